@@ -1,0 +1,114 @@
+#include "CellTable.h"
+
+#include <algorithm>
+
+TCellTable::TCellTable(int colCount, int rowCount)
+{
+    SetColCount(colCount);
+    SetRowCount(rowCount);
+}
+
+void TCellTable::SetColCount(int count)
+{
+    m_colCount = std::max(0, count);
+    for (auto &row : m_rows)
+        row.resize(m_colCount);
+}
+
+void TCellTable::SetRowCount(int count)
+{
+    m_rowCount = std::max(0, count);
+    m_rows.resize(m_rowCount, std::vector<TCell>(m_colCount));
+}
+
+void TCellTable::Clear()
+{
+    m_rows.clear();
+    m_colCount = 0;
+    m_rowCount = 0;
+}
+
+bool TCellTable::Valid(int col, int row) const
+{
+    return col >= 0 && row >= 0 && col < m_colCount && row < m_rowCount;
+}
+
+const TCell &TCellTable::At(int col, int row) const
+{
+    static const TCell empty;
+    return Valid(col, row) ? m_rows[row][col] : empty;
+}
+
+void TCellTable::SetCell(int col, int row, const QString &value)
+{
+    if (Valid(col, row))
+        m_rows[row][col].Value = value;
+}
+
+void TCellTable::SetCustomData(int col, int row, const QVariant &custom)
+{
+    if (Valid(col, row))
+        m_rows[row][col].Custom = custom;
+}
+
+void TCellTable::Set(int col, int row, const QString &value, const QVariant &custom)
+{
+    if (Valid(col, row))
+        m_rows[row][col] = TCell{value, custom};
+}
+
+void TCellTable::InsertRow(int row)
+{
+    row = std::clamp(row, 0, m_rowCount);
+    m_rows.insert(m_rows.begin() + row, std::vector<TCell>(m_colCount));
+    ++m_rowCount;
+}
+
+void TCellTable::DeleteRow(int row)
+{
+    if (row < 0 || row >= m_rowCount)
+        return;
+    m_rows.erase(m_rows.begin() + row);
+    --m_rowCount;
+}
+
+void TCellTable::InsertCol(int col)
+{
+    col = std::clamp(col, 0, m_colCount);
+    for (auto &r : m_rows)
+        r.insert(r.begin() + col, TCell{});
+    ++m_colCount;
+}
+
+void TCellTable::DeleteCol(int col)
+{
+    if (col < 0 || col >= m_colCount)
+        return;
+    for (auto &r : m_rows)
+        r.erase(r.begin() + col);
+    --m_colCount;
+}
+
+void TCellTable::MoveCol(int from, int to)
+{
+    if (from < 0 || from >= m_colCount || to < 0 || to >= m_colCount || from == to)
+        return;
+    for (auto &r : m_rows) {
+        TCell moved = std::move(r[from]);
+        r.erase(r.begin() + from);
+        r.insert(r.begin() + to, std::move(moved));
+    }
+}
+
+void TCellTable::SortRows(int col, int firstRow, int lastRow, bool ascending, const CompareFn &compare)
+{
+    firstRow = std::max(0, firstRow);
+    lastRow = std::min(lastRow, m_rowCount - 1);
+    if (col < 0 || col >= m_colCount || firstRow >= lastRow || !compare)
+        return;
+    std::stable_sort(m_rows.begin() + firstRow, m_rows.begin() + lastRow + 1,
+                     [&](const std::vector<TCell> &a, const std::vector<TCell> &b) {
+                         const int c = compare(col, a[col], b[col]);
+                         return ascending ? c < 0 : c > 0;
+                     });
+}

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, runs every test, then the fuzz targets for a
+# bounded time.
+set -euo pipefail
+cd "$(dirname "$0")"
+bash scripts/setup.sh
+jobs=$(nproc)
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANTO_SANITIZE=ON
+cmake --build build/test -j "$jobs"
+export QT_QPA_PLATFORM=offscreen
+ctest --test-dir build/test -j "$jobs" --output-on-failure
+if [ -x fuzz/run.sh ]; then
+  fuzz/run.sh "${BRIVANTO_FUZZ_SECONDS:-30}"
+fi
