@@ -203,6 +203,13 @@ int TextOutExInt(TCanvas &canvas, TRect &rect, const QString &text, int length, 
             if (align == taJustify) {
                 Justify(line, lineLength);
                 wordByWord = true;
+            } else if (std::none_of(line.Words.begin(), line.Words.end(),
+                                    [](const TWord &w) { return w.Sep == sepTab; })) {
+                // Drawn as one text: align what that text measures.
+                QString whole;
+                for (const TWord &w : line.Words)
+                    whole += (w.Sep == sepSpace ? QStringLiteral(" ") : QString()) + w.Text;
+                line.Width = canvas.TextWidth(whole);
             }
             int along = 0;
             if (align == taCenter)
