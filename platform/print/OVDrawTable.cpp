@@ -27,7 +27,7 @@ int LineHeight(TCanvas &canvas) { return canvas.TextHeight(QStringLiteral("Wg"))
 
 } // namespace
 
-int TOVDrawTable::PadX(const TCanvas &canvas) const { return std::max(1, MulDiv(50, canvas.PixelsPerInchX(), 2540)); }
+int TOVDrawTable::PadX(const TCanvas &canvas) const { return std::max(1, MulDiv(100, canvas.PixelsPerInchX(), 2540)); }
 
 int TOVDrawTable::PadY(const TCanvas &canvas) const { return std::max(1, MulDiv(30, canvas.PixelsPerInchY(), 2540)); }
 
@@ -89,7 +89,7 @@ int TOVDrawTable::RowHeight(TCanvas &canvas, const TRow &row, const std::vector<
         if (!cell.Text || edges[col + 1] <= edges[col])
             continue;
         canvas.Font = cell.Font;
-        TRect r{edges[col] + padX, 0, cell.WordWrap ? edges[col + 1] - padX : INT_MAX / 4, 0};
+        TRect r{edges[col] + padX, 0, edges[col + 1] - padX, 0};
         const int extent = OVPrintout::TextOutEx(canvas, r, *cell.Text, -1, OVPrintout::tmMeasure, cell.HAlign,
                                                  cell.LastLineAlign, cell.VAlign);
         height = std::max({height, extent, LineHeight(canvas)});
@@ -141,7 +141,7 @@ void TOVDrawTable::DrawRow(TCanvas &canvas, const TRow &row, const std::vector<i
                 canvas.SetClipRect({x0, top, x1, bottom});
             canvas.Font = cell.Font;
             canvas.Brush.Style = bsClear;
-            TRect r{x0 + padX, cellTop + padY, cell.WordWrap ? x1 - padX : INT_MAX / 4, cellBottom - padY};
+            TRect r{x0 + padX, cellTop + padY, x1 - padX, cellBottom - padY};
             OVPrintout::TextOutEx(canvas, r, *cell.Text, -1, OVPrintout::tmDraw, cell.HAlign, cell.LastLineAlign,
                                   cell.VAlign);
             if (split)

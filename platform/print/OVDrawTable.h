@@ -29,7 +29,6 @@ struct TTableCell
     int HAlign = 0;        // 0 start, 1 centre, 2 end, 3 justify
     int LastLineAlign = 0;
     int VAlign = 0;
-    bool WordWrap = true;
     int Frame = fsAll;     // TFrameSide bits
 };
 
