@@ -93,8 +93,9 @@ TEST_F(TablePrinting, SpansThreePagesWithTheTitleRepeated)
         EXPECT_EQ(texts.count("Title 0"), 1);
         for (const TDrawOp *op : Doc->Page(page).Texts()) {
             EXPECT_LE(op->Rect.Bottom, Doc->PageHeight());
-            if (!op->Str.startsWith("Title"))
+            if (!op->Str.startsWith("Title")) {
                 EXPECT_TRUE(seen.insert(op->Str).second) << op->Str.toStdString();
+            }
         }
     }
     EXPECT_EQ(int(seen.size()), rows * 3);
