@@ -1,0 +1,295 @@
+#include "OVPrintout.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+class TOVPrintout::TPageCanvas : public TCanvas
+{
+public:
+    explicit TPageCanvas(TOVPrintout &doc) : TCanvas(doc.m_setup.DpiX, doc.m_setup.DpiY), m_doc(doc) {}
+
+protected:
+    void Emit(const TDrawOp &op) override
+    {
+        if (m_doc.m_current == 0)
+            throw std::runtime_error("No page available");
+        m_doc.m_pages[m_doc.m_current - 1].Ops.push_back(op);
+    }
+
+private:
+    TOVPrintout &m_doc;
+};
+
+std::vector<const TDrawOp *> TPage::Texts() const
+{
+    std::vector<const TDrawOp *> texts;
+    for (const TDrawOp &op : Ops)
+        if (op.Type == TDrawOp::Text)
+            texts.push_back(&op);
+    return texts;
+}
+
+TOVPrintout::TOVPrintout(const TPrinterSetup &setup)
+    : Copies(setup.Copies), Collate(setup.Collate), m_setup(setup), m_margins(setup.MinMargins),
+      m_canvas(std::make_unique<TPageCanvas>(*this))
+{
+}
+
+TOVPrintout::~TOVPrintout() = default;
+
+void TOVPrintout::SetMargins(const TMargins &margins)
+{
+    const TMargins &min = m_setup.MinMargins;
+    m_margins = {std::max(margins.Left, min.Left), std::max(margins.Top, min.Top),
+                 std::max(margins.Right, min.Right), std::max(margins.Bottom, min.Bottom)};
+}
+
+TRect TOVPrintout::PrintableRect() const
+{
+    const QSize paper = PaperSize();
+    TRect r{MulDiv(m_margins.Left, m_setup.DpiX, 2540), MulDiv(m_margins.Top, m_setup.DpiY, 2540),
+            paper.width() - MulDiv(m_margins.Right, m_setup.DpiX, 2540),
+            paper.height() - MulDiv(m_margins.Bottom, m_setup.DpiY, 2540)};
+    // Margins larger than the sheet leave an empty area, never a negative one.
+    r.Right = std::max(r.Right, r.Left);
+    r.Bottom = std::max(r.Bottom, r.Top);
+    return r;
+}
+
+void TOVPrintout::BeginDoc()
+{
+    m_pages.clear();
+    m_current = 0;
+}
+
+void TOVPrintout::EndDoc() { m_current = 0; }
+
+void TOVPrintout::BeginPage()
+{
+    m_pages.emplace_back();
+    m_current = int(m_pages.size());
+    // A begin-page handler that begins a page itself would never end.
+    if (OnBeginPage && !m_inBeginPage) {
+        m_inBeginPage = true;
+        try {
+            OnBeginPage(*this);
+        } catch (...) {
+            m_inBeginPage = false;
+            throw;
+        }
+        m_inBeginPage = false;
+    }
+}
+
+void TOVPrintout::EndPage() { m_current = 0; }
+
+void TOVPrintout::GotoPage(int n)
+{
+    if (n < 1 || n > PageCount())
+        throw std::out_of_range("No such page");
+    m_current = n;
+}
+
+const TPage &TOVPrintout::Page(int n) const
+{
+    if (n < 1 || n > PageCount())
+        throw std::out_of_range("No such page");
+    return m_pages[n - 1];
+}
+
+TCanvas &TOVPrintout::GetCanvas()
+{
+    if (m_current == 0)
+        throw std::runtime_error("No page available");
+    return *m_canvas;
+}
+
+int TOVPrintout::TextOutEx(TRect &rect, const QString &text, int length, int mode, int hAlign, int lastLineAlign,
+                           int vAlign)
+{
+    TCanvas &canvas = mode == OVPrintout::tmMeasure ? *m_canvas : GetCanvas();
+    return OVPrintout::TextOutEx(canvas, rect, text, length, mode, hAlign, lastLineAlign, vAlign);
+}
+
+int TOVPrintout::TextHeight() const { return m_canvas->TextHeight(QStringLiteral("Wg")); }
+
+void TOVPrintout::RenderPage(QPainter &painter, int n, const QRectF &paper) const
+{
+    const TPage &page = Page(n);
+    const QSize size = PaperSize();
+    const TRect area = PrintableRect();
+    painter.save();
+    painter.translate(paper.topLeft());
+    painter.scale(paper.width() / size.width(), paper.height() / size.height());
+    painter.translate(area.Left, area.Top);
+    // A page's clip rectangle narrows whatever clip the caller has set (the
+    // sheet on the preview) and lifting it goes back to that one.
+    const bool baseClipping = painter.hasClipping();
+    const QPainterPath baseClip = painter.clipPath();
+    for (const TDrawOp &op : page.Ops) {
+        if (op.Type != TDrawOp::Clip) {
+            PaintOp(painter, op, m_setup.DpiX, m_setup.DpiY);
+            continue;
+        }
+        if (baseClipping)
+            painter.setClipPath(baseClip);
+        else
+            painter.setClipping(false);
+        if (op.ClipOn)
+            painter.setClipRect(op.Rect.ToQRect(), baseClipping ? Qt::IntersectClip : Qt::ReplaceClip);
+    }
+    painter.restore();
+}
+
+namespace {
+
+// The order in which pages are sent: every copy whole (collated) or each
+// page as many times as there are copies.
+std::vector<int> PageOrder(int from, int to, int copies, bool collate)
+{
+    std::vector<int> order;
+    copies = std::max(1, copies);
+    if (collate)
+        for (int c = 0; c < copies; ++c)
+            for (int p = from; p <= to; ++p)
+                order.push_back(p);
+    else
+        for (int p = from; p <= to; ++p)
+            for (int c = 0; c < copies; ++c)
+                order.push_back(p);
+    return order;
+}
+
+void SetError(QString *error, const QString &text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool TOVPrintout::ExportPdf(const QString &fileName, QString *error) const
+{
+    if (PageCount() == 0) {
+        SetError(error, QStringLiteral("The document has no pages."));
+        return false;
+    }
+    return WritePdf(fileName, PageOrder(1, PageCount(), 1, true), error);
+}
+
+bool TOVPrintout::WritePdf(const QString &fileName, const std::vector<int> &order, QString *error) const
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly)) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    {
+        QPdfWriter writer(&file);
+        writer.setTitle(Title);
+        writer.setResolution(m_setup.DpiX);
+        writer.setPageLayout(QPageLayout(m_setup.PageSize,
+                                         Orientation() == poLandscape ? QPageLayout::Landscape
+                                                                      : QPageLayout::Portrait,
+                                         QMarginsF(0, 0, 0, 0)));
+        QPainter painter;
+        if (!painter.begin(&writer)) {
+            file.cancelWriting();
+            SetError(error, QStringLiteral("The PDF file could not be started."));
+            return false;
+        }
+        const QRectF sheet = writer.pageLayout().fullRectPixels(writer.resolution());
+        bool first = true;
+        for (int n : order) {
+            if (!first)
+                writer.newPage();
+            first = false;
+            RenderPage(painter, n, QRectF(0, 0, sheet.width(), sheet.height()));
+        }
+        painter.end();
+    }
+    if (!file.commit()) {
+        SetError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool TOVPrintout::PrintTo(QPrinter &printer, int from, int to, QString *error) const
+{
+    from = std::max(1, from);
+    to = std::min(PageCount(), to);
+    if (from > to) {
+        SetError(error, QStringLiteral("There is no page to print."));
+        return false;
+    }
+    printer.setDocName(Title);
+    // A printer that makes copies itself gets the pages once.
+    std::vector<int> order;
+    if (printer.supportsMultipleCopies()) {
+        printer.setCopyCount(std::max(1, Copies));
+        printer.setCollateCopies(Collate);
+        order = PageOrder(from, to, 1, true);
+    } else {
+        printer.setCopyCount(1);
+        order = PageOrder(from, to, Copies, Collate);
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        SetError(error, QStringLiteral("The printer could not be started."));
+        return false;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF sheet = printer.pageLayout().fullRectPixels(printer.resolution());
+    bool first = true;
+    for (int n : order) {
+        if (!first && !printer.newPage()) {
+            painter.end();
+            SetError(error, QStringLiteral("The printer refused a new page."));
+            return false;
+        }
+        first = false;
+        RenderPage(painter, n, QRectF(0, 0, sheet.width(), sheet.height()));
+    }
+    return painter.end();
+}
+
+TPrintResult TOVPrintout::Print(QWidget *parent, QString *error)
+{
+    if (PageCount() == 0) {
+        SetError(error, QStringLiteral("There is no page to print."));
+        return prFailed;
+    }
+    std::unique_ptr<QPrinter> printer = MakeQPrinter(m_setup);
+    TPrintRequest request;
+    request.Copies = Copies;
+    request.Collate = Collate;
+    request.MinPage = 1;
+    request.MaxPage = PageCount();
+    if (!ExecutePrintDialog(*printer, request, parent))
+        return prCancelled;
+    Copies = std::max(1, request.Copies);
+    Collate = request.Collate;
+    const int from = std::max(1, request.FromPage > 0 ? request.FromPage : 1);
+    const int to = std::min(PageCount(), request.FromPage > 0 && request.ToPage >= request.FromPage
+                                             ? request.ToPage
+                                             : PageCount());
+    if (from > to) {
+        SetError(error, QStringLiteral("There is no page to print."));
+        return prFailed;
+    }
+    if (m_setup.PdfFile) {
+        if (request.OutputFile.isEmpty()) {
+            SetError(error, QStringLiteral("No file was named for the PDF."));
+            return prFailed;
+        }
+        return WritePdf(request.OutputFile, PageOrder(from, to, Copies, Collate), error) ? prPrinted : prFailed;
+    }
+    return PrintTo(*printer, from, to, error) ? prPrinted : prFailed;
+}
