@@ -9,6 +9,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -54,6 +55,16 @@ QByteArray TrimTrailing(QByteArray raw)
     return raw;
 }
 
+// The text of a numeric field. A field filled with asterisks is how other
+// writers mark a missing or overflowing number: it reads as blank.
+QString NumericText(const QByteArray &raw)
+{
+    const QString text = TrimmedAscii(raw);
+    if (!text.isEmpty() && text.count(QLatin1Char('*')) == text.size())
+        return {};
+    return text;
+}
+
 bool IsBlank(const QByteArray &raw)
 {
     for (char c : raw)
@@ -83,6 +94,16 @@ bool ParseWholeNumber(const QString &text, qint64 &value)
     bool ok = false;
     value = text.toLongLong(&ok);
     return ok;
+}
+
+// Little-endian integers of binary fields, read through a copy so that a
+// short buffer can never be read past.
+qint32 Int32LE(const QByteArray &raw, int at)
+{
+    std::array<char, 4> b{};
+    for (int i = 0; i < 4 && at + i < raw.size(); ++i)
+        b[size_t(i)] = raw.at(at + i);
+    return qFromLittleEndian<qint32>(b.data());
 }
 
 bool IsTrueLetter(char c) { return c == 'T' || c == 't' || c == 'Y' || c == 'y'; }
@@ -193,6 +214,8 @@ bool TField::IsNull() const
         return raw.at(0) == ' ' || raw.at(0) == '?';
     if (IsBinaryInteger(NativeType()))
         return false;
+    if (IsNumericType(NativeType()))
+        return NumericText(raw).isEmpty();
     return IsBlank(raw);
 }
 
@@ -216,7 +239,9 @@ QString TField::AsString() const
     case '@':
     case 'T':
         return IsNull() ? QString() : DbfDateTime::ToQDateTime(AsDateTime()).toString(Qt::ISODateWithMs);
-    default: return TrimmedAscii(raw); // N, F, D
+    case 'N':
+    case 'F': return NumericText(raw);
+    default: return TrimmedAscii(raw); // D
     }
 }
 
@@ -231,10 +256,10 @@ qint64 TField::AsInteger() const
             return 0;
         if (IsDb7(m_Table->m_Version))
             return qint32(qFromBigEndian<quint32>(raw.constData()) ^ 0x80000000u);
-        return qFromLittleEndian<qint32>(raw.constData());
+        return Int32LE(raw, 0);
     }
     if (type == 'C' || IsNumericType(type)) {
-        const QString text = type == 'C' ? AsString().trimmed() : TrimmedAscii(raw);
+        const QString text = type == 'C' ? AsString().trimmed() : NumericText(raw);
         if (text.isEmpty())
             return 0;
         qint64 whole = 0;
@@ -257,7 +282,7 @@ double TField::AsFloat() const
         return 0;
     const char type = NativeType();
     if (type == 'C' || IsNumericType(type)) {
-        const QString text = type == 'C' ? AsString().trimmed() : TrimmedAscii(raw);
+        const QString text = type == 'C' ? AsString().trimmed() : NumericText(raw);
         if (text.isEmpty())
             return 0;
         double value = 0;
@@ -306,8 +331,8 @@ double TField::AsDateTime() const
         return std::isfinite(ms) ? ms / MsPerDay - Db7DayOffset : 0.0;
     }
     case 'T': {
-        const qint32 day = qFromLittleEndian<qint32>(raw.constData());
-        const qint32 ms = qFromLittleEndian<qint32>(raw.constData() + 4);
+        const qint32 day = Int32LE(raw, 0);
+        const qint32 ms = Int32LE(raw, 4);
         if (day == 0)
             return 0;
         return double(day - DbfDateTime::JulianDayOfZero) + double(ms) / MsPerDay;
