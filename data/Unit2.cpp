@@ -34,17 +34,17 @@ QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
 // empty when there is none.
 QString FindFile(const QString &folder, const QString &name)
 {
-    TDbf probe;
+    TDbaseTable probe;
     probe.SetFilePath(folder);
     probe.SetTableName(name);
     return probe.Exists() ? probe.FullPath() : QString();
 }
 
-void Set(TDbf &t, const char *field, const QString &value) { t.FieldByName(field)->SetAsString(value); }
-void Set(TDbf &t, const char *field, qint64 value) { t.FieldByName(field)->SetAsInteger(value); }
-void SetBool(TDbf &t, const char *field, bool value) { t.FieldByName(field)->SetAsBoolean(value); }
-QString Text(TDbf &t, const char *field) { return t.FieldByName(field)->AsString(); }
-qint64 Whole(TDbf &t, const char *field) { return t.FieldByName(field)->AsInteger(); }
+void Set(TDbaseTable &t, const char *field, const QString &value) { t.FieldByName(field)->SetAsString(value); }
+void Set(TDbaseTable &t, const char *field, qint64 value) { t.FieldByName(field)->SetAsInteger(value); }
+void SetBool(TDbaseTable &t, const char *field, bool value) { t.FieldByName(field)->SetAsBoolean(value); }
+QString Text(TDbaseTable &t, const char *field) { return t.FieldByName(field)->AsString(); }
+qint64 Whole(TDbaseTable &t, const char *field) { return t.FieldByName(field)->AsInteger(); }
 
 } // namespace
 
@@ -119,13 +119,13 @@ TDataModule2::TDataModule2(TDataModuleLinks links, QObject *owner)
     Table6 = MakeTable(StockFile, StockFieldDefs(), true);
     Table7 = MakeTable(JobsFile, JobsFieldDefs(), true);
 
-    Table1->AfterInsert = [this](TDbf &t) { Table1_AfterInsert(t); };
-    Table2->AfterInsert = [this](TDbf &t) { Table2_AfterInsert(t); };
-    Table4->AfterInsert = [this](TDbf &t) { Table4_AfterInsert(t); };
-    Table6->AfterInsert = [this](TDbf &t) { Table6_AfterInsert(t); };
-    Table7->AfterInsert = [this](TDbf &t) { Table7AfterInsert(t); };
-    Table1->AfterPost = [this](TDbf &t) { Table1AfterPost(t); };
-    Table2->AfterPost = [this](TDbf &t) { Table2AfterPost(t); };
+    Table1->AfterInsert = [this](TDbaseTable &t) { Table1_AfterInsert(t); };
+    Table2->AfterInsert = [this](TDbaseTable &t) { Table2_AfterInsert(t); };
+    Table4->AfterInsert = [this](TDbaseTable &t) { Table4_AfterInsert(t); };
+    Table6->AfterInsert = [this](TDbaseTable &t) { Table6_AfterInsert(t); };
+    Table7->AfterInsert = [this](TDbaseTable &t) { Table7AfterInsert(t); };
+    Table1->AfterPost = [this](TDbaseTable &t) { Table1AfterPost(t); };
+    Table2->AfterPost = [this](TDbaseTable &t) { Table2AfterPost(t); };
 
     if (Links.LoadSettings)
         Links.LoadSettings();
@@ -138,7 +138,7 @@ TDataModule2::TDataModule2(TDataModuleLinks links, QObject *owner)
     // before it has opened or changed anything.
     m_Lock.Acquire(dir);
 
-    for (TDbf *table : {Table1, Table2, Table4, Table5, Table6, Table7})
+    for (TDbaseTable *table : {Table1, Table2, Table4, Table5, Table6, Table7})
         table->SetFilePath(dir);
 
     StockStep();
@@ -168,7 +168,7 @@ TDataModule2::~TDataModule2()
 
 void TDataModule2::DataModuleDestroy()
 {
-    for (TDbf *table : {Table1, Table2, Table4, Table5, Table6, Table7}) {
+    for (TDbaseTable *table : {Table1, Table2, Table4, Table5, Table6, Table7}) {
         try {
             table->Close();
         } catch (const std::exception &) {
@@ -179,9 +179,9 @@ void TDataModule2::DataModuleDestroy()
     m_Lock.Release();
 }
 
-TDbf *TDataModule2::MakeTable(const QString &fileName, const QList<TFieldDef> &defs, bool showDeleted)
+TDbaseTable *TDataModule2::MakeTable(const QString &fileName, const QList<TFieldDef> &defs, bool showDeleted)
 {
-    auto *table = new TDbf(this);
+    auto *table = new TDbaseTable(this);
     table->SetTableName(fileName);
     table->FieldDefs = defs;
     table->SetExclusive(true);
@@ -189,7 +189,7 @@ TDbf *TDataModule2::MakeTable(const QString &fileName, const QList<TFieldDef> &d
     return table;
 }
 
-void TDataModule2::OpenTable(TDbf *table)
+void TDataModule2::OpenTable(TDbaseTable *table)
 {
     // Refuses a file whose fields differ from the schema, naming it, so
     // that the mismatch shows now rather than in the middle of an edit.
@@ -223,15 +223,19 @@ void TDataModule2::MoveGrid(TDataGrid grid, int column)
 // Start-up steps
 
 void TDataModule2::BuildTable(const QString &target, const QList<TFieldDef> &defs,
-                              const std::function<void(TDbf &)> &fill)
+                              const std::function<void(TDbaseTable &)> &fill)
 {
     const QFileInfo info(target);
-    TDbf scratch;
+    TDbaseTable scratch;
     scratch.SetFilePath(info.absolutePath());
     scratch.SetTableName(info.fileName() + QStringLiteral(".tmp"));
     scratch.FieldDefs = defs;
     scratch.SetExclusive(true);
-    scratch.CreateTable();
+    try {
+        scratch.CreateTable();
+    } catch (const EDbfError &e) {
+        throw EDbfError(QStringLiteral("Table %1 cannot be created (%2)").arg(Native(target), e.Message()));
+    }
     if (fill) {
         scratch.Open();
         fill(scratch);
@@ -245,9 +249,9 @@ void TDataModule2::BuildTable(const QString &target, const QList<TFieldDef> &def
                             .arg(Native(target), QString::fromLocal8Bit(error.message().c_str())));
 }
 
-std::unique_ptr<TDbf> TDataModule2::OpenOldTable(const QString &fileName)
+std::unique_ptr<TDbaseTable> TDataModule2::OpenOldTable(const QString &fileName)
 {
-    auto old = std::make_unique<TDbf>();
+    auto old = std::make_unique<TDbaseTable>();
     const QFileInfo info(fileName);
     old->SetFilePath(info.absolutePath());
     old->SetTableName(info.fileName());
@@ -256,7 +260,7 @@ std::unique_ptr<TDbf> TDataModule2::OpenOldTable(const QString &fileName)
     return old;
 }
 
-QString TDataModule2::LayoutProblem(TDbf &old, int fieldCount, const QStringList &fieldNames)
+QString TDataModule2::LayoutProblem(TDbaseTable &old, int fieldCount, const QStringList &fieldNames)
 {
     if (old.FieldCount() != fieldCount)
         return QStringLiteral("it has %1 fields where %2 were expected").arg(old.FieldCount()).arg(fieldCount);
@@ -278,7 +282,7 @@ void TDataModule2::ReportNotConverted(const QString &oldPath, const QString &why
 void TDataModule2::PackOldTable(const QString &path)
 {
     const QFileInfo info(path);
-    TDbf old;
+    TDbaseTable old;
     old.SetFilePath(info.absolutePath());
     old.SetTableName(info.fileName());
     old.SetExclusive(true);
@@ -287,7 +291,7 @@ void TDataModule2::PackOldTable(const QString &path)
     old.Close();
 }
 
-void TDataModule2::EnsureTable(TDbf *table)
+void TDataModule2::EnsureTable(TDbaseTable *table)
 {
     if (!table->Exists())
         BuildTable(QDir(DataDir()).filePath(table->TableName()), table->FieldDefs, nullptr);
@@ -299,7 +303,7 @@ void TDataModule2::StockStep()
         return;
     const QString target = QDir(DataDir()).filePath(StockFile);
     const QString oldPath = FindFile(DataDir(), OldStockFile);
-    std::unique_ptr<TDbf> old;
+    std::unique_ptr<TDbaseTable> old;
     if (!oldPath.isEmpty()) {
         old = OpenOldTable(oldPath);
         const QString why = LayoutProblem(*old, 8, {"PARTNO", "QUANTITY", "MATERIAL", "LENGTH_", "WIDTH_", "COMMENT"});
@@ -312,7 +316,7 @@ void TDataModule2::StockStep()
         BuildTable(target, StockFieldDefs(), nullptr);
         return;
     }
-    BuildTable(target, StockFieldDefs(), [&](TDbf &stock) {
+    BuildTable(target, StockFieldDefs(), [&](TDbaseTable &stock) {
         int recNo = 0; // the record's position in the old file once packed
         for (old->First(); !old->Eof(); old->Next()) {
             ++recNo;
@@ -335,7 +339,7 @@ void TDataModule2::JobsStep()
     const QString dir = DataDir();
     if (Table7->Exists()) {
         const QString current = Table7->FullPath();
-        std::unique_ptr<TDbf> old = OpenOldTable(current);
+        std::unique_ptr<TDbaseTable> old = OpenOldTable(current);
         // Another field count: the current table, opened with its records
         // as they are. Five fields of other names: opening it reports them.
         if (!LayoutProblem(*old, 5, {"ID", "NAME", "TOTALAREA", "TOTALPARTS", "DESCRIPTIO"}).isEmpty())
@@ -367,7 +371,7 @@ void TDataModule2::JobsStep()
         if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
             throw EDbfError(QStringLiteral("Table %1 cannot be written: %2").arg(Native(keep), copy.errorString()));
 
-        BuildTable(current, JobsFieldDefs(), [&](TDbf &jobs) {
+        BuildTable(current, JobsFieldDefs(), [&](TDbaseTable &jobs) {
             int recNo = 0;
             for (old->First(); !old->Eof(); old->Next()) {
                 ++recNo;
@@ -387,7 +391,7 @@ void TDataModule2::JobsStep()
         return;
     }
 
-    BuildTable(QDir(dir).filePath(JobsFile), JobsFieldDefs(), [](TDbf &jobs) {
+    BuildTable(QDir(dir).filePath(JobsFile), JobsFieldDefs(), [](TDbaseTable &jobs) {
         jobs.Append();
         Set(jobs, "ID", 1);
         Set(jobs, "NAME", QStringLiteral("Sample Job"));
@@ -417,10 +421,10 @@ void TDataModule2::LabelsStep()
         QStringList needed{"LABELNAME", "FONTFACE", "BORDER"};
         for (const char *name : integers)
             needed << name;
-        std::unique_ptr<TDbf> old = OpenOldTable(oldPath);
+        std::unique_ptr<TDbaseTable> old = OpenOldTable(oldPath);
         const QString why = LayoutProblem(*old, 20, needed);
         if (why.isEmpty()) {
-            BuildTable(target, LabelsFieldDefs(), [&](TDbf &labels) {
+            BuildTable(target, LabelsFieldDefs(), [&](TDbaseTable &labels) {
                 for (old->First(); !old->Eof(); old->Next()) {
                     labels.Append();
                     Set(labels, "LABELNAME", Text(*old, "LABELNAME"));
@@ -462,7 +466,7 @@ void TDataModule2::LabelsStep()
         {"labels 45 x 25", 45, 25, 4, 10, false, 12, {true, true, true, true, false}},
         {"Barcodes", 60, 30, 3, 10, false, 12, {true, true, false, false, true}},
     };
-    BuildTable(target, LabelsFieldDefs(), [](TDbf &labels) {
+    BuildTable(target, LabelsFieldDefs(), [](TDbaseTable &labels) {
         for (const Seed &s : seeds) {
             labels.Append();
             Set(labels, "LABELNAME", QString::fromLatin1(s.Name));
@@ -492,7 +496,7 @@ void TDataModule2::LabelsStep()
 // ---------------------------------------------------------------------------
 // Table handlers
 
-void TDataModule2::Table1_AfterInsert(TDbf &DataSet)
+void TDataModule2::Table1_AfterInsert(TDbaseTable &DataSet)
 {
     DataSet.Post();
     MoveGrid(TDataGrid::Panels, 1);
@@ -507,7 +511,7 @@ void TDataModule2::Table1_AfterInsert(TDbf &DataSet)
     DataSet.Post();
 }
 
-void TDataModule2::Table2_AfterInsert(TDbf &DataSet)
+void TDataModule2::Table2_AfterInsert(TDbaseTable &DataSet)
 {
     DataSet.Post();
     MoveGrid(TDataGrid::Parts, 1);
@@ -534,12 +538,12 @@ void TDataModule2::Table2_AfterInsert(TDbf &DataSet)
     DataSet.Post();
 }
 
-void TDataModule2::Table4_AfterInsert(TDbf &DataSet)
+void TDataModule2::Table4_AfterInsert(TDbaseTable &DataSet)
 {
     DataSet.Post();
 }
 
-void TDataModule2::Table6_AfterInsert(TDbf &DataSet)
+void TDataModule2::Table6_AfterInsert(TDbaseTable &DataSet)
 {
     // During start-up the writer of the record gives it all its values.
     if (!Links.MainWindowVisible || !Links.MainWindowVisible())
@@ -558,7 +562,7 @@ void TDataModule2::Table6_AfterInsert(TDbf &DataSet)
     DataSet.Post();
 }
 
-void TDataModule2::Table7AfterInsert(TDbf &DataSet)
+void TDataModule2::Table7AfterInsert(TDbaseTable &DataSet)
 {
     DataSet.Post();
     MoveGrid(TDataGrid::Jobs, 1);
@@ -578,7 +582,7 @@ void TDataModule2::Table7AfterInsert(TDbf &DataSet)
     DataSet.Post();
 }
 
-void TDataModule2::Table1AfterPost(TDbf &)
+void TDataModule2::Table1AfterPost(TDbaseTable &)
 {
     if (IsBusy())
         return;
@@ -587,7 +591,7 @@ void TDataModule2::Table1AfterPost(TDbf &)
         Links.EnableSaveButton(TDataGrid::Panels);
 }
 
-void TDataModule2::Table2AfterPost(TDbf &)
+void TDataModule2::Table2AfterPost(TDbaseTable &)
 {
     if (IsBusy())
         return;

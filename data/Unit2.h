@@ -50,13 +50,13 @@ public:
     explicit TDataModule2(TDataModuleLinks links, QObject *owner = nullptr);
     ~TDataModule2() override;
 
-    TDbf *Table1;              // "panels.db": stock panels of the current job
-    TDbf *Table2;              // "parts.db": parts of the current job
-    TDbf *Table4;              // "material.db": material catalogue
-    TDbf *Table5;              // "labels.db": label styles (deleted records hidden)
+    TDbaseTable *Table1;              // "panels.db": stock panels of the current job
+    TDbaseTable *Table2;              // "parts.db": parts of the current job
+    TDbaseTable *Table4;              // "material.db": material catalogue
+    TDbaseTable *Table5;              // "labels.db": label styles (deleted records hidden)
     TDataSource *DataSource5;  // what the labels tab's bound controls follow
-    TDbf *Table6;              // "stock.db": stock
-    TDbf *Table7;              // "jobs.db": jobs
+    TDbaseTable *Table6;              // "stock.db": stock
+    TDbaseTable *Table7;              // "jobs.db": jobs
 
     bool PanelsModified = false;
     bool PartsModified = false;
@@ -68,13 +68,13 @@ public:
 
     void DataModuleDestroy();
 
-    void Table1_AfterInsert(TDbf &DataSet);
-    void Table2_AfterInsert(TDbf &DataSet);
-    void Table4_AfterInsert(TDbf &DataSet);
-    void Table6_AfterInsert(TDbf &DataSet);
-    void Table7AfterInsert(TDbf &DataSet);
-    void Table1AfterPost(TDbf &DataSet);
-    void Table2AfterPost(TDbf &DataSet);
+    void Table1_AfterInsert(TDbaseTable &DataSet);
+    void Table2_AfterInsert(TDbaseTable &DataSet);
+    void Table4_AfterInsert(TDbaseTable &DataSet);
+    void Table6_AfterInsert(TDbaseTable &DataSet);
+    void Table7AfterInsert(TDbaseTable &DataSet);
+    void Table1AfterPost(TDbaseTable &DataSet);
+    void Table2AfterPost(TDbaseTable &DataSet);
 
     static QList<TFieldDef> PanelsFieldDefs();
     static QList<TFieldDef> PartsFieldDefs();
@@ -84,8 +84,8 @@ public:
     static QList<TFieldDef> JobsFieldDefs();
 
 private:
-    TDbf *MakeTable(const QString &fileName, const QList<TFieldDef> &defs, bool showDeleted);
-    void OpenTable(TDbf *table);
+    TDbaseTable *MakeTable(const QString &fileName, const QList<TFieldDef> &defs, bool showDeleted);
+    void OpenTable(TDbaseTable *table);
     void Report(const QString &text);
 
     QString DataDir() const;
@@ -93,7 +93,7 @@ private:
     void MoveGrid(TDataGrid grid, int column);
 
     // Start-up steps, each making its table's file exist.
-    void EnsureTable(TDbf *table);
+    void EnsureTable(TDbaseTable *table);
     void StockStep();
     void JobsStep();
     void LabelsStep();
@@ -101,12 +101,12 @@ private:
     // Writes a table under a temporary name, lets fill add its records,
     // and renames it over target last.
     void BuildTable(const QString &target, const QList<TFieldDef> &defs,
-                    const std::function<void(TDbf &)> &fill);
+                    const std::function<void(TDbaseTable &)> &fill);
     // Opens an older table for reading only, without changing it.
-    static std::unique_ptr<TDbf> OpenOldTable(const QString &fileName);
+    static std::unique_ptr<TDbaseTable> OpenOldTable(const QString &fileName);
     // Why an older table is not of the layout a conversion reads; empty
     // when it is.
-    static QString LayoutProblem(TDbf &old, int fieldCount, const QStringList &fieldNames);
+    static QString LayoutProblem(TDbaseTable &old, int fieldCount, const QStringList &fieldNames);
     void ReportNotConverted(const QString &oldPath, const QString &why, const QString &newFile);
     void PackOldTable(const QString &path);
 

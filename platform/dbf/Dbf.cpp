@@ -530,11 +530,11 @@ void TField::SetAsDateTime(double value)
 }
 
 // ---------------------------------------------------------------------------
-// TDbf
+// TDbaseTable
 
-TDbf::TDbf(QObject *parent) : QObject(parent) {}
+TDbaseTable::TDbaseTable(QObject *parent) : QObject(parent) {}
 
-TDbf::~TDbf()
+TDbaseTable::~TDbaseTable()
 {
     try {
         Close();
@@ -543,15 +543,15 @@ TDbf::~TDbf()
     }
 }
 
-void TDbf::Fail(const QString &why) const
+void TDbaseTable::Fail(const QString &why) const
 {
     throw EDbfError(QStringLiteral("Table %1: %2").arg(QDir::toNativeSeparators(FullPath()), why));
 }
 
-void TDbf::SetFilePath(const QString &folder) { m_FilePath = folder; }
-void TDbf::SetTableName(const QString &name) { m_TableName = name; }
+void TDbaseTable::SetFilePath(const QString &folder) { m_FilePath = folder; }
+void TDbaseTable::SetTableName(const QString &name) { m_TableName = name; }
 
-QString TDbf::FullPath() const
+QString TDbaseTable::FullPath() const
 {
     if (m_State != dsInactive)
         return m_OpenPath;
@@ -567,21 +567,21 @@ QString TDbf::FullPath() const
     return exact;
 }
 
-bool TDbf::Exists() const { return QFileInfo(FullPath()).isFile(); }
+bool TDbaseTable::Exists() const { return QFileInfo(FullPath()).isFile(); }
 
-void TDbf::CheckActive(const char *what) const
+void TDbaseTable::CheckActive(const char *what) const
 {
     if (m_State == dsInactive)
         Fail(QStringLiteral("the table is not open (%1).").arg(QLatin1String(what)));
 }
 
-void TDbf::CheckEditing() const
+void TDbaseTable::CheckEditing() const
 {
     if (m_State != dsEdit && m_State != dsInsert)
         Fail(QStringLiteral("the record is not being edited; call Edit or Append first."));
 }
 
-void TDbf::SetState(TState state)
+void TDbaseTable::SetState(TState state)
 {
     if (m_State == state)
         return;
@@ -589,9 +589,9 @@ void TDbf::SetState(TState state)
     emit StateChanged();
 }
 
-QByteArray &TDbf::CurrentBuffer() { return m_Buffer; }
+QByteArray &TDbaseTable::CurrentBuffer() { return m_Buffer; }
 
-const QByteArray *TDbf::ReadBuffer() const
+const QByteArray *TDbaseTable::ReadBuffer() const
 {
     if (m_State == dsEdit || m_State == dsInsert)
         return &m_Buffer;
@@ -600,7 +600,7 @@ const QByteArray *TDbf::ReadBuffer() const
     return nullptr;
 }
 
-void TDbf::CreateTable()
+void TDbaseTable::CreateTable()
 {
     if (Active())
         Fail(QStringLiteral("an open table cannot be created anew."));
@@ -637,7 +637,7 @@ void TDbf::CreateTable()
         Fail(QStringLiteral("the table cannot be created: %1").arg(file.errorString()));
 }
 
-void TDbf::LockFile(QFile &file) const
+void TDbaseTable::LockFile(QFile &file) const
 {
     const int how = (m_Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
     if (flock(file.handle(), how) != 0) {
@@ -647,7 +647,7 @@ void TDbf::LockFile(QFile &file) const
     }
 }
 
-void TDbf::Open()
+void TDbaseTable::Open()
 {
     if (Active())
         return;
@@ -680,7 +680,7 @@ void TDbf::Open()
     First();
 }
 
-void TDbf::ReadFile()
+void TDbaseTable::ReadFile()
 {
     const QByteArray data = m_File->readAll();
     auto damaged = [this](const QString &why) {
@@ -775,7 +775,7 @@ void TDbf::ReadFile()
         m_FieldObjects.push_back(std::unique_ptr<TField>(new TField(this, i)));
 }
 
-void TDbf::CheckLayout() const
+void TDbaseTable::CheckLayout()
 {
     if (FieldDefs.isEmpty())
         return;
@@ -802,12 +802,11 @@ void TDbf::CheckLayout() const
     }
     if (!problems.isEmpty())
         Fail(QStringLiteral("the table does not have the expected fields: %1.").arg(problems.join(QStringLiteral("; "))));
-    auto &fields = const_cast<std::vector<FieldInfo> &>(m_Fields);
     for (int i = 0; i < FieldDefs.size(); ++i)
-        fields[size_t(i)].Kind = FieldDefs[i].DataType;
+        m_Fields[size_t(i)].Kind = FieldDefs[i].DataType;
 }
 
-void TDbf::Close()
+void TDbaseTable::Close()
 {
     if (!Active())
         return;
@@ -821,7 +820,7 @@ void TDbf::Close()
     emit DataChanged();
 }
 
-TField *TDbf::Fields(int index)
+TField *TDbaseTable::Fields(int index)
 {
     CheckActive("Fields");
     if (index < 0 || index >= FieldCount())
@@ -829,7 +828,7 @@ TField *TDbf::Fields(int index)
     return m_FieldObjects[size_t(index)].get();
 }
 
-TField *TDbf::FindField(const QString &name)
+TField *TDbaseTable::FindField(const QString &name)
 {
     if (!Active())
         return nullptr;
@@ -842,7 +841,7 @@ TField *TDbf::FindField(const QString &name)
     return nullptr;
 }
 
-TField *TDbf::FieldByName(const QString &name)
+TField *TDbaseTable::FieldByName(const QString &name)
 {
     CheckActive("FieldByName");
     if (TField *field = FindField(name))
@@ -850,12 +849,12 @@ TField *TDbf::FieldByName(const QString &name)
     Fail(QStringLiteral("there is no field named %1.").arg(name));
 }
 
-bool TDbf::PassesFilter(int recNo) const
+bool TDbaseTable::PassesFilter(int recNo) const
 {
     if (!m_Filtered || m_Filter.IsEmpty() || m_FilterField < 0)
         return true;
     // Read the value through a field bound to that record for a moment.
-    TDbf *self = const_cast<TDbf *>(this);
+    TDbaseTable *self = const_cast<TDbaseTable *>(this);
     const int savedPos = self->m_Pos;
     const TState savedState = self->m_State;
     self->m_Pos = recNo;
@@ -872,7 +871,7 @@ bool TDbf::PassesFilter(int recNo) const
     return passes;
 }
 
-bool TDbf::Visible(int recNo) const
+bool TDbaseTable::Visible(int recNo) const
 {
     if (recNo < 1 || recNo > int(m_Records.size()))
         return false;
@@ -881,7 +880,7 @@ bool TDbf::Visible(int recNo) const
     return PassesFilter(recNo);
 }
 
-int TDbf::NextVisible(int from) const
+int TDbaseTable::NextVisible(int from) const
 {
     for (int n = from + 1; n <= int(m_Records.size()); ++n)
         if (Visible(n))
@@ -889,7 +888,7 @@ int TDbf::NextVisible(int from) const
     return 0;
 }
 
-int TDbf::PriorVisible(int from) const
+int TDbaseTable::PriorVisible(int from) const
 {
     for (int n = qMin(from, int(m_Records.size()) + 1) - 1; n >= 1; --n)
         if (Visible(n))
@@ -897,7 +896,7 @@ int TDbf::PriorVisible(int from) const
     return 0;
 }
 
-void TDbf::Move(int recNo, bool eof, bool bof)
+void TDbaseTable::Move(int recNo, bool eof, bool bof)
 {
     m_Pos = recNo;
     m_Eof = eof;
@@ -905,13 +904,13 @@ void TDbf::Move(int recNo, bool eof, bool bof)
     emit DataChanged();
 }
 
-void TDbf::PostPending()
+void TDbaseTable::PostPending()
 {
     if (m_State == dsEdit || m_State == dsInsert)
         Post();
 }
 
-void TDbf::First()
+void TDbaseTable::First()
 {
     CheckActive("First");
     PostPending();
@@ -919,7 +918,7 @@ void TDbf::First()
     Move(n, n == 0, true);
 }
 
-void TDbf::Last()
+void TDbaseTable::Last()
 {
     CheckActive("Last");
     PostPending();
@@ -927,7 +926,7 @@ void TDbf::Last()
     Move(n, true, n == 0);
 }
 
-void TDbf::Next()
+void TDbaseTable::Next()
 {
     CheckActive("Next");
     PostPending();
@@ -938,7 +937,7 @@ void TDbf::Next()
         m_Eof = true;
 }
 
-void TDbf::Prior()
+void TDbaseTable::Prior()
 {
     CheckActive("Prior");
     PostPending();
@@ -949,7 +948,7 @@ void TDbf::Prior()
         m_Bof = true;
 }
 
-int TDbf::RecordCount() const
+int TDbaseTable::RecordCount() const
 {
     if (!Active())
         return 0;
@@ -961,7 +960,7 @@ int TDbf::RecordCount() const
     return count;
 }
 
-void TDbf::SetRecNo(int recNo)
+void TDbaseTable::SetRecNo(int recNo)
 {
     CheckActive("RecNo");
     PostPending();
@@ -971,7 +970,7 @@ void TDbf::SetRecNo(int recNo)
         Move(0, true, true);
 }
 
-void TDbf::Append()
+void TDbaseTable::Append()
 {
     CheckActive("Append");
     if (m_ReadOnly)
@@ -1011,7 +1010,7 @@ void TDbf::Append()
         AfterInsert(*this);
 }
 
-void TDbf::Edit()
+void TDbaseTable::Edit()
 {
     CheckActive("Edit");
     if (m_State == dsEdit || m_State == dsInsert)
@@ -1031,7 +1030,7 @@ void TDbf::Edit()
     SetState(dsEdit);
 }
 
-void TDbf::WriteRecord(int recNo, const QByteArray &record)
+void TDbaseTable::WriteRecord(int recNo, const QByteArray &record)
 {
     QByteArray bytes = record;
     if (recNo > int(m_Records.size()))
@@ -1041,7 +1040,7 @@ void TDbf::WriteRecord(int recNo, const QByteArray &record)
         Fail(QStringLiteral("the record cannot be written: %1").arg(m_File->errorString()));
 }
 
-void TDbf::WriteCounts()
+void TDbaseTable::WriteCounts()
 {
     const QByteArray counts = StampedCounts(quint32(m_Records.size()));
     if (!m_File->seek(1) || m_File->write(counts) != counts.size() || !m_File->flush())
@@ -1049,7 +1048,7 @@ void TDbf::WriteCounts()
     m_HeaderBytes.replace(1, 7, counts);
 }
 
-void TDbf::Post()
+void TDbaseTable::Post()
 {
     CheckActive("Post");
     if (m_State == dsInsert) {
@@ -1077,7 +1076,7 @@ void TDbf::Post()
         AfterPost(*this);
 }
 
-void TDbf::Cancel()
+void TDbaseTable::Cancel()
 {
     if (m_State == dsInsert)
         m_Pos = m_PosBeforeInsert;
@@ -1088,7 +1087,7 @@ void TDbf::Cancel()
     emit DataChanged();
 }
 
-void TDbf::Delete()
+void TDbaseTable::Delete()
 {
     CheckActive("Delete");
     if (m_State == dsInsert) {
@@ -1114,20 +1113,20 @@ void TDbf::Delete()
     }
 }
 
-bool TDbf::IsDeleted() const
+bool TDbaseTable::IsDeleted() const
 {
     const QByteArray *record = ReadBuffer();
     return record && record->at(0) == Deleted;
 }
 
-QByteArray TDbf::Header(quint32 count) const
+QByteArray TDbaseTable::Header(quint32 count) const
 {
     QByteArray header = m_HeaderBytes;
     header.replace(1, 7, StampedCounts(count));
     return header;
 }
 
-void TDbf::Rewrite(bool keepRecords)
+void TDbaseTable::Rewrite(bool keepRecords)
 {
     CheckActive(keepRecords ? "Pack" : "EmptyTable");
     PostPending();
@@ -1159,10 +1158,10 @@ void TDbf::Rewrite(bool keepRecords)
     First();
 }
 
-void TDbf::Pack() { Rewrite(true); }
-void TDbf::EmptyTable() { Rewrite(false); }
+void TDbaseTable::Pack() { Rewrite(true); }
+void TDbaseTable::EmptyTable() { Rewrite(false); }
 
-void TDbf::SetFilter(const QString &text)
+void TDbaseTable::SetFilter(const QString &text)
 {
     if (!Active()) {
         if (!text.trimmed().isEmpty())
@@ -1191,7 +1190,7 @@ void TDbf::SetFilter(const QString &text)
         First();
 }
 
-void TDbf::SetFiltered(bool on)
+void TDbaseTable::SetFiltered(bool on)
 {
     if (Active())
         PostPending();
@@ -1200,7 +1199,7 @@ void TDbf::SetFiltered(bool on)
         First();
 }
 
-void TDbf::SetShowDeleted(bool on)
+void TDbaseTable::SetShowDeleted(bool on)
 {
     if (Active())
         PostPending();
@@ -1212,15 +1211,15 @@ void TDbf::SetShowDeleted(bool on)
 // ---------------------------------------------------------------------------
 // TDataSource
 
-void TDataSource::SetDataSet(TDbf *table)
+void TDataSource::SetDataSet(TDbaseTable *table)
 {
     for (const auto &c : std::as_const(m_Connections))
         disconnect(c);
     m_Connections.clear();
     m_DataSet = table;
     if (table) {
-        m_Connections << connect(table, &TDbf::DataChanged, this, &TDataSource::DataChange);
-        m_Connections << connect(table, &TDbf::StateChanged, this, &TDataSource::StateChange);
+        m_Connections << connect(table, &TDbaseTable::DataChanged, this, &TDataSource::DataChange);
+        m_Connections << connect(table, &TDbaseTable::StateChanged, this, &TDataSource::StateChange);
         m_Connections << connect(table, &QObject::destroyed, this, [this] {
             m_DataSet = nullptr;
             m_Connections.clear();

@@ -51,7 +51,7 @@ struct TFieldDef
     QString StoredName() const; // upper case, at most 10 characters
 };
 
-class TDbf;
+class TDbaseTable;
 
 // One field of the open table; its values are those of the current record
 // (or of the record being edited).
@@ -82,27 +82,27 @@ public:
     void SetAsDateTime(double value);
 
 private:
-    friend class TDbf;
-    TField(TDbf *table, int index) : m_Table(table), m_Index(index) {}
+    friend class TDbaseTable;
+    TField(TDbaseTable *table, int index) : m_Table(table), m_Index(index) {}
 
     QByteArray Raw() const;
     void Store(const QByteArray &bytes);
     void StoreNumber(double value, bool integral, qint64 whole);
     [[noreturn]] void Fail(const QString &why) const;
 
-    TDbf *m_Table;
+    TDbaseTable *m_Table;
     int m_Index;
 };
 
-class TDbf : public QObject
+class TDbaseTable : public QObject
 {
     Q_OBJECT
 
 public:
     enum TState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-    explicit TDbf(QObject *parent = nullptr);
-    ~TDbf() override;
+    explicit TDbaseTable(QObject *parent = nullptr);
+    ~TDbaseTable() override;
 
     // Where the table lives. The file is looked up in the folder without
     // regard to case when no file of the exact name exists.
@@ -173,8 +173,8 @@ public:
     unsigned char LanguageDriver() const { return m_LanguageDriver; }
 
     // Hooks, run after a record has entered insert state and after a post.
-    std::function<void(TDbf &)> AfterInsert;
-    std::function<void(TDbf &)> AfterPost;
+    std::function<void(TDbaseTable &)> AfterInsert;
+    std::function<void(TDbaseTable &)> AfterPost;
 
 signals:
     // The current record or its values changed (move, post, cancel, edit of
@@ -199,7 +199,7 @@ private:
     void CheckEditing() const;
     void SetState(TState state);
     void ReadFile();
-    void CheckLayout() const;
+    void CheckLayout();
     void LockFile(QFile &file) const;
     bool Visible(int recNo) const;
     bool PassesFilter(int recNo) const;
@@ -253,14 +253,14 @@ class TDataSource : public QObject
 
 public:
     explicit TDataSource(QObject *parent = nullptr) : QObject(parent) {}
-    void SetDataSet(TDbf *table);
-    TDbf *DataSet() const { return m_DataSet; }
+    void SetDataSet(TDbaseTable *table);
+    TDbaseTable *DataSet() const { return m_DataSet; }
 
 signals:
     void DataChange();
     void StateChange();
 
 private:
-    TDbf *m_DataSet = nullptr;
+    TDbaseTable *m_DataSet = nullptr;
     QList<QMetaObject::Connection> m_Connections;
 };

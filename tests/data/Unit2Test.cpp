@@ -53,7 +53,7 @@ protected:
     // fields joined by "|".
     QStringList Rows(const QString &name, const QStringList &fields)
     {
-        TDbf t;
+        TDbaseTable t;
         t.SetFilePath(Dir);
         t.SetTableName(name);
         t.SetShowDeleted(true);
@@ -137,7 +137,7 @@ TEST_F(DataModuleTest, FirstStartCreatesTheSixTablesWithTheirSeeds)
     EXPECT_FALSE(dm->PartsModified);
     EXPECT_TRUE(QFileInfo(PathOf("1")).isDir());
     EXPECT_TRUE(dm->StartupMessages.isEmpty());
-    for (TDbf *t : {dm->Table1, dm->Table2, dm->Table4, dm->Table6})
+    for (TDbaseTable *t : {dm->Table1, dm->Table2, dm->Table4, dm->Table6})
         EXPECT_EQ(t->RecordCount(), 0) << t->TableName().toStdString();
     EXPECT_EQ(dm->Table7->RecordCount(), 1);
     EXPECT_EQ(dm->Table5->RecordCount(), 4);
@@ -402,7 +402,7 @@ protected:
     std::unique_ptr<TDataModule2> Dm;
     void SetUp() override { Dm = Start(); }
 
-    static void AddRecord(TDbf &t, const QStringList &fieldValues)
+    static void AddRecord(TDbaseTable &t, const QStringList &fieldValues)
     {
         t.Append();
         t.Edit();
@@ -414,9 +414,9 @@ protected:
 
 TEST_F(DataModuleHandlers, PanelsTakeTheMaterialOfThePreviousPanel)
 {
-    TDbf &t = *Dm->Table1;
+    TDbaseTable &t = *Dm->Table1;
     t.Append();
-    EXPECT_EQ(t.State(), TDbf::dsBrowse); // posted at once
+    EXPECT_EQ(t.State(), TDbaseTable::dsBrowse); // posted at once
     EXPECT_EQ(t.RecordCount(), 1);
     EXPECT_EQ(t.FieldByName("ID")->AsInteger(), 1);
     EXPECT_EQ(t.FieldByName("MATERIAL")->AsString(), "");
@@ -437,7 +437,7 @@ TEST_F(DataModuleHandlers, PartsTakeTheSelectedPanelsMaterialAndThePreviousTurn)
     AddRecord(*Dm->Table1, {"MATERIAL", "Pine"});
     AddRecord(*Dm->Table1, {"MATERIAL", "Oak"});
     SelectedPanel = 2;
-    TDbf &parts = *Dm->Table2;
+    TDbaseTable &parts = *Dm->Table2;
     AddRecord(parts, {"MATERIAL", "Ash", "ALLOWTURN", "Y"});
     EXPECT_EQ(parts.FieldByName("MATERIAL")->AsString(), "Ash"); // the first part keeps what it was given
     const struct { const char *Previous; const char *Expected; } cases[] = {{"Y", "Y"}, {"N", "N"}, {"", "N"}};
@@ -456,7 +456,7 @@ TEST_F(DataModuleHandlers, PartsTakeTheSelectedPanelsMaterialAndThePreviousTurn)
 
 TEST_F(DataModuleHandlers, APartAddedWithoutPanelsGetsTheDefaultsItCanHave)
 {
-    TDbf &parts = *Dm->Table2;
+    TDbaseTable &parts = *Dm->Table2;
     AddRecord(parts, {"ALLOWTURN", "Y", "MATERIAL", "Ash"});
     SelectedPanel = 1; // the blank row of an empty panel list
     parts.Append();
@@ -485,9 +485,9 @@ TEST_F(DataModuleHandlers, PostsWhileBusyMarkNothing)
 
 TEST_F(DataModuleHandlers, StockRecordsGetDefaultsOnlyWhileTheMainWindowIsShown)
 {
-    TDbf &stock = *Dm->Table6;
+    TDbaseTable &stock = *Dm->Table6;
     stock.Append();
-    EXPECT_EQ(stock.State(), TDbf::dsInsert); // left to its writer
+    EXPECT_EQ(stock.State(), TDbaseTable::dsInsert); // left to its writer
     stock.FieldByName("MATERIAL")->SetAsString("Oak");
     stock.FieldByName("UPDATED")->SetAsDateTime(45000.25);
     stock.Post();
@@ -500,7 +500,7 @@ TEST_F(DataModuleHandlers, StockRecordsGetDefaultsOnlyWhileTheMainWindowIsShown)
     stock.First();
     stock.Next();
     stock.Append();
-    EXPECT_EQ(stock.State(), TDbf::dsBrowse);
+    EXPECT_EQ(stock.State(), TDbaseTable::dsBrowse);
     EXPECT_EQ(stock.FieldByName("MATERIAL")->AsString(), ""); // the previous record's
     EXPECT_EQ(stock.FieldByName("ID")->AsInteger(), 3);
     EXPECT_EQ(stock.FieldByName("UPDATED")->AsString(), "0.0000000000");
@@ -509,7 +509,7 @@ TEST_F(DataModuleHandlers, StockRecordsGetDefaultsOnlyWhileTheMainWindowIsShown)
 
 TEST_F(DataModuleHandlers, NewJobsSkipNumbersOfExistingFolders)
 {
-    TDbf &jobs = *Dm->Table7;
+    TDbaseTable &jobs = *Dm->Table7;
     jobs.First();
     jobs.Edit();
     jobs.FieldByName("ID")->SetAsInteger(2);
@@ -525,7 +525,7 @@ TEST_F(DataModuleHandlers, NewJobsSkipNumbersOfExistingFolders)
 TEST_F(DataModuleHandlers, MaterialsArePostedAtOnce)
 {
     Dm->Table4->Append();
-    EXPECT_EQ(Dm->Table4->State(), TDbf::dsBrowse);
+    EXPECT_EQ(Dm->Table4->State(), TDbaseTable::dsBrowse);
     EXPECT_EQ(Dm->Table4->FieldByName("ID")->AsInteger(), 1);
     Dm->Table4->Append();
     EXPECT_EQ(Dm->Table4->FieldByName("ID")->AsInteger(), 2);

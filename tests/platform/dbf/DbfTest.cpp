@@ -26,9 +26,9 @@ protected:
                 {"Updated", TFieldType::DateTime}};
     }
 
-    std::unique_ptr<TDbf> Table(const QString &name, const QList<TFieldDef> &defs = {})
+    std::unique_ptr<TDbaseTable> Table(const QString &name, const QList<TFieldDef> &defs = {})
     {
-        auto t = std::make_unique<TDbf>();
+        auto t = std::make_unique<TDbaseTable>();
         t->SetFilePath(Dir.path());
         t->SetTableName(name);
         t->FieldDefs = defs;
@@ -36,7 +36,7 @@ protected:
         return t;
     }
 
-    std::unique_ptr<TDbf> Created(const QString &name = QStringLiteral("items.db"))
+    std::unique_ptr<TDbaseTable> Created(const QString &name = QStringLiteral("items.db"))
     {
         auto t = Table(name, ItemDefs());
         t->CreateTable();
@@ -45,7 +45,7 @@ protected:
     }
 
     // Appends one record per name, with Qty = its position.
-    static void Fill(TDbf &t, const QStringList &names)
+    static void Fill(TDbaseTable &t, const QStringList &names)
     {
         for (const QString &name : names) {
             t.Append();
@@ -55,7 +55,7 @@ protected:
         }
     }
 
-    static QStringList Names(TDbf &t)
+    static QStringList Names(TDbaseTable &t)
     {
         QStringList names;
         for (t.First(); !t.Eof(); t.Next())
@@ -215,7 +215,7 @@ TEST_F(DbfTest, NoCurrentRecordReadsEmptyAndEditOnAnEmptyTableAppends)
     EXPECT_EQ(t->FieldByName("QTY")->AsInteger(), 0);
 
     t->Edit();
-    EXPECT_EQ(t->State(), TDbf::dsInsert);
+    EXPECT_EQ(t->State(), TDbaseTable::dsInsert);
     t->FieldByName("NAME")->SetAsString("first");
     t->Post();
     EXPECT_EQ(t->RecordCount(), 1);
@@ -236,7 +236,7 @@ TEST_F(DbfTest, MovingWhileEditingPostsAndCancelRestores)
     t->Edit();
     t->FieldByName("NAME")->SetAsString("B");
     t->Next();
-    EXPECT_EQ(t->State(), TDbf::dsBrowse);
+    EXPECT_EQ(t->State(), TDbaseTable::dsBrowse);
     EXPECT_EQ(t->RecNo(), 3);
     t->Edit();
     t->FieldByName("NAME")->SetAsString("lost");
@@ -324,11 +324,11 @@ TEST_F(DbfTest, HooksRunAfterInsertAndAfterPost)
 {
     auto t = Created();
     QStringList log;
-    t->AfterInsert = [&](TDbf &d) {
+    t->AfterInsert = [&](TDbaseTable &d) {
         log << QStringLiteral("insert %1").arg(d.FieldByName("ID")->AsInteger());
         d.Post();
     };
-    t->AfterPost = [&](TDbf &d) { log << QStringLiteral("post %1").arg(d.RecNo()); };
+    t->AfterPost = [&](TDbaseTable &d) { log << QStringLiteral("post %1").arg(d.RecNo()); };
     t->Append();
     t->Edit();
     t->FieldByName("NAME")->SetAsString("x");

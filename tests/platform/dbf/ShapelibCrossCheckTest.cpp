@@ -13,7 +13,7 @@ TEST(ShapelibCrossCheck, ReadsWhatTheLayerWrites)
 {
     QTemporaryDir dir;
     {
-        TDbf t;
+        TDbaseTable t;
         t.SetFilePath(dir.path());
         t.SetTableName("cross.dbf");
         t.FieldDefs = {{"ID", TFieldType::AutoInc},       {"Name", TFieldType::String, 30},
@@ -84,7 +84,7 @@ TEST(ShapelibCrossCheck, TheLayerReadsWhatShapelibWrites)
     DBFMarkRecordDeleted(h, 1, 1);
     DBFClose(h);
 
-    TDbf t;
+    TDbaseTable t;
     t.SetFilePath(dir.path());
     t.SetTableName("made.dbf");
     t.SetShowDeleted(true);
