@@ -1,0 +1,147 @@
+#include "ProgramPaths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace ProgramPaths {
+
+namespace {
+
+const QString kLanguageFolder = QStringLiteral("Lang");
+
+QString &ProgramDirOverride()
+{
+    static QString dir;
+    return dir;
+}
+
+QString &ResolvedProgramDir()
+{
+    static QString dir;
+    return dir;
+}
+
+QStringList &SharedDirsOverride()
+{
+    static QStringList dirs;
+    return dirs;
+}
+
+QStringList DefaultSharedDirs(const QString &exeDir)
+{
+    if (exeDir.isEmpty())
+        return {};
+    return {WithSlash(exeDir), WithSlash(QDir::cleanPath(exeDir + QStringLiteral("/../share/brivanto")))};
+}
+
+// Shipped language files may sit in "Lang" (installed) or "lang" (the
+// source tree's spelling).
+void CopyShippedLanguages(const QStringList &sharedDirs, const QString &target)
+{
+    QDir().mkpath(target);
+    for (const QString &shared : sharedDirs) {
+        for (const QString &folder : {kLanguageFolder, kLanguageFolder.toLower()}) {
+            const QDir from(shared + folder);
+            if (!from.exists())
+                continue;
+            for (const QString &name : from.entryList({QStringLiteral("*.lng")}, QDir::Files)) {
+                if (!QFile::exists(target + name))
+                    QFile::copy(from.filePath(name), target + name);
+            }
+        }
+    }
+}
+
+} // namespace
+
+QString WithSlash(const QString &dir)
+{
+    if (dir.isEmpty() || dir.endsWith(u'/'))
+        return dir;
+    return dir + u'/';
+}
+
+TInputs CurrentInputs()
+{
+    TInputs in;
+    in.Home = qEnvironmentVariable("BRIVANTO_HOME");
+    if (QCoreApplication::instance())
+        in.ExecutableDir = QCoreApplication::applicationDirPath();
+    in.DataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    in.SharedDirs = SharedDirs();
+    return in;
+}
+
+QString ResolveProgramDir(const TInputs &inputs)
+{
+    if (!inputs.Home.isEmpty()) {
+        QDir().mkpath(inputs.Home);
+        return WithSlash(inputs.Home);
+    }
+    if (!inputs.ExecutableDir.isEmpty() && QFileInfo(inputs.ExecutableDir).isWritable())
+        return WithSlash(inputs.ExecutableDir);
+    // The XDG rules ignore a relative data home.
+    QString dataHome = inputs.DataHome;
+    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    const QString dir = WithSlash(dataHome) + QStringLiteral("BrivantoPro/");
+    QDir().mkpath(dir);
+    const QString languages = dir + kLanguageFolder + u'/';
+    if (!QFileInfo::exists(languages))
+        CopyShippedLanguages(inputs.SharedDirs, languages);
+    return dir;
+}
+
+QString ProgramDir()
+{
+    if (!ProgramDirOverride().isEmpty())
+        return ProgramDirOverride();
+    if (ResolvedProgramDir().isEmpty())
+        ResolvedProgramDir() = ResolveProgramDir(CurrentInputs());
+    return ResolvedProgramDir();
+}
+
+void SetProgramDir(const QString &dir)
+{
+    ProgramDirOverride() = WithSlash(dir);
+    ResolvedProgramDir().clear();
+}
+
+QStringList SharedDirs()
+{
+    if (!SharedDirsOverride().isEmpty())
+        return SharedDirsOverride();
+    return DefaultSharedDirs(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+}
+
+void SetSharedDirs(const QStringList &dirs)
+{
+    QStringList withSlash;
+    for (const QString &d : dirs)
+        withSlash << WithSlash(d);
+    SharedDirsOverride() = withSlash;
+}
+
+QString FindSharedFile(const QString &relativePath)
+{
+    for (const QString &dir : SharedDirs()) {
+        const QString path = dir + relativePath;
+        if (QFileInfo::exists(path))
+            return path;
+    }
+    return {};
+}
+
+QString LanguageDir()
+{
+    return ProgramDir() + kLanguageFolder + u'/';
+}
+
+QString SettingsFile()
+{
+    return ProgramDir() + QStringLiteral("brivanto.cfg");
+}
+
+} // namespace ProgramPaths

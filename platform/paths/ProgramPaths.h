@@ -1,0 +1,57 @@
+#pragma once
+// Where the program's files live.
+//
+// The program folder holds the settings file, the language folder, the
+// update files, the saved-files folder and the default data folder. It is
+// $BRIVANTO_HOME when set; else the executable's folder when that is
+// writable; else $XDG_DATA_HOME/BrivantoPro (~/.local/share/BrivantoPro by
+// default), which is created at first start and given the shipped language
+// files. Shipped read-only files are found beside the executable or in the
+// installed share folder (<prefix>/share/brivanto).
+//
+// Every folder returned here ends with '/'.
+
+#include <QString>
+#include <QStringList>
+
+namespace ProgramPaths {
+
+// What the program folder is chosen from; empty texts count as unset.
+struct TInputs
+{
+    QString Home;           // $BRIVANTO_HOME
+    QString ExecutableDir;  // folder of the running program
+    QString DataHome;       // $XDG_DATA_HOME, or empty for ~/.local/share
+    QStringList SharedDirs; // where shipped files are looked for
+};
+
+// The inputs of the running program, from its environment.
+TInputs CurrentInputs();
+
+// Chooses the program folder and, when it falls back to the per-user data
+// folder, creates it and copies the shipped language files into its
+// language folder when that folder is missing.
+QString ResolveProgramDir(const TInputs &inputs);
+
+// The program folder, resolved once from CurrentInputs().
+QString ProgramDir();
+// Makes ProgramDir() return dir (tests, or a caller that knows better);
+// an empty text forgets the override and resolves again on the next call.
+void SetProgramDir(const QString &dir);
+
+// The folders searched for shipped files, first match wins.
+QStringList SharedDirs();
+// Replaces them (tests); an empty list restores the defaults.
+void SetSharedDirs(const QStringList &dirs);
+// Full path of a shipped file, or empty when no shared folder has it.
+QString FindSharedFile(const QString &relativePath);
+
+// "Lang/" in the program folder: the language files.
+QString LanguageDir();
+// "brivanto.cfg" in the program folder: the settings file.
+QString SettingsFile();
+
+// dir with a trailing '/' (the empty text stays empty).
+QString WithSlash(const QString &dir);
+
+} // namespace ProgramPaths

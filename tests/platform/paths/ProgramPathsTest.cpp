@@ -1,0 +1,128 @@
+#include "AtomicFile.h"
+#include "ProgramPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProgramPathsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        ProgramPaths::SetProgramDir({});
+        ProgramPaths::SetSharedDirs({});
+    }
+
+    QString Dir(const QString &relative) const
+    {
+        const QString path = m_tmp.filePath(relative);
+        QDir().mkpath(path);
+        return path;
+    }
+
+    void Put(const QString &path, const QByteArray &bytes) const
+    {
+        QFile f(m_tmp.filePath(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    QByteArray Get(const QString &path) const
+    {
+        QFile f(m_tmp.filePath(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir m_tmp;
+};
+
+} // namespace
+
+TEST_F(ProgramPathsTest, HomeWinsAndIsCreated)
+{
+    ProgramPaths::TInputs in;
+    in.Home = m_tmp.filePath("home/brivanto");
+    in.ExecutableDir = Dir("bin");
+    EXPECT_EQ(ProgramPaths::ResolveProgramDir(in), in.Home + "/");
+    EXPECT_TRUE(QDir(in.Home).exists());
+}
+
+TEST_F(ProgramPathsTest, WritableExecutableFolderIsTheProgramFolder)
+{
+    ProgramPaths::TInputs in;
+    in.ExecutableDir = Dir("bin");
+    in.DataHome = m_tmp.filePath("data");
+    EXPECT_EQ(ProgramPaths::ResolveProgramDir(in), in.ExecutableDir + "/");
+    EXPECT_FALSE(QDir(in.DataHome).exists());
+}
+
+TEST_F(ProgramPathsTest, FallbackFolderIsCreatedWithTheShippedLanguages)
+{
+    Dir("share/lang");
+    Put("share/lang/english.lng", "[Menu]\r\n");
+    Put("share/lang/notes.txt", "x");
+    ProgramPaths::TInputs in;
+    in.ExecutableDir = m_tmp.filePath("missing/bin"); // not writable: not there
+    in.DataHome = m_tmp.filePath("data");
+    in.SharedDirs = {m_tmp.filePath("share/")};
+    const QString dir = ProgramPaths::ResolveProgramDir(in);
+    EXPECT_EQ(dir, m_tmp.filePath("data/BrivantoPro/"));
+    EXPECT_EQ(Get("data/BrivantoPro/Lang/english.lng"), "[Menu]\r\n");
+    EXPECT_EQ(QDir(dir + "Lang").entryList(QDir::Files), QStringList{"english.lng"});
+
+    // A later start leaves the user's language folder alone.
+    Put("data/BrivantoPro/Lang/english.lng", "edited");
+    QFile::remove(m_tmp.filePath("share/lang/english.lng"));
+    Put("share/lang/german.lng", "[Menu]");
+    EXPECT_EQ(ProgramPaths::ResolveProgramDir(in), dir);
+    EXPECT_EQ(Get("data/BrivantoPro/Lang/english.lng"), "edited");
+    EXPECT_FALSE(QFile::exists(dir + "Lang/german.lng"));
+}
+
+TEST_F(ProgramPathsTest, OverrideAndDerivedPaths)
+{
+    ProgramPaths::SetProgramDir(m_tmp.path());
+    EXPECT_EQ(ProgramPaths::ProgramDir(), m_tmp.path() + "/");
+    EXPECT_EQ(ProgramPaths::LanguageDir(), m_tmp.path() + "/Lang/");
+    EXPECT_EQ(ProgramPaths::SettingsFile(), m_tmp.path() + "/brivanto.cfg");
+}
+
+TEST_F(ProgramPathsTest, SharedFilesFirstMatchWins)
+{
+    Dir("a");
+    Dir("b");
+    Put("b/pic.jpg", "b");
+    ProgramPaths::SetSharedDirs({m_tmp.filePath("a"), m_tmp.filePath("b")});
+    EXPECT_EQ(ProgramPaths::FindSharedFile("pic.jpg"), m_tmp.filePath("b/pic.jpg"));
+    Put("a/pic.jpg", "a");
+    EXPECT_EQ(ProgramPaths::FindSharedFile("pic.jpg"), m_tmp.filePath("a/pic.jpg"));
+    EXPECT_EQ(ProgramPaths::FindSharedFile("none.jpg"), QString());
+}
+
+TEST_F(ProgramPathsTest, TrailingSlash)
+{
+    EXPECT_EQ(ProgramPaths::WithSlash("/x"), "/x/");
+    EXPECT_EQ(ProgramPaths::WithSlash("/x/"), "/x/");
+    EXPECT_EQ(ProgramPaths::WithSlash(""), "");
+}
+
+TEST_F(ProgramPathsTest, AtomicWriteReplacesWholeFile)
+{
+    const QString path = m_tmp.filePath("list.txt");
+    ASSERT_TRUE(WriteFileAtomically(path, "first, longer content"));
+    ASSERT_TRUE(WriteFileAtomically(path, "second"));
+    EXPECT_EQ(Get("list.txt"), "second");
+    EXPECT_EQ(QDir(m_tmp.path()).entryList(QDir::Files), QStringList{"list.txt"});
+}
+
+TEST_F(ProgramPathsTest, AtomicWriteFailureIsReported)
+{
+    QString error;
+    EXPECT_FALSE(WriteFileAtomically(m_tmp.filePath("no/folder/x"), "x", &error));
+    EXPECT_FALSE(error.isEmpty());
+}
