@@ -1,11 +1,12 @@
 #include "Unit2.h"
 
+#include "AtomicFile.h"
 #include "DbfDateTime.h"
+#include "setari.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <filesystem>
 #include <stdexcept>
@@ -129,6 +130,8 @@ TDataModule2::TDataModule2(TDataModuleLinks links, QObject *owner)
 
     if (Links.LoadSettings)
         Links.LoadSettings();
+    else if (SettingsForm)
+        SettingsForm->LoadSettings();
     const QString dir = DataDir();
     if (dir.isEmpty())
         throw std::runtime_error("No data directory is set.");
@@ -205,7 +208,11 @@ void TDataModule2::Report(const QString &text)
 
 QString TDataModule2::DataDir() const
 {
-    QString dir = Links.DataDir ? Links.DataDir() : QString();
+    QString dir;
+    if (Links.DataDir)
+        dir = Links.DataDir();
+    else if (SettingsForm && SettingsForm->DataDirSet())
+        dir = SettingsForm->DataDir();
     if (!dir.isEmpty() && !dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     return dir;
@@ -367,9 +374,9 @@ void TDataModule2::JobsStep()
             }
             keep = next;
         }
-        QSaveFile copy(keep);
-        if (!copy.open(QIODevice::WriteOnly) || copy.write(bytes) != bytes.size() || !copy.commit())
-            throw EDbfError(QStringLiteral("Table %1 cannot be written: %2").arg(Native(keep), copy.errorString()));
+        QString error;
+        if (!WriteFileAtomically(keep, bytes, &error))
+            throw EDbfError(QStringLiteral("Table %1 cannot be written: %2").arg(Native(keep), error));
 
         BuildTable(current, JobsFieldDefs(), [&](TDbaseTable &jobs) {
             int recNo = 0;

@@ -13,15 +13,17 @@
 // The grids whose current column the after-insert handlers move.
 enum class TDataGrid { Panels, Parts, Stock, Jobs };
 
-// What the data module needs of the settings and of the windows, handed in
-// by whoever creates it (the main window at start-up, a test elsewhere).
-// Every link may be left empty; an empty link does nothing and reads as
-// false, 0 or empty.
+// What the data module needs of the windows, handed in by whoever creates
+// it (the main window at start-up, a test elsewhere). Every link may be left
+// empty; an empty link does nothing and reads as false, 0 or empty, except
+// the two settings links, which then go to the settings store SettingsForm.
 struct TDataModuleLinks
 {
     // Loads the settings file; afterwards DataDir gives the data directory.
+    // Empty: SettingsForm->LoadSettings().
     std::function<void()> LoadSettings;
     // The data directory, with a trailing separator (TForm1::DataDir).
+    // Empty: SettingsForm->DataDir().
     std::function<QString()> DataDir;
     // TForm1::Busy: while set, posts mark no list as modified.
     std::function<bool()> Busy;

@@ -1,12 +1,12 @@
 #include "Dbf.h"
 
+#include "AtomicFile.h"
 #include "DbfDateTime.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <array>
@@ -632,9 +632,9 @@ void TDbaseTable::CreateTable()
     bytes += Terminator;
     bytes += EndOfFile;
 
-    QSaveFile file(FullPath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        Fail(QStringLiteral("the table cannot be created: %1").arg(file.errorString()));
+    QString error;
+    if (!WriteFileAtomically(FullPath(), bytes, &error))
+        Fail(QStringLiteral("the table cannot be created: %1").arg(error));
 }
 
 void TDbaseTable::LockFile(QFile &file) const
@@ -1144,9 +1144,9 @@ void TDbaseTable::Rewrite(bool keepRecords)
 
     // A new file renamed into place: a crash leaves the old table or the new
     // one, never half of either.
-    QSaveFile save(m_OpenPath);
-    if (!save.open(QIODevice::WriteOnly) || save.write(bytes) != bytes.size() || !save.commit())
-        Fail(QStringLiteral("the table cannot be rewritten: %1").arg(save.errorString()));
+    QString error;
+    if (!WriteFileAtomically(m_OpenPath, bytes, &error))
+        Fail(QStringLiteral("the table cannot be rewritten: %1").arg(error));
     auto file = std::make_unique<QFile>(m_OpenPath);
     if (!file->open(QIODevice::ReadWrite))
         Fail(QStringLiteral("the rewritten table cannot be opened: %1").arg(file->errorString()));

@@ -2,6 +2,8 @@
 
 #include "DataDirLock.h"
 #include "DbfBytes.h"
+#include "ProgramPaths.h"
+#include "setari.h"
 
 #include <QDate>
 #include <QDir>
@@ -529,6 +531,30 @@ TEST_F(DataModuleHandlers, MaterialsArePostedAtOnce)
     EXPECT_EQ(Dm->Table4->FieldByName("ID")->AsInteger(), 1);
     Dm->Table4->Append();
     EXPECT_EQ(Dm->Table4->FieldByName("ID")->AsInteger(), 2);
+}
+
+} // namespace
+
+namespace {
+
+// Without settings links the module loads the settings store and takes its
+// data directory: the default one in the program folder on a first start.
+TEST(DataModuleWithSettings, LoadsTheSettingsAndUsesTheirDataDirectory)
+{
+    QTemporaryDir home;
+    ProgramPaths::SetProgramDir(home.path());
+    {
+        TSettingsForm settings;
+        SettingsForm = &settings;
+        {
+            TDataModule2 dm{TDataModuleLinks{}};
+            EXPECT_TRUE(settings.DataDirSet());
+            EXPECT_EQ(dm.Table7->FullPath(), home.filePath("db/jobs.db"));
+            EXPECT_EQ(dm.Table7->RecordCount(), 1);
+        }
+        SettingsForm = nullptr;
+    }
+    ProgramPaths::SetProgramDir({});
 }
 
 } // namespace
