@@ -109,7 +109,17 @@ TCellGrid::TCellGrid(QWidget *parent)
     SetOptions(m_options);
 }
 
-TCellGrid::~TCellGrid() = default;
+TCellGrid::~TCellGrid()
+{
+    // The delegate, the model and the corner call back into the grid; part
+    // them from it before it is gone.
+    if (m_corner)
+        m_corner->removeEventFilter(this);
+    m_editor = nullptr;
+    setItemDelegate(nullptr);
+    delete m_delegate;
+    setModel(nullptr);
+}
 
 // ---- coordinates
 
@@ -625,10 +635,17 @@ void TCellGrid::SelectRange(int col1, int row1, int col2, int row2)
 
 int TCellGrid::TopRow() const { return verticalScrollBar()->value() + m_fixedRows; }
 
-void TCellGrid::SetTopRow(int row) { verticalScrollBar()->setValue(row - m_fixedRows); }
+void TCellGrid::SetTopRow(int row)
+{
+    // Rows added since the last turn of the event loop are not laid out yet.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    verticalScrollBar()->setValue(row - m_fixedRows);
+}
 
 int TCellGrid::VisibleRowCount() const
 {
+    const_cast<TCellGrid *>(this)->executeDelayedItemsLayout();
     const int height = viewport()->height();
     int count = 0;
     for (int r = verticalScrollBar()->value(); r < m_model->rowCount(); ++r) {
