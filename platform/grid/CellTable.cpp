@@ -39,10 +39,14 @@ const TCell &TCellTable::At(int col, int row) const
     return Valid(col, row) ? m_rows[row][col] : empty;
 }
 
+TCell *TCellTable::Find(int col, int row) { return Valid(col, row) ? &m_rows[row][col] : nullptr; }
+
 void TCellTable::SetCell(int col, int row, const QString &value)
 {
-    if (Valid(col, row))
-        m_rows[row][col].Value = value;
+    if (TCell *cell = Find(col, row)) {
+        cell->Value = value;
+        cell->Literal = false;
+    }
 }
 
 void TCellTable::SetCustomData(int col, int row, const QVariant &custom)
@@ -53,8 +57,57 @@ void TCellTable::SetCustomData(int col, int row, const QVariant &custom)
 
 void TCellTable::Set(int col, int row, const QString &value, const QVariant &custom)
 {
-    if (Valid(col, row))
-        m_rows[row][col] = TCell{value, custom};
+    if (TCell *cell = Find(col, row)) {
+        cell->Value = value;
+        cell->Custom = custom;
+        cell->Literal = false;
+    }
+}
+
+void TCellTable::Put(int col, int row, const TCell &cell)
+{
+    if (TCell *target = Find(col, row))
+        *target = cell;
+}
+
+void TCellTable::SetTyped(int col, int row, const QString &text)
+{
+    if (TCell *cell = Find(col, row)) {
+        cell->Literal = text.startsWith(QLatin1Char('\''));
+        cell->Value = cell->Literal ? text.mid(1) : text;
+    }
+}
+
+void TCellTable::SetChecked(int col, int row, bool checked)
+{
+    if (TCell *cell = Find(col, row))
+        cell->Checked = checked;
+}
+
+void TCellTable::SetCheckBox(int col, int row, bool checkBox)
+{
+    if (TCell *cell = Find(col, row))
+        cell->CheckBox = checkBox;
+}
+
+void TCellTable::SetColor(int col, int row, const QColor &color)
+{
+    if (TCell *cell = Find(col, row))
+        cell->Color = color;
+}
+
+int TCellTable::DefaultCompare(const TCell &a, const TCell &b)
+{
+    if (!a.Literal && !b.Literal) {
+        bool aNumber = false;
+        bool bNumber = false;
+        const double x = a.Value.trimmed().toDouble(&aNumber);
+        const double y = b.Value.trimmed().toDouble(&bNumber);
+        if (aNumber && bNumber)
+            return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    const int c = QString::compare(a.Value, b.Value, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
 }
 
 void TCellTable::InsertRow(int row)

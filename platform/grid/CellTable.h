@@ -8,6 +8,7 @@
 // Cells are addressed (column, row), row 0 and column 0 being the header
 // cells of a grid that has them.
 
+#include <QColor>
 #include <QString>
 #include <QVariant>
 
@@ -18,6 +19,12 @@ struct TCell
 {
     QString Value;
     QVariant Custom;
+    // Stored from a typed or pasted text that began with an apostrophe: the
+    // value is text even when it reads as a number.
+    bool Literal = false;
+    bool CheckBox = false; // a check box of the cell's own (columns may add one)
+    bool Checked = false;
+    QColor Color; // background; invalid means the grid's colour
 };
 
 class TCellTable
@@ -39,7 +46,18 @@ public:
     QVariant CustomData(int col, int row) const { return At(col, row).Custom; }
     void SetCell(int col, int row, const QString &value);
     void SetCustomData(int col, int row, const QVariant &custom);
+    // Sets value and custom data; check box and colour stay.
     void Set(int col, int row, const QString &value, const QVariant &custom);
+    // Replaces the whole cell.
+    void Put(int col, int row, const TCell &cell);
+    // Stores a text as typed or pasted: a leading apostrophe is dropped and
+    // marks the rest as literal text.
+    void SetTyped(int col, int row, const QString &text);
+    void SetChecked(int col, int row, bool checked);
+    void SetCheckBox(int col, int row, bool checkBox);
+    void SetColor(int col, int row, const QColor &color);
+    // The cell itself, or nullptr outside the table.
+    TCell *Find(int col, int row);
 
     // Inserts an empty row before `row` (row == RowCount() appends).
     void InsertRow(int row);
@@ -50,6 +68,9 @@ public:
 
     // Compares two cells of the sort column: < 0, 0 or > 0.
     using CompareFn = std::function<int(int col, const TCell &a, const TCell &b)>;
+    // Two values that both read as numbers (and are not literal) compare as
+    // numbers, anything else as text without regard to case.
+    static int DefaultCompare(const TCell &a, const TCell &b);
     // Stably sorts rows firstRow..lastRow (inclusive) by the cells of `col`;
     // rows that compare equal keep their order.
     void SortRows(int col, int firstRow, int lastRow, bool ascending, const CompareFn &compare);

@@ -1,0 +1,59 @@
+#include "Gauge.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+TGauge::TGauge(QWidget *parent) : QWidget(parent) {}
+
+void TGauge::SetRange(int minValue, int maxValue)
+{
+    m_min = minValue;
+    m_max = std::max(minValue, maxValue);
+    SetProgress(m_progress);
+}
+
+void TGauge::SetProgress(int progress)
+{
+    m_progress = std::clamp(progress, m_min, m_max);
+    update();
+}
+
+int TGauge::PercentDone() const
+{
+    if (m_max <= m_min)
+        return 0;
+    return int((qint64(m_progress) - m_min) * 100 / (qint64(m_max) - m_min));
+}
+
+void TGauge::SetForeColor(const QColor &color)
+{
+    m_fore = color;
+    update();
+}
+
+void TGauge::SetBackColor(const QColor &color)
+{
+    m_back = color;
+    update();
+}
+
+void TGauge::SetShowText(bool show)
+{
+    m_showText = show;
+    update();
+}
+
+void TGauge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRect area = rect();
+    painter.fillRect(area, m_back);
+    QRect filled = area;
+    filled.setWidth(int(qint64(area.width()) * PercentDone() / 100));
+    painter.fillRect(filled, m_fore);
+    if (m_showText) {
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(area, Qt::AlignCenter, QString::number(PercentDone()) + QStringLiteral("%"));
+    }
+}

@@ -1,0 +1,1048 @@
+#include "CellGrid.h"
+
+#include "GridDelegate.h"
+#include "GridModel.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionHeader>
+#include <QTimer>
+#include <QToolTip>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+constexpr int kTextMargins = 8;  // 4 pixels at either side of a text
+constexpr int kLineMargins = 4;  // 2 pixels above and below
+constexpr int kHeaderExtra = 10; // what a header section draws around its text
+
+// Holds a counter up for the length of a scope.
+struct TCount
+{
+    explicit TCount(int &counter) : m_counter(counter) { ++m_counter; }
+    ~TCount() { --m_counter; }
+    int &m_counter;
+};
+} // namespace
+
+// Lets the grid refuse or follow every move of the current cell, whether it
+// comes from the mouse, the keyboard or the program.
+class TGridSelectionModel : public QItemSelectionModel
+{
+public:
+    TGridSelectionModel(QAbstractItemModel *model, TCellGrid *grid) : QItemSelectionModel(model, grid), m_grid(grid) {}
+
+    void setCurrentIndex(const QModelIndex &index, QItemSelectionModel::SelectionFlags command) override
+    {
+        if (index == currentIndex() || !index.isValid()) {
+            QItemSelectionModel::setCurrentIndex(index, command);
+            return;
+        }
+        const int col = m_grid->ColOf(index);
+        const int row = m_grid->RowOf(index);
+        if (!m_grid->BeforeCurrentChange(index))
+            return;
+        // The handlers may have changed the grid; find the cell again.
+        const QModelIndex target = m_grid->IndexOf(col, row);
+        if (target.isValid())
+            QItemSelectionModel::setCurrentIndex(target, command);
+    }
+
+private:
+    TCellGrid *m_grid;
+};
+
+TCellGrid::TCellGrid(QWidget *parent)
+    : QTableView(parent), m_model(new TGridModel(this)), m_delegate(new TGridDelegate(this))
+{
+    m_color = palette().color(QPalette::Base);
+    m_fixedColor = palette().color(QPalette::Button);
+    m_selectionColor = SelectionColorDefault();
+    setModel(m_model);
+    QItemSelectionModel *old = selectionModel();
+    setSelectionModel(new TGridSelectionModel(m_model, this));
+    delete old;
+    setItemDelegate(m_delegate);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    setTextElideMode(Qt::ElideNone);
+    setWordWrap(true); // row heights follow the width of wrapped columns
+    setCornerButtonEnabled(false);
+
+    for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
+        header->setMinimumSectionSize(1);
+        header->setHighlightSections(true);
+        // Clicking a header sorts (or does nothing); it selects no cells.
+        disconnect(header, SIGNAL(sectionPressed(int)), this, nullptr);
+        disconnect(header, SIGNAL(sectionEntered(int)), this, nullptr);
+        disconnect(header, SIGNAL(sectionHandleDoubleClicked(int)), this, nullptr);
+    }
+    horizontalHeader()->setDefaultSectionSize(m_defaultColWidth);
+    verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
+    horizontalHeader()->setFixedHeight(m_fixedRowHeight);
+    verticalHeader()->setFixedWidth(m_fixedColWidth);
+    horizontalHeader()->setSectionsClickable(true);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+        if (!m_options.SortOnHeaderClick)
+            return;
+        const int col = section + m_fixedCols;
+        SortBy(col, col == m_sortColumn ? !m_sortAscending : true);
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int section, int, int size) {
+        const TGridColumn &c = Column(section + m_fixedCols);
+        const int clamped = std::max(c.MinWidth > 0 ? c.MinWidth : 1, c.MaxWidth > 0 ? std::min(size, c.MaxWidth) : size);
+        if (clamped != size)
+            horizontalHeader()->resizeSection(section, clamped);
+    });
+    m_corner = findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    if (m_corner)
+        m_corner->installEventFilter(this);
+    SetOptions(m_options);
+}
+
+TCellGrid::~TCellGrid()
+{
+    // The delegate, the model and the corner call back into the grid; part
+    // them from it before it is gone.
+    if (m_corner)
+        m_corner->removeEventFilter(this);
+    m_editor = nullptr;
+    setItemDelegate(nullptr);
+    delete m_delegate;
+    setModel(nullptr);
+}
+
+// ---- coordinates
+
+QModelIndex TCellGrid::IndexOf(int col, int row) const
+{
+    if (!IsDataCell(col, row))
+        return {};
+    return m_model->index(row - m_fixedRows, col - m_fixedCols);
+}
+
+bool TCellGrid::IsDataCell(int col, int row) const
+{
+    return col >= m_fixedCols && row >= m_fixedRows && col < ColCount() && row < RowCount();
+}
+
+// ---- size and cells
+
+void TCellGrid::SetColCount(int count)
+{
+    HideEditor(true);
+    TCount quiet(m_quiet);
+    m_model->SetTableCols(count);
+    m_columns.resize(size_t(ColCount()));
+    for (int c = 0; c < ColCount(); ++c)
+        ApplyColumnWidth(c);
+    ApplyMerges();
+    EnsureCurrent();
+}
+
+void TCellGrid::SetRowCount(int count)
+{
+    HideEditor(true);
+    TCount quiet(m_quiet);
+    m_model->SetTableRows(count);
+    ApplyMerges();
+    EnsureCurrent();
+}
+
+void TCellGrid::SetFixed(int fixedCols, int fixedRows)
+{
+    HideEditor(true);
+    TCount quiet(m_quiet);
+    m_model->Reset([&] {
+        m_fixedCols = std::clamp(fixedCols, 0, 1);
+        m_fixedRows = std::clamp(fixedRows, 0, 1);
+    });
+    verticalHeader()->setVisible(m_fixedCols == 1);
+    horizontalHeader()->setVisible(m_fixedRows == 1);
+    for (int c = 0; c < ColCount(); ++c)
+        ApplyColumnWidth(c);
+    ApplyMerges();
+    EnsureCurrent();
+}
+
+void TCellGrid::InsertRow(int row)
+{
+    HideEditor(true);
+    TCount quiet(m_quiet);
+    m_model->InsertTableRow(row);
+    ApplyMerges();
+    EnsureCurrent();
+}
+
+void TCellGrid::DeleteRow(int row)
+{
+    HideEditor(true);
+    TCount quiet(m_quiet);
+    m_model->DeleteTableRow(row);
+    ApplyMerges();
+    EnsureCurrent();
+}
+
+void TCellGrid::Clear()
+{
+    HideEditor(true);
+    TCount quiet(m_quiet);
+    m_model->Reset([&] {
+        m_table.Clear();
+        m_columns.clear();
+        m_merges.clear();
+    });
+    clearSpans();
+}
+
+void TCellGrid::EnsureCurrent()
+{
+    if (currentIndex().isValid() || m_model->rowCount() == 0 || m_model->columnCount() == 0)
+        return;
+    TCount quiet(m_quiet);
+    selectionModel()->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::ClearAndSelect);
+}
+
+void TCellGrid::SetCell(int col, int row, const QString &value)
+{
+    m_table.SetCell(col, row, value);
+    CellsChanged(col, row, col, row);
+}
+
+void TCellGrid::SetCustomData(int col, int row, const QVariant &custom)
+{
+    m_table.SetCustomData(col, row, custom);
+    CellsChanged(col, row, col, row);
+}
+
+void TCellGrid::Set(int col, int row, const QString &value, const QVariant &custom)
+{
+    m_table.Set(col, row, value, custom);
+    CellsChanged(col, row, col, row);
+}
+
+bool TCellGrid::HasCheckBox(int col, int row) const
+{
+    if (!IsDataCell(col, row))
+        return false;
+    return m_table.At(col, row).CheckBox || Column(col).CheckBox;
+}
+
+void TCellGrid::SetChecked(int col, int row, bool checked)
+{
+    m_table.SetChecked(col, row, checked);
+    CellsChanged(col, row, col, row);
+}
+
+void TCellGrid::SetCellCheckBox(int col, int row, bool checkBox)
+{
+    m_table.SetCheckBox(col, row, checkBox);
+    CellsChanged(col, row, col, row);
+}
+
+void TCellGrid::SetCellColor(int col, int row, const QColor &color)
+{
+    m_table.SetColor(col, row, color);
+    CellsChanged(col, row, col, row);
+}
+
+void TCellGrid::CellsChanged(int col1, int row1, int col2, int row2)
+{
+    m_model->Changed(col1, row1, col2, row2);
+    if (m_corner && col1 < m_fixedCols && row1 < m_fixedRows)
+        m_corner->update();
+}
+
+void TCellGrid::AllCellsChanged() { CellsChanged(0, 0, ColCount() - 1, RowCount() - 1); }
+
+void TCellGrid::MergeCells(int col1, int row1, int col2, int row2)
+{
+    const QRect area = QRect(QPoint(col1, row1), QPoint(col2, row2)).normalized();
+    if (!IsDataCell(area.left(), area.top()) || !IsDataCell(area.right(), area.bottom()) || area.width() * area.height() < 2)
+        return;
+    m_merges.push_back(area);
+    ApplyMerges();
+}
+
+void TCellGrid::ClearMerges()
+{
+    m_merges.clear();
+    clearSpans();
+}
+
+void TCellGrid::ApplyMerges()
+{
+    clearSpans();
+    std::erase_if(m_merges, [this](const QRect &r) { return !IsDataCell(r.left(), r.top()) || !IsDataCell(r.right(), r.bottom()); });
+    for (const QRect &r : m_merges)
+        setSpan(r.top() - m_fixedRows, r.left() - m_fixedCols, r.height(), r.width());
+}
+
+// ---- columns and rows
+
+const TGridColumn &TCellGrid::Column(int col) const
+{
+    static const TGridColumn none;
+    return col >= 0 && col < int(m_columns.size()) ? m_columns[size_t(col)] : none;
+}
+
+void TCellGrid::SetColumn(int col, const TGridColumn &column)
+{
+    if (col < 0 || col >= int(m_columns.size()))
+        return;
+    m_columns[size_t(col)] = column;
+    SetColWidth(col, ColWidth(col)); // within the new limits
+    CellsChanged(col, 0, col, RowCount() - 1);
+}
+
+void TCellGrid::SetColAlignment(int col, Qt::Alignment cells, Qt::Alignment header)
+{
+    TGridColumn c = Column(col);
+    c.Alignment = cells;
+    c.HeaderAlignment = header;
+    SetColumn(col, c);
+}
+
+void TCellGrid::SetColMinWidth(int col, int width)
+{
+    TGridColumn c = Column(col);
+    c.MinWidth = width;
+    SetColumn(col, c);
+}
+
+void TCellGrid::SetColMaxWidth(int col, int width)
+{
+    TGridColumn c = Column(col);
+    c.MaxWidth = width;
+    SetColumn(col, c);
+}
+
+void TCellGrid::SetColReadOnly(int col, bool readOnly)
+{
+    TGridColumn c = Column(col);
+    c.ReadOnly = readOnly;
+    SetColumn(col, c);
+}
+
+void TCellGrid::SetColCheckBox(int col, bool checkBox)
+{
+    TGridColumn c = Column(col);
+    c.CheckBox = checkBox;
+    SetColumn(col, c);
+}
+
+void TCellGrid::SetColWordWrap(int col, bool wordWrap)
+{
+    TGridColumn c = Column(col);
+    c.WordWrap = wordWrap;
+    SetColumn(col, c);
+}
+
+void TCellGrid::SetDefaultColWidth(int width)
+{
+    m_defaultColWidth = std::max(1, width);
+    horizontalHeader()->setDefaultSectionSize(m_defaultColWidth);
+}
+
+void TCellGrid::SetDefaultRowHeight(int height)
+{
+    m_defaultRowHeight = std::max(1, height);
+    verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        verticalHeader()->resizeSection(r, m_defaultRowHeight);
+}
+
+int TCellGrid::ColWidth(int col) const
+{
+    if (col < 0 || col >= ColCount())
+        return 0;
+    return col < m_fixedCols ? m_fixedColWidth : columnWidth(col - m_fixedCols);
+}
+
+void TCellGrid::ApplyColumnWidth(int col) { SetColWidth(col, ColWidth(col)); }
+
+void TCellGrid::SetColWidth(int col, int width)
+{
+    if (col < 0 || col >= ColCount())
+        return;
+    const TGridColumn &c = Column(col);
+    if (c.MaxWidth > 0)
+        width = std::min(width, c.MaxWidth);
+    width = std::max(width, std::max(1, c.MinWidth));
+    if (col < m_fixedCols) {
+        m_fixedColWidth = width;
+        verticalHeader()->setFixedWidth(width);
+    } else {
+        setColumnWidth(col - m_fixedCols, width);
+    }
+}
+
+int TCellGrid::RowHeight(int row) const
+{
+    if (row < 0 || row >= RowCount())
+        return 0;
+    return row < m_fixedRows ? m_fixedRowHeight : rowHeight(row - m_fixedRows);
+}
+
+void TCellGrid::SetRowHeight(int row, int height)
+{
+    if (row < 0 || row >= RowCount())
+        return;
+    height = std::max(1, height);
+    if (row < m_fixedRows) {
+        m_fixedRowHeight = height;
+        horizontalHeader()->setFixedHeight(height);
+    } else {
+        setRowHeight(row - m_fixedRows, height);
+    }
+}
+
+int TCellGrid::MeasureWidth(int col, int row) const
+{
+    TCount measuring(m_measuring);
+    const TDrawState state = DrawState(col, row);
+    const QFontMetrics metrics(state.Font);
+    int width = 0;
+    for (const QString &line : state.Text.split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    width += kTextMargins;
+    if (HasCheckBox(col, row))
+        width += style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + kTextMargins / 2;
+    if (row < m_fixedRows || col < m_fixedCols)
+        width += kHeaderExtra;
+    return width;
+}
+
+int TCellGrid::MeasureHeight(int col, int row) const
+{
+    TCount measuring(m_measuring);
+    const TDrawState state = DrawState(col, row);
+    const QFontMetrics metrics(state.Font);
+    int height = 0;
+    if (Column(col).WordWrap && row >= m_fixedRows) {
+        const int width = std::max(1, ColWidth(col) - kTextMargins);
+        height = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, state.Text).height();
+    } else {
+        height = metrics.height() * int(state.Text.count(QLatin1Char('\n')) + 1);
+    }
+    return std::max(height, metrics.height()) + kLineMargins;
+}
+
+bool TCellGrid::DeferSizing(bool isRow, int index)
+{
+    if (m_measuring > 0)
+        return true; // asked for by a handler while we measure: already being done
+    if (m_drawing == 0)
+        return false;
+    (isRow ? m_pendingRows : m_pendingCols).insert(index);
+    if (!m_sizingQueued) {
+        m_sizingQueued = true;
+        QTimer::singleShot(0, this, [this] { RunDeferredSizing(); });
+    }
+    return true;
+}
+
+void TCellGrid::RunDeferredSizing()
+{
+    m_sizingQueued = false;
+    const std::set<int> rows = std::exchange(m_pendingRows, {});
+    const std::set<int> cols = std::exchange(m_pendingCols, {});
+    for (int c : cols)
+        AutoSizeCol(c);
+    for (int r : rows)
+        AutoSizeRow(r);
+}
+
+void TCellGrid::AutoSizeCol(int col)
+{
+    if (col < 0 || col >= ColCount() || DeferSizing(false, col))
+        return;
+    int width = 0;
+    for (int r = 0; r < RowCount(); ++r)
+        width = std::max(width, MeasureWidth(col, r));
+    if (m_editor && m_editCol == col)
+        width = std::max(width, QFontMetrics(m_editor->font()).horizontalAdvance(EditorText()) + 2 * kTextMargins);
+    SetColWidth(col, width);
+}
+
+void TCellGrid::AutoSizeCols()
+{
+    for (int c = 0; c < ColCount(); ++c)
+        AutoSizeCol(c);
+}
+
+void TCellGrid::AutoSizeRow(int row)
+{
+    if (row < 0 || row >= RowCount() || DeferSizing(true, row))
+        return;
+    int height = m_defaultRowHeight;
+    for (int c = 0; c < ColCount(); ++c)
+        height = std::max(height, MeasureHeight(c, row));
+    SetRowHeight(row, height);
+}
+
+void TCellGrid::AutoSizeRows()
+{
+    for (int r = 0; r < RowCount(); ++r)
+        AutoSizeRow(r);
+}
+
+// ---- looks
+
+void TCellGrid::SetColor(const QColor &color)
+{
+    m_color = color;
+    viewport()->update();
+}
+
+void TCellGrid::SetFixedColor(const QColor &color)
+{
+    m_fixedColor = color;
+    AllCellsChanged();
+}
+
+void TCellGrid::SetSelectionColor(const QColor &color)
+{
+    m_selectionColor = color;
+    viewport()->update();
+}
+
+void TCellGrid::SetGridFont(const QFont &newFont)
+{
+    setFont(newFont);
+    horizontalHeader()->setFont(newFont);
+    verticalHeader()->setFont(newFont);
+    AllCellsChanged();
+}
+
+void TCellGrid::SetOptions(const TGridOptions &options)
+{
+    m_options = options;
+    setSelectionMode(options.MultiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setTabKeyNavigation(options.TabEnterMoves);
+    verticalHeader()->setSectionResizeMode(options.UserRowSizing ? QHeaderView::Interactive : QHeaderView::Fixed);
+    horizontalHeader()->setSortIndicatorShown(options.SortOnHeaderClick && m_sortColumn >= m_fixedCols);
+}
+
+TDrawState TCellGrid::DrawState(int col, int row) const
+{
+    TCount drawing(m_drawing);
+    const TCell &cell = m_table.At(col, row);
+    TDrawState state;
+    state.Text = cell.Value;
+    state.Font = font();
+    state.FontColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    const bool fixed = col < m_fixedCols || row < m_fixedRows;
+    state.Color = cell.Color.isValid() ? cell.Color : (fixed ? m_fixedColor : m_color);
+    if (OnGetDrawState) {
+        TDrawState changed = state;
+        try {
+            OnGetDrawState(col, row, changed);
+            state = changed;
+        } catch (...) {
+            // Drawing runs again and again: report once, later and not in the
+            // middle of a paint, and draw the cell plainly meanwhile.
+            if (!m_drawStateFailed) {
+                m_drawStateFailed = true;
+                QMetaObject::invokeMethod(const_cast<TCellGrid *>(this),
+                                          [error = std::current_exception()] { TApplication::HandleException(error); },
+                                          Qt::QueuedConnection);
+            }
+        }
+    }
+    return state;
+}
+
+// ---- current cell, selection, scrolling
+
+int TCellGrid::Col() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? ColOf(current) : -1;
+}
+
+int TCellGrid::Row() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? RowOf(current) : -1;
+}
+
+bool TCellGrid::BeforeCurrentChange(const QModelIndex &next)
+{
+    if (m_quiet > 0)
+        return true;
+    const int oldCol = Col();
+    const int oldRow = Row();
+    HideEditor(true);
+    bool canSelect = true;
+    if (OnSelectCell && !Fire([&] { OnSelectCell(ColOf(next), RowOf(next), canSelect); }))
+        canSelect = false;
+    if (!canSelect)
+        return false;
+    if (oldCol >= 0 && oldRow >= 0 && OnCellExit)
+        Fire([&] { OnCellExit(oldCol, oldRow); });
+    return true;
+}
+
+bool TCellGrid::SetCurrentCell(int col, int row)
+{
+    const QModelIndex index = IndexOf(col, row);
+    if (!index.isValid())
+        return false;
+    if (index != currentIndex())
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    return Col() == col && Row() == row;
+}
+
+std::vector<QPoint> TCellGrid::SelectedCells() const
+{
+    std::vector<QPoint> cells;
+    for (const QModelIndex &index : selectionModel()->selectedIndexes())
+        cells.emplace_back(ColOf(index), RowOf(index));
+    if (cells.empty() && currentIndex().isValid())
+        cells.emplace_back(Col(), Row());
+    std::sort(cells.begin(), cells.end(), [](const QPoint &a, const QPoint &b) {
+        return a.y() != b.y() ? a.y() < b.y() : a.x() < b.x();
+    });
+    return cells;
+}
+
+QRect TCellGrid::SelectionRect() const
+{
+    QRect rect;
+    for (const QPoint &p : SelectedCells())
+        rect = rect.isNull() ? QRect(p, p) : rect.united(QRect(p, p));
+    return rect;
+}
+
+void TCellGrid::SelectRange(int col1, int row1, int col2, int row2)
+{
+    const QModelIndex a = IndexOf(std::max(col1, m_fixedCols), std::max(row1, m_fixedRows));
+    const QModelIndex b = IndexOf(std::min(col2, ColCount() - 1), std::min(row2, RowCount() - 1));
+    if (a.isValid() && b.isValid())
+        selectionModel()->select(QItemSelection(a, b), QItemSelectionModel::ClearAndSelect);
+}
+
+int TCellGrid::TopRow() const { return verticalScrollBar()->value() + m_fixedRows; }
+
+void TCellGrid::SetTopRow(int row)
+{
+    // Rows added since the last turn of the event loop are not laid out yet.
+    executeDelayedItemsLayout();
+    updateGeometries();
+    verticalScrollBar()->setValue(row - m_fixedRows);
+}
+
+int TCellGrid::VisibleRowCount() const
+{
+    const_cast<TCellGrid *>(this)->executeDelayedItemsLayout();
+    const int height = viewport()->height();
+    int count = 0;
+    for (int r = verticalScrollBar()->value(); r < m_model->rowCount(); ++r) {
+        if (rowViewportPosition(r) + rowHeight(r) > height)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+void TCellGrid::MoveToNextCell(bool backwards)
+{
+    int col = Col();
+    int row = Row();
+    if (col < 0 || row < 0)
+        return;
+    if (backwards) {
+        if (--col < m_fixedCols) {
+            col = ColCount() - 1;
+            --row;
+        }
+    } else if (++col >= ColCount()) {
+        col = m_fixedCols;
+        ++row;
+    }
+    if (IsDataCell(col, row))
+        SetCurrentCell(col, row);
+}
+
+// ---- editing
+
+bool TCellGrid::CellEditable(int col, int row) const
+{
+    return m_options.Editing && isEnabled() && IsDataCell(col, row) && !Column(col).ReadOnly && !HasCheckBox(col, row);
+}
+
+bool TCellGrid::Editing() const { return m_editor != nullptr; }
+
+bool TCellGrid::ShowEditor()
+{
+    const QModelIndex index = currentIndex();
+    if (!index.isValid() || !CellEditable(Col(), Row()))
+        return false;
+    if (!m_editor)
+        edit(index);
+    return m_editor != nullptr;
+}
+
+void TCellGrid::HideEditor(bool commit)
+{
+    QWidget *editor = m_editor;
+    if (!editor)
+        return;
+    if (commit)
+        commitData(editor);
+    if (m_editor == editor)
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
+QString TCellGrid::EditorText() const { return m_editor ? TGridDelegate::EditorText(m_editor) : QString(); }
+
+void TCellGrid::closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint)
+{
+    const bool ours = editor && editor == m_editor;
+    const int col = m_editCol;
+    const int row = m_editRow;
+    if (ours) {
+        m_editor = nullptr;
+        m_editCol = m_editRow = -1;
+    }
+    QTableView::closeEditor(editor, hint);
+    if (ours && OnGetEditControlResult)
+        Fire([&] { OnGetEditControlResult(col, row); });
+}
+
+TEditControl TCellGrid::EditControlFor(int col, int row) const
+{
+    TEditControl control;
+    if (OnGetEditControl)
+        Fire([&] { OnGetEditControl(col, row, control); });
+    return control;
+}
+
+void TCellGrid::CommitText(int col, int row, const QString &text)
+{
+    const TCell before = m_table.At(col, row);
+    if (text == before.Value)
+        return; // nothing was changed
+    QString newValue = text;
+    if (OnCellChanged && !Fire([&] { OnCellChanged(col, row, before.Value, newValue); }))
+        return;
+    m_table.SetTyped(col, row, newValue);
+    CellsChanged(col, row, col, row);
+    const QString stored = m_table.Cell(col, row);
+    if (OnCellChangedEx && !Fire([&] { OnCellChangedEx(col, row, stored); })) {
+        // The program refused the value: the cell shows what it held.
+        m_table.Put(col, row, before);
+        CellsChanged(col, row, col, row);
+    }
+}
+
+void TCellGrid::ToggleCheckBox(int col, int row)
+{
+    if (!HasCheckBox(col, row) || Column(col).ReadOnly || !isEnabled())
+        return;
+    const bool before = m_table.At(col, row).Checked;
+    SetChecked(col, row, !before);
+    if (OnCheckBoxChanged && !Fire([&] { OnCheckBoxChanged(col, row); }))
+        SetChecked(col, row, before);
+}
+
+void TCellGrid::ClearCell(int col, int row)
+{
+    if (!CellEditable(col, row))
+        return;
+    if (OnClearCell && !Fire([&] { OnClearCell(col, row); }))
+        return;
+    m_table.SetCell(col, row, QString());
+    CellsChanged(col, row, col, row);
+    if (OnCellCleared)
+        Fire([&] { OnCellCleared(col, row); });
+}
+
+void TCellGrid::ClearSelectedCells()
+{
+    for (const QPoint &p : SelectedCells())
+        ClearCell(p.x(), p.y());
+}
+
+bool TCellGrid::StartEditingWithKey(QKeyEvent *event)
+{
+    if (!CellEditable(Col(), Row()))
+        return false;
+    m_startingByKey = true;
+    edit(currentIndex());
+    m_startingByKey = false;
+    if (!m_editor)
+        return false;
+    QWidget *target = m_editor->focusProxy() ? m_editor->focusProxy() : m_editor;
+    QKeyEvent copy(event->type(), event->key(), event->modifiers(), event->text());
+    QCoreApplication::sendEvent(target, &copy);
+    return true;
+}
+
+// ---- sorting
+
+void TCellGrid::SortBy(int col, bool ascending)
+{
+    HideEditor(true);
+    m_sortColumn = col >= 0 && col < ColCount() ? col : -1;
+    m_sortAscending = ascending;
+    horizontalHeader()->setSortIndicatorShown(m_options.SortOnHeaderClick && m_sortColumn >= m_fixedCols);
+    if (m_sortColumn >= m_fixedCols)
+        horizontalHeader()->setSortIndicator(m_sortColumn - m_fixedCols, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
+    if (m_corner)
+        m_corner->update();
+    if (m_sortColumn < 0)
+        return;
+    bool failed = false;
+    const TCellTable::CompareFn compare = [&](int c, const TCell &a, const TCell &b) {
+        if (!OnCompareCells)
+            return TCellTable::DefaultCompare(a, b);
+        if (failed)
+            return 0; // reported once; the rest of the sort keeps the order
+        int result = 0;
+        if (!Fire([&] { result = OnCompareCells(c, a, b); }))
+            failed = true;
+        return result < 0 ? -1 : (result > 0 ? 1 : 0);
+    };
+    m_table.SortRows(m_sortColumn, m_fixedRows, RowCount() - 1, ascending, compare);
+    AllCellsChanged();
+}
+
+void TCellGrid::Sort()
+{
+    if (m_sortColumn >= 0)
+        SortBy(m_sortColumn, m_sortAscending);
+}
+
+// ---- clipboard
+
+TCellBlock TCellGrid::CopyBlock() const
+{
+    TCellBlock block;
+    const QRect area = SelectionRect();
+    if (area.isNull())
+        return block;
+    block.Cols = area.width();
+    block.Rows = area.height();
+    for (int r = area.top(); r <= area.bottom(); ++r) {
+        for (int c = area.left(); c <= area.right(); ++c) {
+            TCell cell = m_table.At(c, r);
+            cell.CheckBox = HasCheckBox(c, r);
+            cell.Color = QColor();
+            block.Cells.push_back(cell);
+        }
+    }
+    return block;
+}
+
+void TCellGrid::CopyToClipboard()
+{
+    if (!m_options.AllowCopy)
+        return;
+    const TCellBlock block = CopyBlock();
+    if (block.Cells.empty())
+        return;
+    QGuiApplication::clipboard()->setMimeData(GridClipboard::MakeMimeData(block));
+}
+
+void TCellGrid::PasteFromClipboard() { Paste(QGuiApplication::clipboard()->mimeData()); }
+
+void TCellGrid::Paste(const QMimeData *mime)
+{
+    if (!m_options.AllowPaste || !mime)
+        return;
+    HideEditor(true);
+    const int col = Col();
+    const int row = Row();
+    if (col < 0 || row < 0)
+        return;
+    const TClipContent content = GridClipboard::ReadMimeData(mime);
+    TPasteHandlers handlers{OnPaste, OnPastePlainText, OnPasteGraphics, OnEndPaste};
+    try {
+        GridClipboard::Paste(m_table, col, row, content, m_options.AddRowsOnPaste, handlers,
+                             [this](int count) { SetRowCount(count); });
+    } catch (...) {
+        AllCellsChanged();
+        throw;
+    }
+    AllCellsChanged();
+}
+
+// ---- Qt events
+
+void TCellGrid::keyPressEvent(QKeyEvent *event)
+{
+    int key = event->key();
+    if (OnKeyDown && (!Fire([&] { OnKeyDown(key, event->modifiers()); }) || key == 0)) {
+        event->accept();
+        return;
+    }
+    // Copy and paste are the program's commands (run from its key-up handlers).
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+        event->accept();
+        return;
+    }
+    const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (m_options.TabEnterMoves)
+            MoveToNextCell(false);
+        event->accept();
+        return;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        if (m_options.TabEnterMoves) {
+            MoveToNextCell(event->key() == Qt::Key_Backtab);
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Delete:
+        if (plain && m_options.DeleteClears) {
+            ClearSelectedCells();
+            event->accept();
+            return;
+        }
+        break;
+    case Qt::Key_Space:
+        if (plain && HasCheckBox(Col(), Row())) {
+            ToggleCheckBox(Col(), Row());
+            event->accept();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    const bool printable = plain && !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+    if (printable) {
+        StartEditingWithKey(event);
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
+void TCellGrid::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat() && OnKeyUp)
+        Fire([&] { OnKeyUp(event->key(), event->modifiers()); });
+    QTableView::keyReleaseEvent(event);
+}
+
+void TCellGrid::wheelEvent(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    const auto &handler = delta > 0 ? OnMouseWheelUp : OnMouseWheelDown;
+    if (delta != 0 && handler) {
+        bool handled = false;
+        Fire([&] { handler(handled); });
+        if (handled) {
+            event->accept();
+            return;
+        }
+    }
+    QTableView::wheelEvent(event);
+}
+
+void TCellGrid::focusInEvent(QFocusEvent *event)
+{
+    // Focus coming back from the grid's own editor is no entering.
+    if (!m_hasFocus) {
+        m_hasFocus = true;
+        if (OnEnter)
+            Fire([&] { OnEnter(); });
+    }
+    QTableView::focusInEvent(event);
+}
+
+void TCellGrid::focusOutEvent(QFocusEvent *event)
+{
+    QWidget *next = QApplication::focusWidget();
+    if (!next || (next != this && !isAncestorOf(next)))
+        m_hasFocus = false;
+    QTableView::focusOutEvent(event);
+}
+
+void TCellGrid::ShowHint(const QPoint &globalPos, const QString &hint)
+{
+    if (hint.isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    // Escaped, so the hint shows as plain text; a long one wraps at the
+    // grid's hint width.
+    QString html = hint.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    if (QFontMetrics(QToolTip::font()).horizontalAdvance(hint) > m_hintMaxWidth)
+        html = QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(m_hintMaxWidth).arg(html);
+    else
+        html = QStringLiteral("<qt>%1</qt>").arg(html);
+    QToolTip::showText(globalPos, html, viewport());
+}
+
+bool TCellGrid::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = indexAt(help->pos());
+        ShowHint(help->globalPos(), index.isValid() ? DrawState(ColOf(index), RowOf(index)).Hint : QString());
+        return true;
+    }
+    return QTableView::viewportEvent(event);
+}
+
+void TCellGrid::paintEvent(QPaintEvent *event)
+{
+    TCount drawing(m_drawing);
+    QTableView::paintEvent(event);
+}
+
+void TCellGrid::PaintCorner(QWidget *corner)
+{
+    QPainter painter(corner);
+    QStyleOptionHeader option;
+    option.initFrom(corner);
+    option.rect = corner->rect();
+    option.state |= QStyle::State_Enabled | QStyle::State_Raised;
+    option.position = QStyleOptionHeader::OnlyOneSection;
+    if (m_fixedCols > 0 && m_fixedRows > 0) {
+        const TDrawState state = DrawState(0, 0);
+        option.text = state.Text;
+        option.textAlignment = Column(0).HeaderAlignment | Qt::AlignVCenter;
+        option.palette.setBrush(QPalette::Button, state.Color);
+        option.palette.setBrush(QPalette::Window, state.Color);
+        option.palette.setColor(QPalette::ButtonText, state.FontColor);
+        painter.setFont(state.Font);
+        if (m_sortColumn == 0 && m_options.SortOnHeaderClick)
+            option.sortIndicator = m_sortAscending ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+    }
+    style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
+}
+
+bool TCellGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_corner) {
+        if (event->type() == QEvent::Paint) {
+            PaintCorner(m_corner);
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease && m_options.SortOnHeaderClick && m_fixedCols > 0) {
+            SortBy(0, m_sortColumn == 0 ? !m_sortAscending : true);
+            return true;
+        }
+    }
+    return QTableView::eventFilter(watched, event);
+}

@@ -1,0 +1,89 @@
+#include "Gauge.h"
+#include "HelpViewer.h"
+#include "RadioGroup.h"
+#include "ScriptedDialogs.h"
+#include "StatusBar.h"
+
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+TEST(RadioGroup, ItemIndexAndClicks)
+{
+    TRadioGroup group;
+    group.SetItems({"Along width", "Along Length", "Automatic"});
+    int clicks = 0;
+    group.OnClick = [&] { ++clicks; };
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.SetItemIndex(2);
+    EXPECT_EQ(group.ItemIndex(), 2);
+    EXPECT_EQ(clicks, 0);
+    group.show();
+    const auto buttons = group.findChildren<QRadioButton *>();
+    ASSERT_EQ(buttons.size(), 3);
+    QTest::mouseClick(buttons[0], Qt::LeftButton);
+    EXPECT_EQ(group.ItemIndex(), 0);
+    EXPECT_EQ(clicks, 1);
+    group.SetItemIndex(7);
+    EXPECT_EQ(group.ItemIndex(), -1);
+    group.SetItems({"Quick", "Full (slower)"});
+    EXPECT_EQ(group.ItemIndex(), -1);
+    EXPECT_EQ(group.Items().size(), 2);
+}
+
+TEST(StatusBar, NumberedPanels)
+{
+    TStatusBar bar;
+    bar.SetPanelWidths({125, 200, 150});
+    bar.SetPanelText(1, "Panels required: 3");
+    bar.SetPanelText(5, "ignored");
+    bar.SetPanelWidths({125, 200});
+    EXPECT_EQ(bar.PanelCount(), 2);
+    EXPECT_EQ(bar.PanelText(1), "Panels required: 3");
+    EXPECT_EQ(bar.PanelText(-1), "");
+    EXPECT_EQ(bar.PanelWidth(0), 125);
+}
+
+TEST(Gauge, ProgressStaysInRange)
+{
+    TGauge gauge;
+    struct Case { int Min, Max, Progress, Kept, Percent; };
+    const Case cases[] = {{0, 100, 85, 85, 85}, {0, 100, 130, 100, 100}, {10, 20, 15, 15, 50}, {5, 5, 9, 5, 0}};
+    for (const Case &c : cases) {
+        gauge.SetRange(c.Min, c.Max);
+        gauge.SetProgress(c.Progress);
+        EXPECT_EQ(gauge.Progress(), c.Kept);
+        EXPECT_EQ(gauge.PercentDone(), c.Percent);
+    }
+}
+
+TEST(HelpViewer, MissingFileReportAndTopics)
+{
+    TScriptedDialogs dialogs;
+    TDialogsScope scope(dialogs);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("brivanto.chm");
+    std::vector<QUrl> opened;
+    bool viewerWorks = true;
+    THelpViewer::SetOpener([&](const QUrl &url) { opened.push_back(url); return viewerWorks; });
+    THelpViewer help(path);
+
+    EXPECT_FALSE(help.ReportIfMissing());
+    EXPECT_EQ(dialogs.Messages(), QStringList({"Help file not found\n" + path}));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    EXPECT_TRUE(help.ReportIfMissing());
+    EXPECT_TRUE(help.ShowTopic(1003));
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].toLocalFile(), path);
+    EXPECT_EQ(opened[0].fragment(), "1003");
+
+    viewerWorks = false;
+    EXPECT_FALSE(help.ShowTopic(1000));
+    EXPECT_EQ(dialogs.Messages().size(), 2);
+    THelpViewer::SetOpener({});
+}
