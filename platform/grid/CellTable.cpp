@@ -112,3 +112,9 @@ void TCellTable::SortRows(int col, int firstRow, int lastRow, bool ascending, co
                          return ascending ? c < 0 : c > 0;
                      });
 }
+
+int TCellTable::DefaultCompare(const TCell &a, const TCell &b)
+{
+    const int c = QString::compare(a.Value, b.Value, Qt::CaseInsensitive);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}

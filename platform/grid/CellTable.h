@@ -18,6 +18,12 @@ struct TCell
 {
     QString Value;
     QVariant Custom;
+
+    // A cell "has custom data" unless it holds none or an empty text.
+    bool HasCustom() const
+    {
+        return Custom.isValid() && !(Custom.typeId() == QMetaType::QString && Custom.toString().isEmpty());
+    }
 };
 
 class TCellTable
@@ -53,6 +59,9 @@ public:
     // Stably sorts rows firstRow..lastRow (inclusive) by the cells of `col`;
     // rows that compare equal keep their order.
     void SortRows(int col, int firstRow, int lastRow, bool ascending, const CompareFn &compare);
+    // The comparison a compare event falls back on: the display values,
+    // without regard to case.
+    static int DefaultCompare(const TCell &a, const TCell &b);
 
 private:
     bool Valid(int col, int row) const;
