@@ -12,7 +12,6 @@
 #include <QTabWidget>
 #include <QTextDocument>
 
-
 TLangForm *LangForm = nullptr;
 
 namespace {
@@ -174,8 +173,6 @@ const char *const kWordKeys[] = {
     "ReportView", "CuttingLayoutOrder", "CuttingReportOrder", "UntitledJob", "Surface", "Scrap",
     "ColumnsOrder",
 };
-
-} // namespace
 
 // Where ApplyLanguage reads from and writes to: the language file and the
 // bound windows when applying, a recorder when listing the catalogue.
@@ -569,15 +566,18 @@ private:
         Caption(s, "Label13", Dialog("DisplayOptionsAtPrinter", "At printer"));
         Caption(s, "Label21", Dialog("DisplayOptionsHelp", "Click on an item to change its settings"));
         // The style preview names its areas with the word fields.
-        for (const char *device : {"Screen", "Printer"}) {
-            const QByteArray d(device);
-            const std::pair<const char *, const QString *> areas[] = {
-                {"Part", &f.Parts}, {"Offcut", &f.Offcuts}, {"Panel", &f.Scrap}};
-            for (const auto &[area, text] : areas) {
-                Caption(s, QByteArray("Label" + d + area + "Text").constData(), *text);
-                Hint(s, QByteArray("Shape" + d + area).constData(), *text);
-            }
-        }
+        Caption(s, "LabelScreenPartText", f.Parts);
+        Hint(s, "ShapeScreenPart", f.Parts);
+        Caption(s, "LabelScreenOffcutText", f.Offcuts);
+        Hint(s, "ShapeScreenOffcut", f.Offcuts);
+        Caption(s, "LabelScreenPanelText", f.Scrap);
+        Hint(s, "ShapeScreenPanel", f.Scrap);
+        Caption(s, "LabelPrinterPartText", f.Parts);
+        Hint(s, "ShapePrinterPart", f.Parts);
+        Caption(s, "LabelPrinterOffcutText", f.Offcuts);
+        Hint(s, "ShapePrinterOffcut", f.Offcuts);
+        Caption(s, "LabelPrinterPanelText", f.Scrap);
+        Hint(s, "ShapePrinterPanel", f.Scrap);
         Caption(s, "LabelScreenCutLine", Dialog("CuttingLines", "Cutting lines"));
         Caption(s, "LabelPrinterCutLine", Dialog("CuttingLines", "Cutting lines"));
         Hint(s, "ShapeScreenVerticalCut", Dialog("CuttingLines", "Cutting lines"));
@@ -610,6 +610,8 @@ private:
     TLangForm &f;
     TLangIo &m_io;
 };
+
+} // namespace
 
 TLangForm::TLangForm() : PrintGrid(3, 2), tmpPrintGrid(3, 2) {}
 

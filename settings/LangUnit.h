@@ -254,7 +254,6 @@ public:
     static QStringList TextFieldNames();
 
 private:
-    friend class TLangSequence;
     struct TBinding
     {
         QPointer<QObject> Owner;
