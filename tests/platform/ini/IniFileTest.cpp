@@ -91,11 +91,11 @@ TEST_F(IniFileTest, LinesThatAreNotKeys)
 TEST_F(IniFileTest, IntegersAndBooleans)
 {
     TIniFile ini(WriteRaw("[s]\na=42\nb=-7\nc= 12 \nd=12abc\ne=\nf=4294967296\ng=0x10\n"
-                          "h=1.5\ni=+3\nt=1\nz=0\nn=2\nw=yes\n"));
+                          "h=1.5\ni=+3\nt=1\nz=0\nn=2\nw=yes\nj=1,000\nk=1 000\n"));
     EXPECT_EQ(ini.ReadInteger("s", "a", 0), 42);
     EXPECT_EQ(ini.ReadInteger("s", "b", 0), -7);
     EXPECT_EQ(ini.ReadInteger("s", "c", 0), 12);
-    for (const char *bad : {"d", "e", "f", "g", "h", "missing"})
+    for (const char *bad : {"d", "e", "f", "g", "h", "j", "k", "missing"})
         EXPECT_EQ(ini.ReadInteger("s", bad, 99), 99) << bad;
     EXPECT_EQ(ini.ReadInteger("s", "i", 0), 3);
     EXPECT_TRUE(ini.ReadBool("s", "t", false));

@@ -1,0 +1,174 @@
+#pragma once
+// The settings store: one public field per setting, loaded from and saved to
+// the settings file "brivanto.cfg" (INI section "Settings") in the program
+// folder. The settings dialog is the visible face of this same object; the
+// store works without any of its controls.
+//
+// Loading sets the fields directly and never runs a change handler of any
+// window. Saving builds the whole file in memory (keeping every line it
+// does not own) and writes it atomically; a failed write is reported and
+// leaves the old file as it was.
+
+#include <QColor>
+#include <QDialog>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+// How one kind of area is drawn in plans: a brush pattern index into
+// BrushPatterns and three Windows colour values (0x00BBGGRR).
+struct PlanStyle
+{
+    int32_t Brush = 0;
+    int32_t BrushColor = 0;
+    int32_t FontColor = 0;
+    int32_t FontBgColor = 0;
+    bool operator==(const PlanStyle &) const = default;
+};
+
+// Brush pattern of each PlanStyle::Brush index, in the order of the pattern
+// list of the plan-style dialog, with that list's texts.
+inline constexpr int kBrushPatternCount = 8;
+extern const std::array<Qt::BrushStyle, kBrushPatternCount> BrushPatterns;
+extern const std::array<const char *, kBrushPatternCount> BrushPatternNames;
+
+// Windows colour values (0x00BBGGRR) to and from Qt colours.
+QColor ColorRefToQColor(int32_t colorRef);
+int32_t QColorToColorRef(const QColor &color);
+
+class TSettingsForm : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TSettingsForm(QWidget *parent = nullptr);
+
+    // The settings file: ProgramPaths::SettingsFile().
+    static QString SettingsFileName();
+    // The key "Language" read straight from the settings file ("english"
+    // when missing), as the main window does at its first showing.
+    static QString StoredLanguage();
+
+    // Fills every stored field from the settings file (defaults for missing
+    // or out-of-range values), sets the data directory on the first run,
+    // rebuilds the language list and mirrors the values into the dialog.
+    void LoadSettings();
+    // Writes every stored field, in the fixed key order, then applies the
+    // language when reapplyLanguage is set. Returns false, with the reason
+    // in *error and reported through OnError, when the file could not be
+    // written; the old file then stays as it was.
+    bool SaveSettings(bool reapplyLanguage, QString *error = nullptr);
+
+    // Single keys written straight to the file from their fields, keeping
+    // everything else in it: "DBDir"; "Language"; "PanelDetails" and
+    // "LayoutsPerPage". Same failure rule as SaveSettings.
+    bool WriteDBDirKey(QString *error = nullptr);
+    bool WriteLanguageKey(QString *error = nullptr);
+    bool WritePrintPreviewKeys(QString *error = nullptr);
+
+    // The data directory in force for the tables and job folders (with a
+    // trailing '/'): set by the first LoadSettings of the program's life
+    // and never changed afterwards. The main window reads it as its DataDir.
+    const QString &DataDir() const { return m_dataDir; }
+    bool DataDirSet() const { return m_dataDirSet; }
+    // The default data directory: the program folder followed by "db/".
+    static QString DefaultDataDir();
+
+    // Index in Languages of the item equal to Language (case-sensitive),
+    // or -1.
+    int SelectedLanguageIndex() const;
+
+    // Told about every failure the user should see (a settings file that
+    // cannot be written, a data directory that cannot be used). Unset, the
+    // messages go to the log.
+    std::function<void(const QString &message)> OnError;
+    // Applies a language (the interface texts set this); used by
+    // SaveSettings when reapplyLanguage is set.
+    std::function<void(const QString &language)> OnApplyLanguage;
+
+    // Settings fields, in their order of declaration. Lengths are in
+    // hundredths of a millimetre.
+    int32_t XPart = 0;
+    int32_t YPart = 0;
+    int32_t XPanel = 0;
+    int32_t YPanel = 0;
+    int32_t SawWidth = 0;
+    int32_t OffcutLength = 0;
+    int32_t OffcutWidth = 0;
+    int32_t Precision = 0;
+    int32_t Decimals = 0;
+    int32_t OptimizationType = 0;
+    int32_t OptimizationDirection = 0;
+    bool UseTabKey = false;
+    bool PartsQtyStatus = false;
+    bool LowestDenominator = false;
+    bool PanelDetails = false;
+    bool CuttingLines = false;
+    bool TableBorders = false;
+    bool JobDescription = false;
+    bool SurfaceInfo = false;
+    bool ScrapInfo = false;
+    bool CheckUpdates = false;
+    bool AskedUpdates = false;
+    QString DisplayUnits;
+    QString DataEntryUnits;
+    QString DBDir;
+    QString Language;
+    QString ScreenFontName;
+    int32_t ScreenFontSize = 0;
+    QString PrinterFontName;
+    int32_t PrinterFontSize = 0;
+    PlanStyle ScreenPanelStyle;
+    PlanStyle PrinterPanelStyle;
+    PlanStyle ScreenPartStyle;
+    PlanStyle PrinterPartStyle;
+    PlanStyle ScreenOffcutStyle;
+    PlanStyle PrinterOffcutStyle;
+    int32_t ScreenCutLineColor = 0;
+    int32_t PrinterCutLineColor = 0;
+    int32_t DescColNumber = 0;
+    int32_t QtyColNumber = 0;
+    int32_t LengthColNumber = 0;
+    int32_t WidthColNumber = 0;
+    int32_t MaterialColNumber = 0;
+    int32_t PartcodeColNumber = 0;
+    int32_t TurnColNumber = 0;
+    int32_t LayoutsPerPage = 0;
+    int32_t MaxLabels = 0;
+    int32_t UpdateInterval = 0;
+    int32_t RemindInterval = 0;
+    int32_t MinVersion = 0;
+    bool PrintTurnCol = false;
+    bool PrintMaterialCol = false;
+    bool PrintPartcodeCol = false;
+    bool AutoExecutePanelsBooking = false;
+    bool AutoExecuteOffcutsBooking = false;
+    bool ColumnOrderChanged = false;
+    const QString SquareFeetText;
+    const QString SquareMetresText;
+
+    // The language names found in the language folder at the last load:
+    // every "*.lng" file (the extension in lower case), without it, sorted
+    // without regard to case.
+    QStringList Languages;
+
+private:
+    // Writes every control of the dialog from the fields with the
+    // controls' signals blocked (no controls without the dialog).
+    void MirrorIntoControls();
+    // Takes what the dialog's data directory field and column order grid
+    // hold into DBDir and the column numbers before a save (nothing
+    // without the dialog).
+    void TakeFromControls();
+    void FillLanguageList();
+    void SetUpDataDir();
+    bool Report(bool ok, const QString &message, QString *error);
+
+    QString m_dataDir;
+    bool m_dataDirSet = false;
+};
+
+extern TSettingsForm *SettingsForm;
