@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "ProgramPaths.h"
+#include "setari.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -440,7 +441,7 @@ private:
         Caption(kMain, "CheckBox1", f.Panels);
         Caption(kMain, "CheckBox2", f.Parts);
         Caption(kMain, "CheckBox3", f.Offcuts);
-        const QString units = f.Units + ": " + (f.DisplayUnits ? f.DisplayUnits() : QString());
+        const QString units = f.Units + ": " + (SettingsForm ? SettingsForm->DisplayUnits : QString());
         for (const char *bar : {"StatusBar1", "StatusBar3", "StatusBar4", "StatusBar6"})
             Caption(kMain, bar, units);
         Caption(kMain, "LastUpdatedLabel", f.LastUpdate + " : ");

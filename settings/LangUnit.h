@@ -126,8 +126,6 @@ public:
     // Host name of the update server, part of the English
     // CheckingForUpdates; set by whoever owns the server address.
     QString UpdateHost;
-    // Display unit code shown in the status bars after "Units: ".
-    std::function<QString()> DisplayUnits;
 
     // Scratch tables of the printouts: 3 columns and 2 rows to start with,
     // row 0 the title row, no fixed column, sorted on column 0 through

@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "ProgramPaths.h"
+#include "setari.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -10,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -113,7 +115,10 @@ TEST_F(LangTest, NoFileGivesTheBuiltInEnglish)
 {
     TLangForm form;
     form.UpdateHost = "updates.example.org";
-    form.DisplayUnits = [] { return QStringLiteral("in"); };
+    TSettingsForm settings;
+    settings.DisplayUnits = "in";
+    SettingsForm = &settings;
+    const auto forget = qScopeGuard([] { SettingsForm = nullptr; });
     BindAll(form);
     form.ApplyLanguage("nosuchlanguage");
 
