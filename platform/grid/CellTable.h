@@ -25,6 +25,12 @@ struct TCell
     bool CheckBox = false; // a check box of the cell's own (columns may add one)
     bool Checked = false;
     QColor Color; // background; invalid means the grid's colour
+
+    // A cell "has custom data" unless it holds none or an empty text.
+    bool HasCustom() const
+    {
+        return Custom.isValid() && !(Custom.typeId() == QMetaType::QString && Custom.toString().isEmpty());
+    }
 };
 
 class TCellTable

@@ -46,3 +46,23 @@ TEST(CellTable, InsertDeleteAndMoveColumns)
     EXPECT_EQ(t.ColCount(), 2);
     EXPECT_EQ(t.Cell(0, 1), "2");
 }
+
+TEST(CellTable, DefaultCompareIsNumbersOrTextWithoutCase)
+{
+    const struct
+    {
+        const char *a, *b;
+        int expected;
+    } cases[] = {{"abc", "ABC", 0}, {"a", "b", -1}, {"B", "a", 1}, {"", "a", -1}, {"10", "9", 1}, {"10", "9a", -1}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TCellTable::DefaultCompare(TCell{c.a, 1}, TCell{c.b, 2}), c.expected) << c.a << " " << c.b;
+}
+
+TEST(CellTable, CustomDataIsAbsentWhenUnsetOrAnEmptyText)
+{
+    EXPECT_FALSE(TCell{}.HasCustom());
+    EXPECT_FALSE((TCell{"x", QString()}.HasCustom()));
+    EXPECT_FALSE((TCell{"x", QString("")}.HasCustom()));
+    EXPECT_TRUE((TCell{"x", 0}.HasCustom()));
+    EXPECT_TRUE((TCell{"x", QString("7")}.HasCustom()));
+}
