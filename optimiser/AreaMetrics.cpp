@@ -21,7 +21,7 @@ float ReferenceArea(const TCutPanel &panel)
 {
     if (panel.UsableLength <= 0 || panel.UsableWidth <= 0)
         return 0.0f;
-    return static_cast<float>(Arithmetic::SquareMetres(panel.UsableLength, panel.UsableWidth));
+    return static_cast<float>(Arithmetic::ScaledArea(panel.UsableLength, panel.UsableWidth));
 }
 
 } // namespace
@@ -30,7 +30,7 @@ float TCutPanel::UsedAreaPercent() const
 {
     float sum = 0.0f;
     for (const auto &p : Parts)
-        sum = Arithmetic::AddArea(sum, Arithmetic::SquareMetres(p->Length, p->Width));
+        sum = Arithmetic::AddArea(sum, Arithmetic::ScaledArea(p->Length, p->Width));
     return Capped(Arithmetic::Percent(sum, ReferenceArea(*this)));
 }
 
@@ -38,7 +38,7 @@ float TCutPanel::LargestFreeAreaPercent() const
 {
     float largest = 0.0f;
     for (const auto &r : FreeRects) {
-        const float area = static_cast<float>(Arithmetic::SquareMetres(r->Length, r->Width));
+        const float area = static_cast<float>(Arithmetic::ScaledArea(r->Length, r->Width));
         if (area > largest)
             largest = area;
     }
@@ -50,7 +50,7 @@ float TCutPanel::OffcutAreaPercent() const
     float sum = 0.0f;
     for (const auto &r : FreeRects)
         if (!r->Excluded && r->Length > 0 && r->Width > 0 && IsOffcut(*r, *this))
-            sum = Arithmetic::AddArea(sum, Arithmetic::SquareMetres(r->Length, r->Width));
+            sum = Arithmetic::AddArea(sum, Arithmetic::ScaledArea(r->Length, r->Width));
     return Capped(Arithmetic::Percent(sum, ReferenceArea(*this)));
 }
 
@@ -59,7 +59,7 @@ float TCutPanel::ScrapAreaPercent() const
     float sum = 0.0f;
     for (const auto &r : FreeRects)
         if (!r->Excluded && r->Length > 0 && r->Width > 0 && !IsOffcut(*r, *this))
-            sum = Arithmetic::AddArea(sum, Arithmetic::SquareMetres(r->Length, r->Width));
+            sum = Arithmetic::AddArea(sum, Arithmetic::ScaledArea(r->Length, r->Width));
     return Capped(Arithmetic::Percent(sum, ReferenceArea(*this)));
 }
 

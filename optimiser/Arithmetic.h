@@ -13,8 +13,9 @@ inline float RequestArea(int32_t netLength, int32_t netWidth)
     return static_cast<float>((netWidth * 0.00001) * (netLength * 0.00001));
 }
 
-// Area of a rectangle in square metres, in double.
-inline double SquareMetres(int32_t length, int32_t width)
+// Area of a rectangle with each side times 0.001, in double. Only ratios of
+// it are used, so the scale is that of the usage figures, not a unit.
+inline double ScaledArea(int32_t length, int32_t width)
 {
     return (length * 0.001) * (width * 0.001);
 }

@@ -123,7 +123,8 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
                                    bool rotate)
 {
     int32_t ex = 0, ey = 0;
-    if (rect->FillAlongWidth(requests, ex, ey, threshold, rotate, false, Parts) <= -1.0f)
+    TCutSubPanel::TKerfOutside outside;
+    if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &outside) <= -1.0f)
         return false;
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;
@@ -133,6 +134,7 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
         auto q1 = std::make_unique<TCutSubPanel>(r->X + ex, r->Y, r->Length - ex, r->Width, k);
         q1->MergedAtWidthEnd = r->MergedAtWidthEnd;
         q1->MergedAtLengthEnd = r->MergedAtLengthEnd;
+        q1->KerfSliver = outside.X;
         if (AcceptFreeRect(*q1)) {
             FreeRects.push_back(std::move(q1));
             AddCut(r->X + ex, r->Y, r->X + ex, r->Y + r->Width);
@@ -141,6 +143,7 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
     // Under the column, inside the strip.
     if (ex - k > 0 && r->Width - ey > 0) {
         auto q2 = std::make_unique<TCutSubPanel>(r->X, r->Y + ey, ex - k, r->Width - ey, k);
+        q2->KerfSliver = outside.Y;
         if (AcceptFreeRect(*q2)) {
             // A remainder that stops one kerf short of the far edge reaches it.
             if (End(q2->X, q2->Length) + k == UsableLength)
@@ -156,7 +159,8 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
                                     bool rotate)
 {
     int32_t ex = 0, ey = 0;
-    if (rect->FillAlongLength(requests, ex, ey, threshold, rotate, false, Parts) <= -1.0f)
+    TCutSubPanel::TKerfOutside outside;
+    if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &outside) <= -1.0f)
         return false;
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;
@@ -166,6 +170,7 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
         auto q1 = std::make_unique<TCutSubPanel>(r->X, r->Y + ey, r->Length, r->Width - ey, k);
         q1->MergedAtWidthEnd = r->MergedAtWidthEnd;
         q1->MergedAtLengthEnd = r->MergedAtLengthEnd;
+        q1->KerfSliver = outside.Y;
         if (AcceptFreeRect(*q1)) {
             FreeRects.push_back(std::move(q1));
             AddCut(r->X, r->Y + ey, r->X + r->Length, r->Y + ey);
@@ -174,6 +179,7 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
     // Beside the row, inside the strip.
     if (r->Length - ex > 0 && ey - k > 0) {
         auto q2 = std::make_unique<TCutSubPanel>(r->X + ex, r->Y, r->Length - ex, ey - k, k);
+        q2->KerfSliver = outside.X;
         if (AcceptFreeRect(*q2)) {
             if (End(q2->Y, q2->Width) + k == UsableWidth)
                 q2->Width += k;
@@ -192,7 +198,8 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
     const bool sized = SmallestSize(requests, true, s);
     const int32_t k = Kerf;
     auto qualifies = [&](const TCutSubPanel &r) {
-        return (!sized || r.Length >= s) && !r.MergedAtWidthEnd && End(r.X, r.Length) == UsableLength;
+        return (!sized || r.Length >= s) && !r.MergedAtWidthEnd && !r.KerfSliver &&
+               End(r.X, r.Length) == UsableLength;
     };
 
     bool merged = true;
@@ -258,7 +265,8 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
     const bool sized = SmallestSize(requests, false, s);
     const int32_t k = Kerf;
     auto qualifies = [&](const TCutSubPanel &r) {
-        return (!sized || r.Width >= s) && !r.MergedAtLengthEnd && End(r.Y, r.Width) == UsableWidth;
+        return (!sized || r.Width >= s) && !r.MergedAtLengthEnd && !r.KerfSliver &&
+               End(r.Y, r.Width) == UsableWidth;
     };
 
     bool merged = true;

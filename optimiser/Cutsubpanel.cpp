@@ -22,13 +22,14 @@ float TCutSubPanel::FillAlongWidth(TQueryList &requests, int32_t &extentX, int32
 // along, `across` the other one. A request's size along the strip is its
 // Length for a row and its Width for a column; turned, the other one.
 float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
-                         int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts) const
+                         int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
+                         TKerfOutside *kerfOutside) const
 {
     const int64_t k = Kerf;
     const int32_t along = alongLength ? Length : Width;
     const int32_t across = alongLength ? Width : Length;
     // Requests have positive sizes, so nothing fits an empty rectangle.
-    if (Length <= 0 || Width <= 0)
+    if (Length <= 0 || Width <= 0 || KerfSliver)
         return -1.0f;
 
     int64_t best = 1; // covered extent in hundredths of a millimetre
@@ -81,10 +82,13 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     // The kerf after the strip is counted only where it still lies inside.
     int64_t ex = alongLength ? (pl + k) * count : pl + k;
     int64_t ey = alongLength ? pw + k : (pw + k) * count;
-    if (ex > Length)
+    const bool outsideX = ex > Length, outsideY = ey > Width;
+    if (outsideX)
         ex -= k;
-    if (ey > Width)
+    if (outsideY)
         ey -= k;
+    if (kerfOutside)
+        *kerfOutside = {outsideX, outsideY};
     extentX = static_cast<int32_t>(ex);
     extentY = static_cast<int32_t>(ey);
     return score;

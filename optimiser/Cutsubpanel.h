@@ -21,6 +21,11 @@ public:
     int32_t Kerf = 0;
     bool MergedAtWidthEnd = false;
     bool MergedAtLengthEnd = false;
+    // Left where a strip's last kerf fell outside its rectangle: thinner than
+    // the kerf and lying directly against the strip's parts, so the saw
+    // takes it. It counts as scrap but never takes a part or joins a merge
+    // (either would put a part against another with no room for the cut).
+    bool KerfSliver = false;
     std::string Text;
 
     TCutSubPanel() = default;
@@ -42,8 +47,16 @@ public:
     bool LoadFromString(const std::string &text);
 
 private:
+    friend class TCutPanel;
+    // Which extents of a placed strip had their kerf dropped because it
+    // fell outside the rectangle.
+    struct TKerfOutside {
+        bool X = false;
+        bool Y = false;
+    };
     float Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
-               int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts) const;
+               int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
+               TKerfOutside *kerfOutside = nullptr) const;
 };
 
 using TCutSubPanelList = std::vector<std::unique_ptr<TCutSubPanel>>;
