@@ -193,9 +193,9 @@ bool TCutSubPanel::LoadFromString(const std::string &text)
 std::string TCutPanel::SaveToString()
 {
     if (Material.empty())
-        Material = " ";
+        Material.assign(1, ' ');
     if (Comment.empty())
-        Comment = " ";
+        Comment.assign(1, ' ');
     std::string out;
     Put(out, Kerf);
     Put(out, UsableLength);
