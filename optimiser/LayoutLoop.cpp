@@ -170,6 +170,9 @@ void TCutPanel::OptimizeExtended(TQueryList &requests, bool trial, int32_t thres
             if (phase == 1)
                 ++nextStep;
         } else if (chosen && nextStep == decided.size() + 1 && nextStep == placed + 1 && phase < 2) {
+            // Every step so far placed a strip and this is the first
+            // undecided one. (Once run B has begun, placed + 1 has passed
+            // the step, so phase 2 never gets here.)
             nextPhase = phase + 1;
             alongWidth = nextPhase == 1;
         }
