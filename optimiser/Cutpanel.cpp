@@ -87,7 +87,7 @@ bool TCutPanel::SameLayoutAs(const TCutPanel &other) const
     for (size_t i = 0; i < Parts.size(); ++i) {
         const TCutPart &a = *Parts[i];
         const TCutPart &b = *other.Parts[i];
-        // The number tells which part row a piece belongs to: layouts that
+        // The number tells which part row a placed part comes from: layouts that
         // hold different rows at the same places are different layouts.
         if (a.X != b.X || a.Y != b.Y || a.Length != b.Length || a.Width != b.Width ||
             a.Number != b.Number || Trimmed(a.Comment) != Trimmed(b.Comment))

@@ -50,6 +50,6 @@ public:
     TCut(TPoint from, TPoint to) : From(from), To(to) {}
 
     std::string SaveToString() const;
-    // False when the text is not a cut record; the line is then unspecified.
+    // False when the text is not a cut record; the line then holds what was read before the fault.
     bool LoadFromString(const std::string &text);
 };

@@ -15,7 +15,7 @@ std::tuple<int32_t, int32_t, int32_t, int32_t> Line(const TCut &c)
 }
 
 // Two free rectangles at the far end along X, P above Q one kerf apart,
-// with the cut lines that let them be cut out as one piece.
+// with the cut lines that let them be cut out together.
 TCutPanel LengthEndPair(int32_t pLength, int32_t qLength)
 {
     TCutPanel panel = EmptyPanel(2000, 2000, 4);
