@@ -1,0 +1,108 @@
+#pragma once
+// One stock panel and its cutting layout: the layout algorithms, the usage
+// figures and the layout record. Drawing lives elsewhere and works on a
+// const TCutPanel&.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cutpart.h"
+#include "Cutsubpanel.h"
+#include "Utils.h"
+
+using TCutList = std::vector<std::unique_ptr<TCut>>;
+
+// Direction argument of the layout loops.
+enum TCutDirection : int32_t {
+    CutAlongWidth = 0,  // every strip is a column
+    CutAlongLength = 1, // every strip is a row
+    CutAutomatic = 2,   // the better score decides
+};
+
+class TCutPanel {
+public:
+    int32_t UsableLength = 0;
+    int32_t UsableWidth = 0;
+    int32_t Length = 0;
+    int32_t Width = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t TrimX = 0;
+    int32_t TrimY = 0;
+    int32_t Kerf = 0;
+    int32_t Count = 1;
+    int32_t MinOffcutLength = 0;
+    int32_t MinOffcutWidth = 0;
+    int32_t Scale = 100;
+    std::string Material;
+    std::string Comment;
+    TCutSubPanelList FreeRects; // in the order made
+    TCutPartList Parts;         // in placing order
+    TCutList Cuts;              // in recording order
+
+    TCutPanel(int32_t x, int32_t y, int32_t length, int32_t width, int32_t kerf, int32_t trimX,
+              int32_t trimY, std::string material, std::string comment);
+    TCutPanel(const TCutPanel &) = delete;
+    TCutPanel &operator=(const TCutPanel &) = delete;
+    TCutPanel(TCutPanel &&) = default;
+    TCutPanel &operator=(TCutPanel &&) = default;
+
+    // --- model ---
+    void Reset();
+    bool AcceptFreeRect(const TCutSubPanel &rect) const;
+    bool SameLayoutAs(const TCutPanel &other) const;
+
+    // --- strips: place one strip in `rect` (one of FreeRects) and split
+    // the rest of it. True when a strip was placed; otherwise nothing
+    // changed. ---
+    bool CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int32_t threshold, bool rotate);
+    bool CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, int32_t threshold, bool rotate);
+
+    // --- merging and cut-line clean-up ---
+    void MergeFreeAtLengthEnd(TQueryList &requests, bool force);
+    void MergeFreeAtWidthEnd(TQueryList &requests, bool force);
+    bool CheckCutsAtLengthEnd(const TCutSubPanel &p, const TCutSubPanel &q) const;
+    bool CheckCutsAtWidthEnd(const TCutSubPanel &p, const TCutSubPanel &q) const;
+    void TrimCutLines();
+    void JoinCutLines();
+
+    // --- layout loops. A trial leaves every request's quantity as it was
+    // and the cut lines untrimmed; a real fill lowers the quantities by the
+    // parts placed and trims the cut lines. Neither touches any state
+    // outside this panel and the requests. A direction outside 0..2 is
+    // automatic. ---
+    void Optimize(TQueryList &requests, bool trial, int32_t threshold, bool rotate, int32_t direction);
+    void OptimizeExtended(TQueryList &requests, bool trial, int32_t threshold, bool rotate,
+                          int32_t direction);
+
+    // --- usage figures in percent of the usable area ---
+    float UsedAreaPercent() const;
+    float LargestFreeAreaPercent() const;
+    float OffcutAreaPercent() const;
+    float ScrapAreaPercent() const;
+    float KerfAreaPercent() const;
+
+    // --- layout record ---
+    // Writes an empty material or comment as " " and keeps the blank.
+    std::string SaveToString();
+    // Appends what the record holds to this panel. False when the text is
+    // not a layout record; the parts, lines and rectangles read before the
+    // fault stay in the panel.
+    bool LoadFromString(const std::string &text);
+
+private:
+    struct TStripChoice {
+        TCutSubPanel *Rect = nullptr;
+        bool AlongWidth = false;
+    };
+    class TLayoutRun;
+
+    bool HasUsableArea() const { return UsableLength > 0 && UsableWidth > 0; }
+    TStripChoice ChooseStrip(TQueryList &requests, int32_t threshold, bool rotate) const;
+    bool CutStrip(TCutSubPanel *rect, bool alongWidth, TQueryList &requests, int32_t threshold,
+                  bool rotate);
+    void RemoveFreeRect(const TCutSubPanel *rect);
+    std::unique_ptr<TCutSubPanel> TakeFreeRect(const TCutSubPanel *rect);
+    void AddCut(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+};

@@ -1,0 +1,95 @@
+#include "Cutsubpanel.h"
+
+#include <algorithm>
+
+#include "Arithmetic.h"
+
+float TCutSubPanel::FillAlongLength(TQueryList &requests, int32_t &extentX, int32_t &extentY,
+                                    int32_t threshold, bool rotate, bool evalOnly,
+                                    TCutPartList &parts) const
+{
+    return Fill(true, requests, extentX, extentY, threshold, rotate, evalOnly, parts);
+}
+
+float TCutSubPanel::FillAlongWidth(TQueryList &requests, int32_t &extentX, int32_t &extentY,
+                                   int32_t threshold, bool rotate, bool evalOnly,
+                                   TCutPartList &parts) const
+{
+    return Fill(false, requests, extentX, extentY, threshold, rotate, evalOnly, parts);
+}
+
+// One body for both directions: `along` is the extent the strip runs
+// along, `across` the other one. A request's size along the strip is its
+// Length for a row and its Width for a column; turned, the other one.
+float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
+                         int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
+                         TKerfOutside *kerfOutside) const
+{
+    const int64_t k = Kerf;
+    const int32_t along = alongLength ? Length : Width;
+    const int32_t across = alongLength ? Width : Length;
+    // Requests have positive sizes, so nothing fits an empty rectangle.
+    if (Length <= 0 || Width <= 0 || KerfSliver)
+        return -1.0f;
+
+    int64_t best = 1; // covered extent in hundredths of a millimetre
+    TQueryItem *chosen = nullptr;
+    int64_t count = 0;
+    bool turned = false;
+    for (const auto &item : requests) {
+        TQueryItem &q = *item;
+        // Sizes of zero or less cannot be laid out (and would divide by 0).
+        if (q.Quantity < 1 || q.Length <= 0 || q.Width <= 0)
+            continue;
+        const int64_t qAlong = alongLength ? q.Length : q.Width;
+        const int64_t qAcross = alongLength ? q.Width : q.Length;
+        const int64_t n = std::min<int64_t>((along + k) / (qAlong + k), q.Quantity);
+        const int64_t cover = n * (qAlong + k);
+        const int64_t nT = std::min<int64_t>((along + k) / (qAcross + k), q.Quantity);
+        const int64_t coverT = rotate ? nT * (qAcross + k) : 0;
+        if (cover > best && qAcross <= across) {
+            best = cover;
+            chosen = &q;
+            count = n;
+            turned = false;
+        }
+        if (coverT > best && q.AllowTurn && qAlong <= across) {
+            best = coverT;
+            chosen = &q;
+            count = nT;
+            turned = true;
+        }
+        if (static_cast<double>(threshold) < Arithmetic::CoverQuotient(best, along))
+            break;
+    }
+    if (!chosen)
+        return -1.0f;
+
+    const float score = Arithmetic::CoverScore(best, along);
+    if (evalOnly)
+        return score;
+
+    const int32_t pl = turned ? chosen->Width : chosen->Length;
+    const int32_t pw = turned ? chosen->Length : chosen->Width;
+    for (int64_t i = 0; i < count; ++i) {
+        const int32_t offset = static_cast<int32_t>(i * ((alongLength ? pl : pw) + k));
+        parts.push_back(std::make_unique<TCutPart>(
+            alongLength ? X + offset : X, alongLength ? Y : Y + offset, pl - 2 * chosen->MarginX,
+            pw - 2 * chosen->MarginY, chosen->Number, chosen->MarginX, chosen->MarginY,
+            chosen->Material, chosen->Comment, chosen->PartCode));
+        --chosen->Quantity;
+    }
+    // The kerf after the strip is counted only where it still lies inside.
+    int64_t ex = alongLength ? (pl + k) * count : pl + k;
+    int64_t ey = alongLength ? pw + k : (pw + k) * count;
+    const bool outsideX = ex > Length, outsideY = ey > Width;
+    if (outsideX)
+        ex -= k;
+    if (outsideY)
+        ey -= k;
+    if (kerfOutside)
+        *kerfOutside = {outsideX, outsideY};
+    extentX = static_cast<int32_t>(ex);
+    extentY = static_cast<int32_t>(ey);
+    return score;
+}

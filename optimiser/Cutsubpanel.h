@@ -1,0 +1,62 @@
+#pragma once
+// One free rectangle of a layout and the strip fills that start in it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Cutpart.h"
+#include "Utils.h"
+
+class TCutSubPanel {
+public:
+    int32_t Length = 0;
+    int32_t Width = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t OffcutNumber = 0;
+    TPoint ReservedPoint1;
+    TPoint ReservedPoint2;
+    bool Excluded = false; // neither offcut nor scrap, not drawn
+    int32_t Kerf = 0;
+    bool MergedAtWidthEnd = false;
+    bool MergedAtLengthEnd = false;
+    // Left where a strip's last kerf fell outside its rectangle: thinner than
+    // the kerf and lying directly against the strip's parts, so the saw
+    // takes it. It counts as scrap but never takes a part or joins a merge
+    // (either would put a part against another with no room for the cut).
+    bool KerfSliver = false;
+    std::string Text;
+
+    TCutSubPanel() = default;
+    TCutSubPanel(int32_t x, int32_t y, int32_t length, int32_t width, int32_t kerf)
+        : Length(length), Width(width), X(x), Y(y), Kerf(kerf) {}
+
+    // Choose the request (turned or not) whose row along X, or column along
+    // Y, covers this rectangle best. Returns the covered share in percent,
+    // or -1 when nothing fits. With evalOnly nothing changes; otherwise the
+    // parts are appended to `parts`, the request's quantity falls and the
+    // extents of the strip (kerf included where it fits) are set.
+    float FillAlongLength(TQueryList &requests, int32_t &extentX, int32_t &extentY,
+                          int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts) const;
+    float FillAlongWidth(TQueryList &requests, int32_t &extentX, int32_t &extentY,
+                         int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts) const;
+
+    std::string SaveToString() const;
+    // False when the text is not a free-rectangle record.
+    bool LoadFromString(const std::string &text);
+
+private:
+    friend class TCutPanel;
+    // Which extents of a placed strip had their kerf dropped because it
+    // fell outside the rectangle.
+    struct TKerfOutside {
+        bool X = false;
+        bool Y = false;
+    };
+    float Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
+               int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
+               TKerfOutside *kerfOutside = nullptr) const;
+};
+
+using TCutSubPanelList = std::vector<std::unique_ptr<TCutSubPanel>>;
