@@ -148,6 +148,9 @@ bool TCutPart::LoadFromString(const std::string &text)
     if (!(r.Number(Length) && r.Number(Width) && r.Number(Number) && r.Number(X) && r.Number(Y) &&
           r.Number(MarginX) && r.Number(MarginY) && r.Text(Material) && r.Text(Comment)))
         return false;
+    // A part of negative size is no layout the program can have written.
+    if (Length < 0 || Width < 0)
+        return false;
     // Older records end before the part code; it then stays empty.
     r.Text(PartCode);
     return true;
@@ -179,6 +182,8 @@ bool TCutSubPanel::LoadFromString(const std::string &text)
     int32_t excluded = 0;
     if (!(r.Number(Kerf) && r.Number(Length) && r.Number(Width) && r.Number(OffcutNumber) &&
           r.Number(excluded)))
+        return false;
+    if (Kerf < 0 || Length < 0 || Width < 0)
         return false;
     Excluded = excluded != 0;
     if (!(r.Number(X) && r.Number(Y) && r.Number(ReservedPoint1.x) && r.Number(ReservedPoint1.y) &&
@@ -234,6 +239,9 @@ bool TCutPanel::LoadFromString(const std::string &text)
     const int64_t width = int64_t(usableWidth) + 2 * int64_t(trimY);
     constexpr int64_t lo = std::numeric_limits<int32_t>::min(), hi = std::numeric_limits<int32_t>::max();
     if (length < lo || length > hi || width < lo || width > hi || parts < 0 || cuts < 0 || freeRects < 0)
+        return false;
+    // Negative sizes would give negative area figures: not a layout.
+    if (kerf < 0 || usableLength < 0 || usableWidth < 0 || trimX < 0 || trimY < 0)
         return false;
 
     Kerf = kerf;
