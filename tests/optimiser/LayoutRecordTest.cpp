@@ -116,8 +116,8 @@ TEST(LayoutRecord, MalformedRecordsAreRefused)
         "400#1000#1000#1#0#0#0#0#M#C#2147483647#0#0#",     // huge count, no records
         "400#-1000#1000#1#0#0#0#0#M#C#0#0#0#",             // negative usable length
         "-4#1000#1000#1#0#0#0#0#M#C#0#0#0#",               // negative kerf
-        "400#1000#1000#1#0#0#0#0#M#C#1#0#0#17#-5#21#0#0#0#0#0#a#b#",  // part of negative length
-        "400#1000#1000#1#0#0#0#0#M#C#0#0#1#23#4#10#-10#0#0#0#0#0#0#0#0#",  // free rectangle of negative width
+        "400#1000#1000#1#0#0#0#0#M#C#1#0#0#20#-5#21#0#0#0#0#0#a#b#",  // part of negative length
+        "400#1000#1000#1#0#0#0#0#M#C#0#0#1#25#4#10#-10#0#0#0#0#0#0#0#0#",  // free rectangle of negative width
     };
     for (const char *text : cases) {
         TCutPanel panel = Blank();
