@@ -171,7 +171,7 @@ private:
     }
 
     // A part's or offcut's drawn rectangle from its millimetres: fitted, the
-    // kerf taken off where the piece does not span the panel, stretched.
+    // kerf taken off where it does not span the panel, stretched.
     TDrawnRect Place(float x, float y, float length, float width) const
     {
         float l = m_fit.Fit(length);
@@ -371,11 +371,13 @@ void TCutPanel::DrawPartCaption(TCanvas &canvas, const TCutPart &part, float x, 
         const QSize e = canvas.TextExtent(widthText);
         return e.width() < widthRun(e) - m && e.height() < (nx - x) - 2 * m;
     });
+    const int widthSize = canvas.Font.Size;
     QSize widthExtent = canvas.TextExtent(widthText);
 
+    // Both sizes or neither, at one common size.
     const bool sizesShown = lengthFits && widthFits;
     if (sizesShown) {
-        const int size = std::min(lengthSize, canvas.Font.Size);
+        const int size = std::min(lengthSize, widthSize);
         SetCaptionFont(canvas, options, style.FontColor, size, false, 0);
         lengthExtent = canvas.TextExtent(lengthText);
         canvas.TextOut(Pixel(x + l / 2 - float(lengthExtent.width() / 2)), Pixel(y + m), lengthText);

@@ -19,17 +19,20 @@
 class TCanvas;
 class TLangForm;
 
+// Filled from the settings by PlanDrawOptions; a value made otherwise
+// (tests) sets what it needs.
 struct TPlanDrawOptions
 {
-    // Paper: the printer styles, a kerf of at least 4 mm taken off each
-    // drawn part and offcut, cut lines half a millimetre wide, no moving of
-    // cut lines, and comment areas of at least 100 x 100 pixels.
+    // Paper: a kerf of at least 4 mm taken off each drawn part and offcut,
+    // cut lines half a millimetre wide and left where they are, and comment
+    // areas of at least 100 x 100 pixels.
     bool Printer = false;
     // The brush of the usable area (its font colours are not used), and
-    // brush and caption colours of the parts and of the offcuts.
-    PlanStyle PanelStyle{2, 0x808080, 0, 0xFFFFFF};
-    PlanStyle PartStyle{0, 0xFFFFFF, 0, 0xFFFFFF};
-    PlanStyle OffcutStyle{1, 0xE5E5E5, 0x808000, 0x80FFFF};
+    // brush and caption colours of the parts and of the offcuts: the
+    // screen or the printer styles, as Printer says.
+    PlanStyle PanelStyle;
+    PlanStyle PartStyle;
+    PlanStyle OffcutStyle;
     int32_t CutLineColor = 0;
     bool CuttingLines = true;
     // Face of every caption, on screen as well as on paper, and the base

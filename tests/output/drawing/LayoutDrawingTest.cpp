@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -592,6 +591,14 @@ TEST_F(LayoutTextsTest, StatisticsWithoutKerfHaveNoKerfShare)
 // picture with the screen styles of the default settings.
 TEST_F(LayoutDrawingTest, SavesASampleLayoutPicture)
 {
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    ProgramPaths::SetProgramDir(home.path());
+    TSettingsForm settings;
+    settings.LoadSettings();
+    ProgramPaths::SetProgramDir(QString());
+    const TPlanDrawOptions screen = PlanDrawOptions(settings, false);
+
     TCutPanel panel(0, 0, 280000, 207000, 400, 1000, 1000, "Oak", "");
     panel.MinOffcutLength = panel.MinOffcutWidth = 20000;
     TQueryList requests;
@@ -617,7 +624,7 @@ TEST_F(LayoutDrawingTest, SavesASampleLayoutPicture)
         image.fill(Qt::lightGray);
         {
             TPainterCanvas canvas(&image);
-            layout.Draw(canvas, size.width(), size.height(), TPlanDrawOptions{});
+            layout.Draw(canvas, size.width(), size.height(), screen);
         }
         EXPECT_TRUE(image.save(folder + "/" + name));
     };
