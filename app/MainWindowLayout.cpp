@@ -213,6 +213,14 @@ void TForm1::CreateComponents()
     ComboBox6 = Combo(central, "ComboBox6");
     ComboBox6->hide();
 
+    // The fixed panes start at their designed sizes.
+    for (QSplitter *s : findChildren<QSplitter *>()) {
+        QList<int> sizes;
+        for (int i = 0; i < s->count(); ++i)
+            sizes << (s->widget(i)->property("paneExtent").isValid() ? s->widget(i)->property("paneExtent").toInt() : 1);
+        s->setSizes(sizes);
+    }
+
     TimerUpdate.SetInterval(3000);
     TimerUpdate.SetOneShot(true);
     TimerLabels.SetOneShot(true);
@@ -378,24 +386,27 @@ void TForm1::CreateJobsAndListsTab()
     Panel17 = Panel(GroupBox13, "Panel17");
     Panel17->setFixedWidth(300);
     jl->addWidget(Panel17);
-    auto *ol = HBox(Panel17, 4);
+    // The optimise button above the two choices, side by side.
+    auto *ol = VBox(Panel17, 2);
     SpeedButton1 = Button(Panel17, "SpeedButton1", QStringLiteral("Optimize - F7 "), QStyle::SP_MediaPlay);
     SpeedButton1->setFixedSize(144, 30);
     QFont bold = SpeedButton1->font();
     bold.setBold(true);
     SpeedButton1->setFont(bold);
-    ol->addWidget(SpeedButton1, 0, Qt::AlignTop);
+    ol->addWidget(SpeedButton1, 0, Qt::AlignHCenter);
     auto *radios = new QWidget(Panel17);
-    auto *rl = VBox(radios, 2);
+    auto *rl = HBox(radios, 4);
     RadioGroup1 = Make<TRadioGroup>(radios, "RadioGroup1");
     RadioGroup1->setTitle(QStringLiteral("Direction"));
     RadioGroup1->SetItems({QStringLiteral("Along width"), QStringLiteral("Along Length"), QStringLiteral("Automatic")});
     RadioGroup2 = Make<TRadioGroup>(radios, "RadioGroup2");
     RadioGroup2->setTitle(QStringLiteral("Level"));
     RadioGroup2->SetItems({QStringLiteral("Quick"), QStringLiteral("Full (slower)")});
-    rl->addWidget(RadioGroup1);
-    rl->addWidget(RadioGroup2);
-    rl->addStretch(1);
+    for (TRadioGroup *g : {RadioGroup1, RadioGroup2}) {
+        g->layout()->setContentsMargins(4, 0, 4, 0);
+        g->layout()->setSpacing(0);
+        rl->addWidget(g, 0, Qt::AlignTop);
+    }
     ol->addWidget(radios, 1);
     AddPane(Splitter9, GroupBox13, false, 150);
 
