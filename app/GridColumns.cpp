@@ -44,7 +44,7 @@ void SetColumn(TCellGrid *grid, int col, const QString &title, int kind, Qt::Ali
 enum class TQtyForm { One, Panels, Parts };
 
 // How one grid follows the column order.
-struct TGridSpec
+struct TGridPlan
 {
     TCellGrid *Grid;
     int ColCount;
@@ -54,10 +54,10 @@ struct TGridSpec
 };
 
 // Gives grid its columns in the order of names, closing up the skipped ones.
-void PlaceColumns(const TGridSpec &spec, const TColumnNames &names, const TLangForm &lang)
+void PlaceColumns(const TGridPlan &plan, const TColumnNames &names, const TLangForm &lang)
 {
-    TCellGrid *g = spec.Grid;
-    g->SetColCount(spec.ColCount);
+    TCellGrid *g = plan.Grid;
+    g->SetColCount(plan.ColCount);
     const Qt::Alignment left = Qt::AlignLeft | Qt::AlignVCenter;
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignHCenter | Qt::AlignVCenter;
@@ -65,19 +65,19 @@ void PlaceColumns(const TGridSpec &spec, const TColumnNames &names, const TLangF
     int c = 0;
     for (size_t p = 1; p <= 7; ++p) {
         const QString &name = names[p];
-        if (spec.Skipped.contains(name))
+        if (plan.Skipped.contains(name))
             continue;
-        if (name == ColumnName::Qty && spec.Qty != TQtyForm::One) {
-            const bool panels = spec.Qty == TQtyForm::Panels;
+        if (name == ColumnName::Qty && plan.Qty != TQtyForm::One) {
+            const bool panels = plan.Qty == TQtyForm::Panels;
             SetColumn(g, c + 1, panels ? lang.Available : lang.Needed, kQuantity, right, 45);
             SetColumn(g, c + 2, panels ? lang.Used : lang.Realised, kUsed, right, 45);
             SetColumn(g, c + 3, panels ? lang.Unused : lang.Unrealised, kRemaining, right, 45);
             c += 3;
             continue;
         }
-        const int col = spec.PartsGrid ? int(p) : ++c;
+        const int col = plan.PartsGrid ? int(p) : ++c;
         if (name == ColumnName::Description)
-            SetColumn(g, col, lang.Description, spec.PartsGrid ? kPartComment : kComment, left, 90, 180, true);
+            SetColumn(g, col, lang.Description, plan.PartsGrid ? kPartComment : kComment, left, 90, 180, true);
         else if (name == ColumnName::Length)
             SetColumn(g, col, lang.Length, kLength, right, 70);
         else if (name == ColumnName::Width)
@@ -147,7 +147,7 @@ void TForm1::SetupGridColumns()
     const QString &turn = ColumnName::Turn;
     const QString &material = ColumnName::Material;
     const QString &partcode = ColumnName::Partcode;
-    const TGridSpec specs[] = {
+    const TGridPlan plans[] = {
         {PanelsGrid, 6, {turn, partcode}},
         {PartsGrid, 8, {}, TQtyForm::One, true},
         {StringGrid5, 5, {turn, material, partcode}},
@@ -160,8 +160,8 @@ void TForm1::SetupGridColumns()
         {StringGrid8, 6, {turn, partcode}},
         {StocGrid, 7, {turn, partcode}},
     };
-    for (const TGridSpec &spec : specs)
-        PlaceColumns(spec, ColumnNames, lang);
+    for (const TGridPlan &plan : plans)
+        PlaceColumns(plan, ColumnNames, lang);
 
     // The plan grids take typed comments only.
     for (TCellGrid *g : {StringGrid5, StringGrid6, StringGrid3})

@@ -438,8 +438,8 @@ void TForm1::CreateJobsAndListsTab()
         {&SpeedButton20, {"SpeedButton20", QStyle::SP_TrashIcon}},
         {&SpeedButton23, {"SpeedButton23", QStyle::SP_FileDialogDetailedView}},
     };
-    for (const auto &[field, spec] : panelButtons) {
-        *field = Button(ToolBar4, spec.first, QString(), spec.second);
+    for (const auto &[field, button] : panelButtons) {
+        *field = Button(ToolBar4, button.first, QString(), button.second);
         ToolBar4->addWidget(*field);
     }
     PanelsGrid = Grid(GroupBox1, "PanelsGrid", ListOptions());
@@ -474,8 +474,8 @@ void TForm1::CreateJobsAndListsTab()
         {&SpeedButton21, {"SpeedButton21", QStyle::SP_FileDialogDetailedView}},
         {&SpeedButton22, {"SpeedButton22", QStyle::SP_FileDialogInfoView}},
     };
-    for (const auto &[field, spec] : partButtons) {
-        *field = Button(ToolBar2, spec.first, QString(), spec.second);
+    for (const auto &[field, button] : partButtons) {
+        *field = Button(ToolBar2, button.first, QString(), button.second);
         ToolBar2->addWidget(*field);
     }
     // The parts counter: a gauge without text under a centred bold label.
