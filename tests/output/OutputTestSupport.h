@@ -45,6 +45,8 @@ public:
         LangForm = nullptr;
         SettingsForm = nullptr;
         SetPrinter(nullptr);
+        SetPrintDialog(nullptr);
+        SetPrinterSetupDialog(nullptr);
         ProgramPaths::SetProgramDir({});
         if (m_oldConfig.isNull())
             qunsetenv("XDG_CONFIG_HOME");
