@@ -200,7 +200,10 @@ void TPrintPreviewForm::BuildComponents()
     layout->addWidget(OVPreview, 1);
     layout->addWidget(StatusBar1);
 
+    // A zoom is applied when chosen from the list or typed and confirmed
+    // with Enter, not at every keystroke.
     connect(ComboBox1, &QComboBox::textActivated, this, Guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, Guarded([this] { ComboBox1Change(); }));
     connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }));
     connect(PanelDetailsCheckBox, &QCheckBox::toggled, this, Guarded([this] { PanelDetailsCheckBoxClick(); }));
     connect(HideLayoutsCheckBox, &QCheckBox::toggled, this, Guarded([this] { HideLayoutsCheckBoxClick(); }));

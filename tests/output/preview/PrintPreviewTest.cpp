@@ -16,6 +16,8 @@
 #include <QMouseEvent>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -190,6 +192,17 @@ TEST_F(PrintPreviewTest, ZoomTextThatIsNoNumberIsRefusedAndChangesNothing)
     ASSERT_EQ(Env.Dialogs.Messages().size(), 1);
     EXPECT_TRUE(Env.Dialogs.Messages()[0].contains("'abc' is not a valid integer value"));
     EXPECT_EQ(Form->OVPreview->Zoom(), 150);
+}
+
+TEST_F(PrintPreviewTest, TypedZoomAppliesOnEnter)
+{
+    ShowPages(1);
+    Form->ComboBox1->lineEdit()->setText("75%");
+    QTest::keyClick(Form->ComboBox1->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(Form->OVPreview->ZoomKind(), zkPercent);
+    EXPECT_EQ(Form->OVPreview->Zoom(), 75);
+    EXPECT_EQ(Form->ComboBox1->count(), 6); // typed texts are not added to the list
+    EXPECT_TRUE(Env.Dialogs.Messages().isEmpty());
 }
 
 TEST_F(PrintPreviewTest, StoredZoomIsRestoredAndApplied)
