@@ -1,11 +1,12 @@
-#include <QApplication>
-#include <QMessageBox>
+#include "Application.h"
+#include "Startup.h"
+
+#include <QIcon>
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Brivanto Pro");
-    QMessageBox::information(nullptr, "Brivanto Pro",
-                             "Brivanto Pro is being built: its main window is not there yet.");
-    return 0;
+    TGuardedApplication app(argc, argv);
+    QApplication::setDesktopFileName(QStringLiteral("brivanto"));
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brivanto")));
+    return RunProgram(app);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // One stock panel and its cutting layout: the layout algorithms, the usage
-// figures and the layout record. Drawing lives elsewhere and works on a
-// const TCutPanel&.
+// figures and the layout record. The drawing members are declared here but
+// defined with the plan views (output/), so this library needs no drawing
+// code and never calls them.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,9 @@
 #include "Utils.h"
 
 using TCutList = std::vector<std::unique_ptr<TCut>>;
+
+class TCanvas;
+struct TPlanDrawOptions;
 
 // Direction argument of the layout loops.
 enum TCutDirection : int32_t {
@@ -90,6 +94,17 @@ public:
     // not a layout record; the parts, lines and rectangles read before the
     // fault stay in the panel.
     bool LoadFromString(const std::string &text);
+
+    // --- drawing; options.Printer is the printer flag ---
+    // The layout fitted to a client area of clientWidth x clientHeight.
+    void Draw(TCanvas &canvas, int clientWidth, int clientHeight, const TPlanDrawOptions &options) const;
+    // The caption of a part or an offcut inside its drawn rectangle (left x,
+    // top y, extents in pixels). The offcut caption returns -1 when the
+    // offcut has no number (nothing is written), else 0.
+    void DrawPartCaption(TCanvas &canvas, const TCutPart &part, float x, float y, float length,
+                         float width, const TPlanDrawOptions &options) const;
+    int DrawOffcutCaption(TCanvas &canvas, const TCutSubPanel &offcut, float x, float y, float length,
+                          float width, const TPlanDrawOptions &options) const;
 
 private:
     struct TStripChoice {

@@ -5,6 +5,8 @@
 #include "LangUnit.h"
 #include "OVPreview.h"
 #include "StatusBar.h"
+#include "Unit1.h"
+#include "Unit3.h"
 #include "UserRegistry.h"
 #include "setari.h"
 
@@ -92,11 +94,15 @@ QToolButton *MakeButton(QWidget *parent, const QString &name, const QString &ico
 TPrintPreviewHost TPrintPreviewHost::MainWindow()
 {
     TPrintPreviewHost host;
-    host.ActiveTab = [] { return int(tabLists); };
-    host.MaterialsEditorVisible = [] { return false; };
-    host.Busy = [] { return false; };
-    host.HelpContext = [] { return 1001; };
-    host.ShowHelpTopic = [](int) {};
+    host.ActiveTab = [] { return Form1 ? Form1->PageControl1->currentIndex() : int(tabLists); };
+    host.MaterialsEditorVisible = [] { return Form3 && Form3->isVisible(); };
+    host.Busy = [] { return Form1 && Form1->Busy; };
+    // The page control carries the help topic of the visible tab.
+    host.HelpContext = [] { return Form1 ? Form1->PageControl1->property("HelpContext").toInt() : 1001; };
+    host.ShowHelpTopic = [](int context) {
+        if (Form1)
+            Form1->ShowHelpTopic(context);
+    };
     host.ShowSettingsDialog = ShowSettingsDialogOnPage;
     return host;
 }

@@ -1,0 +1,8 @@
+#include "NewUpdatesUnit.h"
+
+TNewUpdatesForm *NewUpdatesForm = nullptr;
+
+TNewUpdatesForm::TNewUpdatesForm(QWidget *owner) : QDialog(owner)
+{
+    setObjectName(QStringLiteral("NewUpdatesForm"));
+}

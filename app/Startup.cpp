@@ -1,0 +1,125 @@
+#include "Startup.h"
+
+#include "Application.h"
+#include "DisplayOptionsUnit.h"
+#include "Gauge.h"
+#include "LangBinding.h"
+#include "LangUnit.h"
+#include "NewUpdatesUnit.h"
+#include "PrintPreviewUnit.h"
+#include "ProgressUnit.h"
+#include "SplashUnit.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "setari.h"
+
+#include <QThread>
+
+#include <memory>
+
+namespace {
+
+template <class T> void Free(T *&global)
+{
+    T *p = global;
+    global = nullptr;
+    delete p;
+}
+
+} // namespace
+
+void CreateForms(TSplashForm &splash, const TStartupStep &onStep)
+{
+    auto step = [&](const char *name, int gauge) {
+        splash.CGauge1->SetProgress(gauge);
+        splash.repaint();
+        if (onStep)
+            onStep(QString::fromLatin1(name), gauge);
+    };
+
+    TApplication::SetTitle(QStringLiteral("Brivanto Pro"));
+    new TForm1(); // sets Form1 as it is made: its creation reads the registry
+    splash.ShowVersion();
+    TApplication::ProcessEvents();
+    step("Form1", 10);
+
+    SettingsForm = new TSettingsForm();
+    SettingsForm->OnError = [](const QString &message) { MessageDlg(message, mtError, mbOK); };
+    SettingsForm->OnApplyLanguage = [](const QString &language) {
+        if (LangForm)
+            LangForm->ApplyLanguage(language);
+    };
+    step("SettingsForm", 15);
+    new TDataModule2(Form1->DataModuleLinks()); // sets DataModule2 once it stands
+    step("DataModule2", 20);
+    Form4 = new TForm4();
+    step("Form4", 25);
+    AboutBox = new TAboutBox();
+    step("AboutBox", 30);
+    LangForm = new TLangForm();
+    step("LangForm", 60);
+    Form3 = new TForm3();
+    step("Form3", 70);
+    ProgressForm = new TProgressForm();
+    step("ProgressForm", 85);
+    PrintPreviewForm = new TPrintPreviewForm();
+    step("PrintPreviewForm", 90);
+    NewUpdatesForm = new TNewUpdatesForm();
+    step("NewUpdatesForm", 95);
+    DisplayOptionsForm = new TDisplayOptionsForm();
+    step("DisplayOptionsForm", 100);
+
+    // Every window's captions follow the texts from the first language on.
+    Form1->BindLanguage(*LangForm);
+    const std::pair<QWidget *, const char *> windows[] = {
+        {SettingsForm, "SettingsForm"}, {Form4, "Form4"},         {AboutBox, "AboutBox"},
+        {Form3, "Form3"},               {ProgressForm, "ProgressForm"}, {PrintPreviewForm, "PrintPreviewForm"},
+        {DisplayOptionsForm, "DisplayOptionsForm"},
+    };
+    for (const auto &[window, form] : windows)
+        BindWindowTexts(*LangForm, window, QString::fromLatin1(form));
+}
+
+void DestroyForms()
+{
+    Free(DisplayOptionsForm);
+    Free(NewUpdatesForm);
+    Free(PrintPreviewForm);
+    Free(ProgressForm);
+    Free(Form3);
+    Free(LangForm);
+    Free(AboutBox);
+    Free(Form4);
+    Free(DataModule2);
+    Free(SettingsForm);
+    Free(Form1);
+}
+
+int RunProgram(TGuardedApplication &app)
+{
+    auto splash = std::make_unique<TSplashForm>();
+    try {
+        SplashForm = splash.get();
+        splash->CGauge1->SetProgress(0);
+        splash->show();
+        TApplication::ProcessEvents();
+        CreateForms(*splash);
+        // The splash stays up a moment so that it can be read.
+        QThread::msleep(2000);
+        SplashForm = nullptr;
+        splash.reset();
+        Form1->show();
+    } catch (...) {
+        SplashForm = nullptr;
+        splash.reset();
+        TApplication::HandleException(std::current_exception());
+        DestroyForms();
+        return 1;
+    }
+    const int result = app.exec();
+    DestroyForms();
+    return result;
+}

@@ -1,0 +1,426 @@
+#pragma once
+// The main window: the frame of the program, its life cycle and the shared
+// run state that every other window reaches through the global Form1.
+//
+// The class is declared here whole; its methods live in the files of their
+// concern (Unit1.cpp life cycle, MainWindowLayout.cpp the widget tree,
+// GridColumns.cpp the grid columns, and one file per later concern: Run,
+// Jobs, Lists, ListFiles, Csv, PlanFile, Commands, GridEditing, Clipboard,
+// Fonts, Updates, Stock in app/; PlanTab, Labels, LabelsTab in output/).
+// Widgets carry their component names as Qt object names, so commands and
+// tests find them by name.
+
+#include "Clock.h"
+#include "ColumnOrder.h"
+#include "Cutpanel.h"
+#include "Dialogs.h"
+#include "Eticheta.h"
+#include "Unit2.h"
+#include "Utils.h"
+
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPainter;
+class QPlainTextEdit;
+class QRadioButton;
+class QSpinBox;
+class QSplitter;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+class QPushButton;
+class TCellGrid;
+class TGauge;
+class TLangForm;
+class TOVPreview;
+class TRadioGroup;
+class TStatusBar;
+class TUserRegistry;
+
+// Column field-name tables: a grid column's ColumnKind code to the upper-case
+// field name behind it (entry 0 and codes without a field: empty).
+extern QStringList PartFieldNames;
+extern QStringList PanelFieldNames;
+extern QStringList StockFieldNames;
+extern QStringList JobFieldNames;
+void InitUnit1Globals();
+void DoneUnit1Globals();
+
+using TCutPanelList = std::vector<std::unique_ptr<TCutPanel>>;
+using TEtichetaList = std::vector<std::unique_ptr<TEticheta>>;
+
+class TForm1 : public QMainWindow
+{
+public:
+    explicit TForm1(QWidget *owner = nullptr);
+    ~TForm1() override;
+
+    // ======================================================================
+    // Shared state, in declaration order, with the initial values the
+    // constructor gives.
+    void *HtmlHelpFunc = nullptr; // unused here: help goes through THelpViewer
+    bool GridsInitialized = false;
+    TCutPanelList RawLayouts;
+    TCutPanelList Layouts;
+    TEtichetaList LabelPieces;
+    TEtichetaList LabelEntries;
+    TEtichetaList LabelList;
+    TQueryList PartRequests;
+    TQueryList StockRequests;
+    QStringList MaterialNames;
+    int32_t CurrentLayout = 0;
+    bool StopRequested = false;
+    QString HelpFile;  // program folder + "brivanto.chm"
+    QString DataDir;   // with a trailing '/'; set while the data module is made
+    QString SavePath;  // program folder + "SavedFiles", no trailing '/'
+    bool MergeMode = false;
+    bool Busy = false;
+    bool LabelView = true;
+    int32_t LabelViewType = 1;
+    int32_t LabelID = 1;
+    bool CuttingLayoutOrder = true;
+    TCellGrid *ActiveGrid = nullptr;
+    int32_t SelectedJob = 1;
+    int32_t SelectedFileType = 0;
+    const QString RegistryKey;
+    bool Closing = false;
+    bool LoadingLabelStyle = false;
+    bool OpeningJob = false;
+    bool JobsGridEditing = false;
+    bool DeletingJob = false;
+    bool PlanCommentsChanged = false;
+    bool PlanModified = false;
+    TColumnNames ColumnNames;
+    const int32_t VersionMajor = 2;
+    const int32_t VersionMinor = 5;
+    const int32_t VersionRelease = 1;
+
+    // The command-line arguments after the program name; FormShow opens the
+    // first (the constructor takes them from the application).
+    QStringList Arguments;
+
+    // "v 2.5.1": the version as the splash and about windows show it.
+    QString VersionText() const;
+
+    // ======================================================================
+    // Life cycle (Unit1.cpp)
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormActivate();
+    // Closes the lists and writes every registry value.
+    void FormClose();
+    void FormDestroy();
+    // Commands 1 (help context) and 8 (context pop-up) show the topic;
+    // callHelp is cleared and the request counts as handled in every case.
+    bool FormHelp(int command, int data, bool &callHelp);
+    void ShowHelpTopic(int context);
+    void RestoreLayout();
+    void FillMaterialsCombo();
+    void ShowPartsCounter();
+    void MaterialsComboBoxEnter();
+    void Panel6Resize();
+
+    // What the data module needs of the main window.
+    TDataModuleLinks DataModuleLinks();
+    // Binds every caption, hint and list this window owns to the texts, and
+    // the grid column set-up to the end of each language change.
+    void BindLanguage(TLangForm &lang);
+
+    // Pane sizes. A pane inside a splitter is sized through the splitter (a
+    // value set before the window is laid out is kept until then); any
+    // other pane gets a fixed size.
+    static int PaneWidth(QWidget *pane);
+    static int PaneHeight(QWidget *pane);
+    static void SetPaneWidth(QWidget *pane, int width);
+    static void SetPaneHeight(QWidget *pane, int height);
+
+    // ======================================================================
+    // Grid columns (GridColumns.cpp)
+    void SetupGridColumns();
+
+    // ======================================================================
+    // Optimisation run (Run.cpp)
+    void OptimizareF71Click();
+
+    // ======================================================================
+    // Commands and tool bar state (Commands.cpp)
+    void UpdateToolbarState();
+    void EnableCommands(bool enabled);
+    void PageControl1Change();
+    void MainMenu1Change();
+    void PopupMenu4Change();
+    void PopupMenu1Popup();
+    void PopupMenu2Popup();
+    void Button2Click();
+    void Button3Click();
+    void SpeedButton51Click();
+    void SpeedButton52Click();
+    void SpeedButton53Click();
+    void SpeedButton54Click();
+    void SpeedButton55Click();
+    void SpeedButton56Click();
+    void SpeedButton61Click();
+    void SpeedButton22Click();
+    void Salvare1Click();
+    void Tiparire1Click();
+    void SpeedButton13Click();
+    void Ajutor2Click();
+    void Despre2Click();
+    void Iesire1Click();
+    void ToolButton30Click();
+    void ToolButton21Click();
+    void ToolButton11Click();
+    void ToolButton22Click();
+    void ToolButton24Click();
+    void Adauga4Click();
+    void Adauga5Click();
+    void Sterge2Click();
+    void Sterge3Click();
+    void RadioGroup1Click();
+    void RadioGroup2Click();
+    void JobDescMemoEnter();
+
+    // ======================================================================
+    // Grid editing families (GridEditing.cpp)
+    void HighlightSelectedRow(TCellGrid *grid, int row);
+    void SelectRowByNumber(TCellGrid *grid, int number);
+
+    // ======================================================================
+    // Clipboard (Clipboard.cpp)
+    void Copy1Click();
+    void Paste1Click();
+
+    // ======================================================================
+    // Fonts and the settings commands (Fonts.cpp)
+    void ApplyGridFont();
+    void Setari1Click();
+    void Font1Click();
+    void Fontatprinter1Click();
+    void SpeedButton21Click();
+    void SpeedButton23Click();
+
+    // ======================================================================
+    // Update check (Updates.cpp)
+    void TimerUpdateTimer();
+    void Updates1Click();
+
+    // ======================================================================
+    // Jobs (Jobs.cpp)
+    void FillJobsGrid(int row);
+    void OpenJob(int id, bool loadPlan);
+    void EnsureStartJob();
+    void NewJob();
+    void DeleteJob();
+    QString CurrentJobName();
+    void JobsGridEnter();
+    void JobsGridSelectCell(int col, int row, bool &canSelect);
+
+    // ======================================================================
+    // Panel and part lists (Lists.cpp)
+    void PanelsGridEnter();
+    void PartsGridEnter();
+    void AddPanelRow(int count);
+    void AddPartRow(int count);
+    void DeletePanelRows();
+    void DeletePartRows();
+    void Listanoua1Click();
+    void MenuItem1Click();
+    void Sterge1Click();
+    void MenuItem4Click();
+    void Salveaza1Click();
+    void Salveaza2Click();
+    void Selecteazatoate1Click();
+    void Deselecteazatoate1Click();
+
+    // ======================================================================
+    // List files (ListFiles.cpp)
+    void SavePanelList();
+    void SavePartList();
+    void LoadPanelList(const QString &path);
+    void LoadPartList(const QString &path);
+    void Deschide1Click();
+    void Deschide2Click();
+    void Adauga1Click();
+    void Adauga2Click();
+    void Salveazaca1Click();
+    void MenuItem3Click();
+
+    // ======================================================================
+    // CSV files (Csv.cpp)
+    void Importa1Click();
+    void Exporta1Click();
+    void Importa2Click();
+    void Exporta2Click();
+
+    // ======================================================================
+    // Plan file and plan text export (PlanFile.cpp)
+    void LoadPlanFile(const QString &path);
+    void SavePlanAs(const QString &path, const QString &extension);
+
+    // ======================================================================
+    // Stock tab and stock bookings (Stock.cpp, StockBookings.cpp)
+    void FillStockGrid(int row);
+    void ShowLatestStockUpdate();
+    void Adaugaredinstoc1Click();
+    void Adaugadinstoc1Click();
+    void Materiale1Click();
+
+    // ======================================================================
+    // Plan tab (output/PlanTab.cpp)
+    void PaintBox1Paint(QPainter &painter);
+    void Vizualizare1Click();
+
+    // ======================================================================
+    // Label items (output/Labels.cpp)
+    void GenerateLabels();
+    void TimerLabelsTimer();
+
+    // ======================================================================
+    // Labels tab and label styles (output/LabelsTab.cpp)
+    void FillLabelsComboBox();
+    void LabelsComboBoxChange();
+    void ApplyLabelZoom();
+    void LabelZoomComboBoxChange();
+
+    // ======================================================================
+    // Components (MainWindowLayout.cpp builds them)
+    // Menus
+    QMenu *Fisier1, *Edit2, *Util1, *Ajutor1;
+    QMenu *PopupMenu1, *PopupMenu2, *PopupMenu4;
+    // Main tool bar
+    QToolBar *ToolBar6;
+    QToolButton *SpeedButton48, *SpeedButton49, *SpeedButton50, *SpeedButton61, *SpeedButton62,
+        *SpeedButton60, *SpeedButton51, *SpeedButton52, *SpeedButton53, *SpeedButton54, *SpeedButton55,
+        *SpeedButton56, *SpeedButton57, *SpeedButton58;
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5;
+
+    // Tab 1: jobs and lists
+    QWidget *Panel1, *Panel17, *Panel2, *Panel9, *Panel11, *Panel4;
+    QGroupBox *GroupBox13, *GroupBox1, *GroupBox2;
+    QSplitter *Splitter9, *Splitter1;
+    TCellGrid *JobsGrid, *PanelsGrid, *PartsGrid;
+    QToolButton *SpeedButton1;
+    TRadioGroup *RadioGroup1, *RadioGroup2;
+    QPlainTextEdit *JobDescMemo;
+    QToolBar *ToolBar4, *ToolBar2;
+    QToolButton *SpeedButton24, *SpeedButton13, *SpeedButton14, *SpeedButton15, *SpeedButton16,
+        *SpeedButton17, *SpeedButton18, *SpeedButton19, *SpeedButton20, *SpeedButton23;
+    QToolButton *SpeedButton25, *SpeedButton6, *SpeedButton7, *SpeedButton8, *SpeedButton9, *SpeedButton10,
+        *SpeedButton11, *SpeedButton12, *SpeedButton21, *SpeedButton22;
+    TGauge *PartsCGauge;
+    QLabel *Label1;
+    TStatusBar *StatusBar1;
+
+    // Tab 2: cutting plan
+    QWidget *Panel7, *Panel25, *Panel26, *PaintBox1, *Panel6;
+    QSplitter *Splitter2, *Splitter3;
+    QGroupBox *GroupBox3, *GroupBox4, *GroupBox5;
+    TCellGrid *StringGrid5, *StringGrid6, *StringGrid3;
+    TStatusBar *StatusBar2, *StatusBar3, *StatusBar7;
+
+    // Tab 3: totals
+    QWidget *Panel5, *Panel12;
+    QSplitter *Splitter5, *Splitter6;
+    QGroupBox *GroupBox6, *GroupBox7, *GroupBox8;
+    TCellGrid *StringGrid1, *StringGrid2, *StringGrid4;
+    TStatusBar *StatusBar4;
+
+    // Tab 4: labels
+    QWidget *Panel18, *Panel24, *Panel8, *Panel10, *Panel3, *Panel27, *Panel22, *Panel19, *Panel20, *Panel21;
+    QCheckBox *CheckBox1, *CheckBox2, *CheckBox3;
+    QRadioButton *RadioButton1, *RadioButton3, *RadioButton2, *RadioButton4, *RadioButton5;
+    QComboBox *LabelZoomComboBox;
+    TOVPreview *OVLabelPreview;
+    QGroupBox *GroupBox15;
+    QComboBox *LabelsComboBox, *ComboBox5, *ComboBox4, *DBComboBox1, *DBComboBox2;
+    QToolButton *SpeedButton2, *SpeedButton3, *SpeedButton4;
+    QPushButton *BitBtn2;
+    QLabel *Label9;
+    QCheckBox *DBCheckBox1;
+    QToolBar *ToolBar1;
+    QToolButton *ToolButton12, *ToolButton13, *ToolButton14;
+    TCellGrid *StringGrid9;
+    QSpinBox *UpDown1;
+    QComboBox *FontsComboBox, *FontsSizeComboBox, *StartCharComboBox;
+    TStatusBar *StatusBar5;
+
+    // Tab 5: stock
+    QWidget *Panel13, *Panel28, *Panel29, *Panel14, *Panel15, *Panel30;
+    QSplitter *Splitter7, *Splitter8;
+    QGroupBox *GroupBox9, *GroupBox10, *GroupBox12, *GroupBox11;
+    TCellGrid *StringGrid7, *StringGrid8, *StocGrid;
+    QToolButton *SpeedButton26, *SpeedButton28, *SpeedButton27, *SpeedButton35, *SpeedButton47;
+    QCheckBox *CheckBox4, *CheckBox5;
+    QComboBox *ComboBox1, *ComboBox2;
+    QLineEdit *Edit1;
+    QLabel *LastUpdatedLabel;
+    TStatusBar *StatusBar6;
+
+    // Hidden helpers, timers and dialog set-ups
+    QComboBox *MaterialsComboBox, *ComboBox6;
+    TTimer TimerUpdate;
+    TTimer TimerLabels;
+    TFileDialogOptions OpenDialog1;
+    TFileDialogOptions SaveDialog1;
+    TFontDialogOptions FontDialog1;
+
+    // Every grid of the window, in the order of the tabs.
+    std::vector<TCellGrid *> Grids() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    // The widget tree with its design values (MainWindowLayout.cpp).
+    void CreateComponents();
+    void CreateMenus();
+    void CreateToolBar();
+    void CreateJobsAndListsTab();
+    void CreatePlanTab();
+    void CreateTotalsTab();
+    void CreateLabelsTab();
+    void CreateStockTab();
+    void ConnectHandlers();
+
+public:
+    // The file the first argument names, as given (relative to the current
+    // folder when relative), with the extension of its name from the last
+    // dot on; nullopt when there is no argument or no such file.
+    struct TCommandLineFile
+    {
+        QString Path;
+        QString Extension;
+    };
+    static std::optional<TCommandLineFile> CommandLineFile(const QStringList &arguments);
+
+private:
+    // Keeps the bounds read from the registry on a screen.
+    void KeepOnScreen();
+    // Opens the file named on the command line.
+    void OpenCommandLineFile();
+    void WriteRegistry(TUserRegistry &reg) const;
+
+    bool m_shown = false;
+};
+
+extern TForm1 *Form1;
