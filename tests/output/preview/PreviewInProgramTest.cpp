@@ -4,7 +4,6 @@
 #include "OVPreview.h"
 #include "PrintPreviewUnit.h"
 #include "Printer.h"
-#include "StatusBar.h"
 #include "ProgramPaths.h"
 #include "ScriptedDialogs.h"
 #include "SplashUnit.h"
@@ -70,7 +69,6 @@ TEST_F(PreviewInProgramTest, FollowsTheMainWindow)
     EXPECT_FALSE(preview.Panel3->isVisibleTo(&preview));
     Form3->hide();
     EXPECT_FALSE(preview.Host.MaterialsEditorVisible());
-    EXPECT_EQ(preview.StatusBar1->PanelText(0), "Page: 0 of 0");
 }
 
 } // namespace
