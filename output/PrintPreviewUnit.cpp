@@ -1,24 +1,556 @@
 #include "PrintPreviewUnit.h"
 
-#include "OVPrintout.h"
+#include "Application.h"
+#include "Dialogs.h"
+#include "LangUnit.h"
+#include "OVPreview.h"
+#include "StatusBar.h"
+#include "Unit1.h"
+#include "Unit3.h"
+#include "UserRegistry.h"
+#include "setari.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QShortcut>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <stdexcept>
 
 TPrintPreviewForm *PrintPreviewForm = nullptr;
 
-TPrintPreviewForm::TPrintPreviewForm(QWidget *owner) : QDialog(owner)
+namespace {
+
+const QString kForm = QStringLiteral("PrintPreviewForm");
+
+// The hourglass for the life of a scope.
+struct TWaitCursor
 {
-    setObjectName(QStringLiteral("PrintPreviewForm"));
-    ComboBox1 = new QComboBox(this);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setEditable(true);
-    ComboBox1->addItems({QStringLiteral("fitPage"), QStringLiteral("fitWidth"), QStringLiteral("fitHeight"),
-                         QStringLiteral("50%"), QStringLiteral("100%"), QStringLiteral("200%")});
-    ComboBox1->setCurrentText(QStringLiteral("fitPage"));
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(ComboBox1);
-    layout->addStretch(1);
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
+
+// A handler run from a Qt signal: nothing it throws may travel through Qt.
+template <class F>
+auto Guarded(F handler)
+{
+    return [handler](auto &&...) { TApplication::Guard(handler); };
 }
 
-TPrintPreviewForm::~TPrintPreviewForm() = default;
+// The settings dialog on one of its pages, modally.
+void ShowSettingsDialogOnPage(int page)
+{
+    if (!SettingsForm)
+        return;
+    if (auto *pages = SettingsForm->findChild<QTabWidget *>(QStringLiteral("PageControl1")))
+        pages->setCurrentIndex(page);
+    SettingsForm->exec();
+}
+
+// The integer a zoom text stands for, as the class library converts it.
+int ZoomPercent(const QString &text)
+{
+    const int percentSign = text.indexOf(QLatin1Char('%'));
+    const QString number = percentSign >= 0 ? text.left(percentSign).trimmed() : text;
+    bool ok = false;
+    const int value = number.toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(("'" + number + "' is not a valid integer value").toStdString());
+    return value;
+}
+
+QToolButton *MakeButton(QWidget *parent, const QString &name, const QString &iconName, QStyle::StandardPixmap fallback)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    QIcon icon = QIcon::fromTheme(iconName);
+    if (icon.isNull() && fallback != QStyle::SP_CustomBase)
+        icon = parent->style()->standardIcon(fallback);
+    if (!icon.isNull()) {
+        button->setIcon(icon);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    } else {
+        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    }
+    return button;
+}
+
+} // namespace
+
+TPrintPreviewHost TPrintPreviewHost::MainWindow()
+{
+    TPrintPreviewHost host;
+    host.ActiveTab = [] { return Form1 ? Form1->PageControl1->currentIndex() : int(tabLists); };
+    host.MaterialsEditorVisible = [] { return Form3 && Form3->isVisible(); };
+    host.Busy = [] { return Form1 && Form1->Busy; };
+    // The page control carries the help topic of the visible tab.
+    host.HelpContext = [] { return Form1 ? Form1->PageControl1->property("HelpContext").toInt() : 1001; };
+    host.ShowHelpTopic = [](int context) {
+        if (Form1)
+            Form1->ShowHelpTopic(context);
+    };
+    host.ShowSettingsDialog = ShowSettingsDialogOnPage;
+    return host;
+}
+
+TPrintPreviewForm::TPrintPreviewForm(QWidget *parent, TPrintPreviewHost host) : QDialog(parent), Host(std::move(host))
+{
+    setObjectName(kForm);
+    Orientation = Printer().Orientation();
+    BuildComponents();
+    BindTexts();
+    setWindowState(windowState() | Qt::WindowMaximized);
+    FormCreate();
+}
+
+TPrintPreviewForm::~TPrintPreviewForm()
+{
+    if (LangForm)
+        LangForm->Unbind(this);
+}
+
+void TPrintPreviewForm::BuildComponents()
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ToolBar6 = new QFrame(this);
+    ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
+    auto *bar = new QHBoxLayout(ToolBar6);
+    bar->setContentsMargins(2, 2, 2, 2);
+    SpeedButton48 = MakeButton(ToolBar6, "SpeedButton48", "preferences-system", QStyle::SP_FileDialogDetailedView);
+    SpeedButton60 = MakeButton(ToolBar6, "SpeedButton60", "document-print", QStyle::SP_CustomBase);
+    SpeedButton1 = MakeButton(ToolBar6, "SpeedButton1", "document-print-preview", QStyle::SP_CustomBase);
+    SpeedButton51 = MakeButton(ToolBar6, "SpeedButton51", "go-first", QStyle::SP_MediaSkipBackward);
+    SpeedButton52 = MakeButton(ToolBar6, "SpeedButton52", "go-previous", QStyle::SP_MediaSeekBackward);
+    SpeedButton53 = MakeButton(ToolBar6, "SpeedButton53", "go-next", QStyle::SP_MediaSeekForward);
+    SpeedButton54 = MakeButton(ToolBar6, "SpeedButton54", "go-last", QStyle::SP_MediaSkipForward);
+
+    Panel1 = new QFrame(ToolBar6);
+    auto *zoomLayout = new QHBoxLayout(Panel1);
+    zoomLayout->setContentsMargins(0, 0, 0, 0);
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    ComboBox1->addItems({"fitPage", "fitWidth", "fitHeight", "50%", "100%", "200%"});
+    ComboBox1->setEditText(QStringLiteral("fitPage"));
+    zoomLayout->addWidget(ComboBox1);
+
+    SpeedButton57 = MakeButton(ToolBar6, "SpeedButton57", "help-contents", QStyle::SP_DialogHelpButton);
+    SpeedButton58 = MakeButton(ToolBar6, "SpeedButton58", "window-close", QStyle::SP_DialogCloseButton);
+
+    Panel2 = new QFrame(ToolBar6);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    auto *planLayout = new QHBoxLayout(Panel2);
+    planLayout->setContentsMargins(4, 0, 4, 0);
+    PanelDetailsCheckBox = new QCheckBox(Panel2);
+    Label1 = new QLabel(QStringLiteral("Layouts per page"), Panel2);
+    Label1->setTextFormat(Qt::PlainText);
+    ComboBox2 = new QComboBox(Panel2);
+    ComboBox2->addItems({"1", "2", "3", "4", "5", "6", "7"});
+    HideLayoutsCheckBox = new QCheckBox(QStringLiteral("Hide layouts (for 1D projects)"), Panel2);
+    planLayout->addWidget(PanelDetailsCheckBox);
+    planLayout->addWidget(Label1);
+    planLayout->addWidget(ComboBox2);
+    planLayout->addWidget(HideLayoutsCheckBox);
+    planLayout->addStretch();
+
+    Panel3 = new QFrame(ToolBar6);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    auto *columnLayout = new QHBoxLayout(Panel3);
+    columnLayout->setContentsMargins(4, 0, 4, 0);
+    CheckBox1 = new QCheckBox(Panel3);
+    CheckBox2 = new QCheckBox(Panel3);
+    CheckBox3 = new QCheckBox(Panel3);
+    CheckBox4 = new QCheckBox(Panel3);
+    CheckBox5 = new QCheckBox(Panel3);
+    CheckBox1->setVisible(false);
+    CheckBox2->setVisible(false);
+    for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
+        columnLayout->addWidget(box);
+    columnLayout->addStretch();
+
+    for (QWidget *w : std::initializer_list<QWidget *>{SpeedButton48, SpeedButton60, SpeedButton1, SpeedButton51,
+                                                       SpeedButton52, SpeedButton53, SpeedButton54, Panel1,
+                                                       SpeedButton57, SpeedButton58, Panel2, Panel3})
+        bar->addWidget(w);
+    bar->addStretch();
+    Panel2->setVisible(false);
+    Panel3->setVisible(false);
+
+    OVPreview = new TOVPreview(this);
+    OVPreview->setObjectName(QStringLiteral("OVPreview"));
+    OVPreview->SetZoomKind(zkPageHeight);
+    OVPreview->viewport()->installEventFilter(this);
+
+    StatusBar1 = new TStatusBar(this);
+    StatusBar1->SetPanelWidths({120});
+
+    layout->addWidget(ToolBar6);
+    layout->addWidget(OVPreview, 1);
+    layout->addWidget(StatusBar1);
+
+    // A zoom is applied when chosen from the list or typed and confirmed
+    // with Enter, not at every keystroke.
+    connect(ComboBox1, &QComboBox::textActivated, this, Guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, Guarded([this] { ComboBox1Change(); }));
+    connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }));
+    connect(PanelDetailsCheckBox, &QCheckBox::toggled, this, Guarded([this] { PanelDetailsCheckBoxClick(); }));
+    connect(HideLayoutsCheckBox, &QCheckBox::toggled, this, Guarded([this] { HideLayoutsCheckBoxClick(); }));
+    connect(CheckBox1, &QCheckBox::toggled, this, Guarded([this] { CheckBox1Click(); }));
+    connect(CheckBox2, &QCheckBox::toggled, this, Guarded([this] { CheckBox2Click(); }));
+    connect(CheckBox3, &QCheckBox::toggled, this, Guarded([this] { CheckBox3Click(); }));
+    connect(CheckBox4, &QCheckBox::toggled, this, Guarded([this] { CheckBox4Click(); }));
+    connect(CheckBox5, &QCheckBox::toggled, this, Guarded([this] { CheckBox5Click(); }));
+    connect(SpeedButton1, &QToolButton::clicked, this, Guarded([this] { SpeedButton1Click(); }));
+    connect(SpeedButton48, &QToolButton::clicked, this, Guarded([this] { SpeedButton48Click(); }));
+    connect(SpeedButton51, &QToolButton::clicked, this, Guarded([this] { SpeedButton51Click(); }));
+    connect(SpeedButton52, &QToolButton::clicked, this, Guarded([this] { SpeedButton52Click(); }));
+    connect(SpeedButton53, &QToolButton::clicked, this, Guarded([this] { SpeedButton53Click(); }));
+    connect(SpeedButton54, &QToolButton::clicked, this, Guarded([this] { SpeedButton54Click(); }));
+    connect(SpeedButton57, &QToolButton::clicked, this, Guarded([this] { SpeedButton57Click(); }));
+    connect(SpeedButton58, &QToolButton::clicked, this, Guarded([this] { SpeedButton58Click(); }));
+    connect(SpeedButton60, &QToolButton::clicked, this, Guarded([this] { SpeedButton60Click(); }));
+    connect(OVPreview, &TOVPreview::PageChange, this, Guarded([this] { OVPreviewPageChange(); }));
+    auto *help = new QShortcut(QKeySequence::HelpContents, this);
+    connect(help, &QShortcut::activated, this, Guarded([this] { FormHelp(1, Host.HelpContext()); }));
+}
+
+void TPrintPreviewForm::BindTexts()
+{
+    if (!LangForm)
+        return;
+    // A button shows its hint as its text when it has no picture.
+    auto hint = [this](QToolButton *button) {
+        LangForm->Bind(this, kForm, button->objectName(), TLangProp::Hint, [b = QPointer<QToolButton>(button)](const QString &v) {
+            if (!b)
+                return;
+            b->setToolTip(v);
+            b->setText(v);
+        });
+    };
+    for (QToolButton *b : {SpeedButton48, SpeedButton51, SpeedButton52, SpeedButton53, SpeedButton54, SpeedButton57,
+                           SpeedButton58, SpeedButton60, SpeedButton1})
+        hint(b);
+    auto caption = [this](const char *component, QObject *control) {
+        LangForm->Bind(this, kForm, QString::fromLatin1(component), TLangProp::Caption, LangCaptionSetter(control));
+    };
+    caption("", this);
+    caption("PanelDetailsCheckBox", PanelDetailsCheckBox);
+    caption("HideLayoutsCheckBox", HideLayoutsCheckBox);
+    caption("Label1", Label1);
+    caption("CheckBox1", CheckBox1);
+    caption("CheckBox2", CheckBox2);
+    caption("CheckBox3", CheckBox3);
+    caption("CheckBox4", CheckBox4);
+    caption("CheckBox5", CheckBox5);
+}
+
+// --- Life cycle ---------------------------------------------------------
+
+void TPrintPreviewForm::FormCreate()
+{
+    const TUserRegistry registry;
+    QString zoom;
+    if (registry.ReadString(RegistryValue::ZoomState, zoom))
+        ComboBox1->setEditText(zoom);
+}
+
+void TPrintPreviewForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        TApplication::Guard([this] { FormShow(); });
+}
+
+void TPrintPreviewForm::FormShow()
+{
+    Panel2->setFixedWidth(1);
+    Panel2->setVisible(false);
+    Panel3->setFixedWidth(1);
+    Panel3->setVisible(false);
+
+    // The boxes mirror the settings without running their handlers: the
+    // rebuild below makes the one document this showing needs.
+    auto mirror = [](QCheckBox *box, bool checked) {
+        const QSignalBlocker block(box);
+        box->setChecked(checked);
+    };
+    mirror(CheckBox3, SettingsForm->PrintTurnCol);
+    mirror(CheckBox4, SettingsForm->PrintMaterialCol);
+    mirror(CheckBox5, SettingsForm->PrintPartcodeCol);
+
+    if (!Host.MaterialsEditorVisible()) {
+        switch (Host.ActiveTab()) {
+        case tabCuttingPlan: {
+            mirror(PanelDetailsCheckBox, SettingsForm->PanelDetails);
+            ComboBox2->setEnabled(!SettingsForm->PanelDetails);
+            const int index = SettingsForm->LayoutsPerPage - 1;
+            if (index >= 0 && index < ComboBox2->count())
+                ComboBox2->setCurrentIndex(index);
+            Panel2->setFixedWidth(550);
+            Panel2->setVisible(true);
+            break;
+        }
+        case tabLists:
+            CheckBox3->setEnabled(true);
+            Panel3->setFixedWidth(500);
+            Panel3->setVisible(true);
+            break;
+        case tabTotals:
+            CheckBox3->setEnabled(false); // the totals have no Turn column
+            Panel3->setFixedWidth(500);
+            Panel3->setVisible(true);
+            break;
+        default:
+            break;
+        }
+    }
+    RebuildPrintout();
+}
+
+void TPrintPreviewForm::done(int result)
+{
+    TApplication::Guard([this] { FormClose(); });
+    QDialog::done(result);
+}
+
+void TPrintPreviewForm::FormClose()
+{
+    const int tab = Host.ActiveTab();
+    if (Printout && tab != tabLabels) {
+        Printout.reset();
+        OVPreview->SetOVPrintout(nullptr);
+    }
+    if (tab == tabLabels)
+        BuildLabelsPrintout(false);
+    if (tab == tabCuttingPlan)
+        SettingsForm->WritePrintPreviewKeys(); // a failure is reported by the store
+}
+
+bool TPrintPreviewForm::FormHelp(int command, int data)
+{
+    if (command == 1 || command == 8)
+        Host.ShowHelpTopic(data);
+    return true;
+}
+
+// --- The document -------------------------------------------------------
+
+void TPrintPreviewForm::RebuildPrintout()
+{
+    PanelDetails = SettingsForm->PanelDetails;
+    TableBorders = SettingsForm->TableBorders;
+    const TWaitCursor wait;
+    OVPreview->SetZoomKind(zkWholePage);
+    if (Host.MaterialsEditorVisible()) {
+        BuildMaterialsPrintout();
+    } else {
+        switch (Host.ActiveTab()) {
+        case tabLists: BuildOptimizationListsPrintout(); break;
+        case tabCuttingPlan: BuildCuttingPlansPrintout(); break;
+        case tabTotals: BuildTotalsPrintout(); break;
+        case tabLabels: BuildLabelsPrintout(isVisible()); break;
+        case tabStock: BuildStockPrintout(); break;
+        default: break;
+        }
+    }
+    UpdatePageStatus();
+    ApplyZoomChoice();
+    FirstPage();
+}
+
+void TPrintPreviewForm::AttachPrintout() { OVPreview->SetOVPrintout(Printout); }
+
+// The materials editor's table.
+void TPrintPreviewForm::BuildMaterialsPrintout() {}
+// The job with its panel and part lists.
+void TPrintPreviewForm::BuildOptimizationListsPrintout() {}
+// The panel, part and offcut totals.
+void TPrintPreviewForm::BuildTotalsPrintout() {}
+// The stock table.
+void TPrintPreviewForm::BuildStockPrintout() {}
+// The layouts of the plan with their details tables.
+void TPrintPreviewForm::BuildCuttingPlansPrintout() {}
+// The label sheets or the label report of the labels tab.
+void TPrintPreviewForm::BuildLabelsPrintout(bool fullCount) { (void)fullCount; }
+
+// --- Zoom and pages -----------------------------------------------------
+
+void TPrintPreviewForm::ApplyZoomChoice()
+{
+    const QString text = ComboBox1->currentText();
+    if (text == QLatin1String("fitPage"))
+        OVPreview->SetZoomKind(zkWholePage);
+    else if (text == QLatin1String("fitWidth"))
+        OVPreview->SetZoomKind(zkPageWidth);
+    else if (text == QLatin1String("fitHeight"))
+        OVPreview->SetZoomKind(zkPageHeight);
+    else
+        OVPreview->SetZoom(ZoomPercent(text));
+}
+
+void TPrintPreviewForm::ComboBox1Change()
+{
+    ApplyZoomChoice();
+    OVPreview->setFocus();
+}
+
+void TPrintPreviewForm::UpdatePageStatus()
+{
+    const int count = Printout ? Printout->PageCount() : 0;
+    const int current = OVPreview->CurrentPage();
+    bool back = false;
+    bool forward = false;
+    if (count > 1) {
+        back = current != 1;
+        forward = current != count;
+    }
+    SpeedButton51->setEnabled(back);
+    SpeedButton52->setEnabled(back);
+    SpeedButton53->setEnabled(forward);
+    SpeedButton54->setEnabled(forward);
+    StatusBar1->SetPanelText(0, LangForm->Page + ": " + QString::number(current) + " " + LangForm->Of + " " +
+                                    QString::number(count));
+}
+
+void TPrintPreviewForm::FirstPage()
+{
+    OVPreview->SetCurrentPage(1);
+    UpdatePageStatus();
+}
+
+void TPrintPreviewForm::PreviousPage()
+{
+    OVPreview->SetCurrentPage(OVPreview->CurrentPage() - 1);
+    UpdatePageStatus();
+}
+
+void TPrintPreviewForm::NextPage()
+{
+    OVPreview->SetCurrentPage(OVPreview->CurrentPage() + 1);
+    UpdatePageStatus();
+}
+
+void TPrintPreviewForm::LastPage()
+{
+    OVPreview->SetCurrentPage(Printout ? Printout->PageCount() : 0);
+    UpdatePageStatus();
+}
+
+void TPrintPreviewForm::OVPreviewPageChange() { UpdatePageStatus(); }
+
+void TPrintPreviewForm::OVPreviewMouseWheel(int delta) { OVPreview->WheelScroll(delta); }
+
+void TPrintPreviewForm::OVPreviewMouseUp() { OVPreview->setFocus(); }
+
+bool TPrintPreviewForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == OVPreview->viewport()) {
+        if (event->type() == QEvent::Wheel) {
+            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+            TApplication::Guard([&] { OVPreviewMouseWheel(delta); });
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease)
+            TApplication::Guard([this] { OVPreviewMouseUp(); });
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- Options --------------------------------------------------------------
+
+bool TPrintPreviewForm::SaveSettings() { return SettingsForm->SaveSettings(false); }
+
+void TPrintPreviewForm::PanelDetailsCheckBoxClick()
+{
+    SettingsForm->PanelDetails = PanelDetailsCheckBox->isChecked();
+    ComboBox2->setEnabled(!PanelDetailsCheckBox->isChecked()); // one layout per page
+    SaveSettings();
+    RebuildPrintout();
+    OVPreview->setFocus();
+}
+
+void TPrintPreviewForm::ComboBox2Change()
+{
+    SettingsForm->LayoutsPerPage = ComboBox2->currentIndex() + 1;
+    SaveSettings();
+    RebuildPrintout();
+    OVPreview->setFocus();
+}
+
+void TPrintPreviewForm::HideLayoutsCheckBoxClick()
+{
+    RebuildPrintout();
+    OVPreview->setFocus();
+}
+
+void TPrintPreviewForm::ColumnOptionChanged()
+{
+    SaveSettings();
+    RebuildPrintout();
+    OVPreview->setFocus();
+}
+
+void TPrintPreviewForm::CheckBox3Click()
+{
+    SettingsForm->PrintTurnCol = CheckBox3->isChecked();
+    ColumnOptionChanged();
+}
+
+void TPrintPreviewForm::CheckBox4Click()
+{
+    SettingsForm->PrintMaterialCol = CheckBox4->isChecked();
+    ColumnOptionChanged();
+}
+
+void TPrintPreviewForm::CheckBox5Click()
+{
+    SettingsForm->PrintPartcodeCol = CheckBox5->isChecked();
+    ColumnOptionChanged();
+}
+
+// --- Buttons --------------------------------------------------------------
+
+void TPrintPreviewForm::SpeedButton1Click()
+{
+    if (!Printer().ExecuteSetupDialog(this))
+        return;
+    Orientation = Printer().Orientation();
+    RebuildPrintout();
+}
+
+void TPrintPreviewForm::SpeedButton48Click()
+{
+    Host.ShowSettingsDialog(2); // the printing page
+    RebuildPrintout();
+}
+
+void TPrintPreviewForm::SpeedButton57Click() { Host.ShowHelpTopic(Host.HelpContext()); }
+
+void TPrintPreviewForm::SpeedButton58Click() { close(); }
+
+void TPrintPreviewForm::SpeedButton60Click()
+{
+    if (!Printout || Printout->PageCount() == 0)
+        return;
+    QString error;
+    if (Printout->Print(this, &error) == prFailed)
+        MessageDlg(error, mtError, mbOK);
+}

@@ -1,24 +1,148 @@
 #pragma once
-// The print preview window: created once at start-up and kept to the end.
-// It holds the current printout, which the labels tab also shows, and its
-// zoom box, whose text the main window keeps at closing. The documents, the
-// preview and the commands come with the print preview's own work.
+// The print preview window: every printed document of the program is built
+// here into Printout (rebuilt from scratch whenever the window is shown or a
+// print option changes), looked at page by page and sent to the printer.
+// Which document it builds depends on where it was asked for: the materials
+// editor when that is open, otherwise the active tab of the main window.
+// The labels tab shows the same Printout in its own preview, so a document
+// is shared and lives as long as any preview shows it.
+
+#include "ReportFrame.h"
 
 #include <QDialog>
 
-#include <memory>
+#include <functional>
 
+class QCheckBox;
 class QComboBox;
-class TOVPrintout;
+class QFrame;
+class QLabel;
+class QToolButton;
+class TOVPreview;
+class TStatusBar;
 
-class TPrintPreviewForm : public QDialog
+// The tabs of the main window, by page index.
+enum TMainTab { tabLists = 0, tabCuttingPlan = 1, tabTotals = 2, tabLabels = 3, tabStock = 4 };
+
+// What the window asks of the rest of the program.
+struct TPrintPreviewHost
 {
+    std::function<int()> ActiveTab;               // a TMainTab
+    std::function<bool()> MaterialsEditorVisible;
+    std::function<bool()> Busy;                   // the main window's busy flag
+    std::function<int()> HelpContext;             // the help topic of the active tab
+    std::function<void(int context)> ShowHelpTopic;
+    // Shows the settings dialog modally on the given page.
+    std::function<void(int page)> ShowSettingsDialog;
+
+    // The main window's answers.
+    static TPrintPreviewHost MainWindow();
+};
+
+class TPrintPreviewForm : public QDialog, public TReportFrame
+{
+    Q_OBJECT
+
 public:
-    explicit TPrintPreviewForm(QWidget *owner = nullptr);
+    explicit TPrintPreviewForm(QWidget *parent = nullptr, TPrintPreviewHost host = TPrintPreviewHost::MainWindow());
     ~TPrintPreviewForm() override;
 
-    std::shared_ptr<TOVPrintout> Printout;
-    QComboBox *ComboBox1; // zoom: "fitPage", "fitWidth", "fitHeight" or a per cent
+    TPrintPreviewHost Host;
+
+    // Copies of settings taken at every rebuild, and the job description
+    // printed on the first page of a cutting plan. Title, FooterText,
+    // PageNumberSample, Orientation, TableBorders and Printout come with
+    // the report frame.
+    bool PanelDetails = true;
+    QString JobDescription = QStringLiteral(" ");
+
+    // Components.
+    TOVPreview *OVPreview;
+    TStatusBar *StatusBar1;
+    QFrame *ToolBar6;
+    QToolButton *SpeedButton48; // settings
+    QToolButton *SpeedButton60; // print
+    QToolButton *SpeedButton1;  // printer set-up
+    QToolButton *SpeedButton51; // first page
+    QToolButton *SpeedButton52; // previous page
+    QToolButton *SpeedButton53; // next page
+    QToolButton *SpeedButton54; // last page
+    QFrame *Panel1;
+    QComboBox *ComboBox1;       // zoom
+    QToolButton *SpeedButton57; // help
+    QToolButton *SpeedButton58; // close
+    QFrame *Panel2;             // cutting-plan options
+    QCheckBox *PanelDetailsCheckBox;
+    QLabel *Label1;
+    QComboBox *ComboBox2;       // layouts per page, 1 to 7
+    QCheckBox *HideLayoutsCheckBox;
+    QFrame *Panel3;             // column options of the list printouts
+    QCheckBox *CheckBox1;
+    QCheckBox *CheckBox2;
+    QCheckBox *CheckBox3;       // Turn
+    QCheckBox *CheckBox4;       // Material
+    QCheckBox *CheckBox5;       // Part code
+
+    // Builds the document of the current context and shows its first page.
+    void RebuildPrintout();
+    void UpdatePageStatus();
+    // Applies the zoom text of ComboBox1; a text that is neither a zoom
+    // kind nor a number throws std::invalid_argument and changes nothing.
+    void ApplyZoomChoice();
+    void FirstPage();
+    void PreviousPage();
+    void NextPage();
+    void LastPage();
+    // Shows Printout in the window's preview.
+    void AttachPrintout();
+
+    // The documents, one per context.
+    void BuildMaterialsPrintout();
+    void BuildOptimizationListsPrintout();
+    void BuildTotalsPrintout();
+    void BuildStockPrintout();
+    void BuildCuttingPlansPrintout();
+    void BuildLabelsPrintout(bool fullCount);
+
+    // Event handlers.
+    void FormCreate();
+    void FormShow();
+    void FormClose();
+    // Help requests of the kinds context (1) and context pop-up (8) go to
+    // the main window's help; always handled.
+    bool FormHelp(int command, int data);
+    void ComboBox1Change();
+    void ComboBox2Change();
+    void PanelDetailsCheckBoxClick();
+    void HideLayoutsCheckBoxClick();
+    void CheckBox1Click() {}
+    void CheckBox2Click() {}
+    void CheckBox3Click();
+    void CheckBox4Click();
+    void CheckBox5Click();
+    void SpeedButton1Click();
+    void SpeedButton48Click();
+    void SpeedButton51Click() { FirstPage(); }
+    void SpeedButton52Click() { PreviousPage(); }
+    void SpeedButton53Click() { NextPage(); }
+    void SpeedButton54Click() { LastPage(); }
+    void SpeedButton57Click();
+    void SpeedButton58Click();
+    void SpeedButton60Click();
+    void OVPreviewMouseWheel(int delta);
+    void OVPreviewMouseUp();
+    void OVPreviewPageChange();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void BuildComponents();
+    void BindTexts();
+    void ColumnOptionChanged();
+    bool SaveSettings();
 };
 
 extern TPrintPreviewForm *PrintPreviewForm;
