@@ -124,7 +124,7 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
 {
     int32_t ex = 0, ey = 0;
     TCutSubPanel::TKerfOutside outside;
-    if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &outside) <= -1.0f)
+    if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &outside, Thresholds) <= -1.0f)
         return false;
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;
@@ -160,7 +160,7 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
 {
     int32_t ex = 0, ey = 0;
     TCutSubPanel::TKerfOutside outside;
-    if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &outside) <= -1.0f)
+    if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &outside, Thresholds) <= -1.0f)
         return false;
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;

@@ -1,12 +1,26 @@
 #pragma once
 // One free rectangle of a layout and the strip fills that start in it.
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Cutpart.h"
 #include "Utils.h"
+
+// The thresholds for which every stop test of the strip fills noted so far
+// comes out as it did. The threshold enters a layout only through these
+// tests, so a layout call made with any threshold of the range takes the
+// same path and gives the same layout.
+struct TThresholdRange {
+    int32_t Low = INT32_MIN;
+    int32_t High = INT32_MAX;
+
+    bool Contains(int32_t threshold) const { return Low <= threshold && threshold <= High; }
+    // The test `threshold < quotient` stopped the scan, or did not.
+    void Note(bool stopped, double quotient);
+};
 
 class TCutSubPanel {
 public:
@@ -56,7 +70,7 @@ private:
     };
     float Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
                int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
-               TKerfOutside *kerfOutside = nullptr) const;
+               TKerfOutside *kerfOutside = nullptr, TThresholdRange *range = nullptr) const;
 };
 
 using TCutSubPanelList = std::vector<std::unique_ptr<TCutSubPanel>>;
