@@ -95,6 +95,10 @@ public:
     // The following layout calls note in `range` the thresholds that give
     // the same layout (nullptr: no longer noted).
     void NoteThresholds(TThresholdRange *range) { Thresholds = range; }
+    // The strip choice keeps each free rectangle's scores while neither the
+    // rectangle nor a request they read changes, instead of making them
+    // again at every step (the same scores, so the same layouts).
+    void KeepStripScores(bool on) { KeepScores = on; }
 
     // --- usage figures in percent of the usable area ---
     float UsedAreaPercent() const;
@@ -119,6 +123,7 @@ private:
     class TLayoutRun;
 
     TThresholdRange *Thresholds = nullptr;
+    bool KeepScores = false;
 
     bool HasUsableArea() const { return UsableLength > 0 && UsableWidth > 0; }
     bool IsFresh() const;
@@ -132,5 +137,7 @@ private:
                   bool rotate);
     void RemoveFreeRect(const TCutSubPanel *rect);
     std::unique_ptr<TCutSubPanel> TakeFreeRect(const TCutSubPanel *rect);
+    void ForgetScores();
+    void QuantityChanged(const TQueryItem &q, size_t at, int64_t taken, bool rotate);
     void AddCut(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 };

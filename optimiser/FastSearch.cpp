@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -85,6 +86,7 @@ public:
     {
         Shortcuts.FixedDirectionQuickPass = speedUps.FixedDirectionQuickPass;
         Shortcuts.LookAheadSnapshots = speedUps.LookAheadSnapshots;
+        Panel->KeepStripScores(speedUps.KeepStripScores);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)
@@ -113,6 +115,86 @@ private:
     TExtendedShortcuts Shortcuts;
 };
 
+// Worker threads kept for the whole program: a step lasts from well under a
+// millisecond to seconds, too short to start threads for each one.
+class TWorkerPool {
+public:
+    static TWorkerPool &Shared()
+    {
+        static TWorkerPool pool;
+        return pool;
+    }
+
+    ~TWorkerPool()
+    {
+        {
+            std::lock_guard lock(Mutex);
+            Quit = true;
+        }
+        Wake.notify_all();
+        for (std::thread &t : Threads)
+            t.join();
+    }
+
+    // Runs `work` once on each of `count` workers; false (and nothing runs)
+    // when the pool is in use already.
+    bool Start(int count, std::function<void()> work)
+    {
+        std::lock_guard lock(Mutex);
+        if (Busy)
+            return false;
+        while (static_cast<int>(Threads.size()) < count)
+            Threads.emplace_back([this, id = static_cast<int>(Threads.size())] { Serve(id); });
+        Busy = true;
+        Work = std::move(work);
+        Wanted = count;
+        Running = count;
+        ++Round;
+        Wake.notify_all();
+        return true;
+    }
+
+    // Until every worker of the round has returned from its work.
+    void Wait()
+    {
+        std::unique_lock lock(Mutex);
+        Done.wait(lock, [this] { return Running == 0; });
+        Work = nullptr;
+        Busy = false;
+    }
+
+private:
+    void Serve(int id)
+    {
+        uint64_t seen = 0;
+        std::unique_lock lock(Mutex);
+        for (;;) {
+            Wake.wait(lock, [&] { return Quit || Round != seen; });
+            if (Quit)
+                return;
+            seen = Round;
+            if (id >= Wanted)
+                continue;
+            const std::function<void()> work = Work;
+            lock.unlock();
+            work();
+            lock.lock();
+            if (--Running == 0)
+                Done.notify_all();
+        }
+    }
+
+    std::mutex Mutex;
+    std::condition_variable Wake, Done;
+    std::vector<std::thread> Threads;
+    std::function<void()> Work;
+    uint64_t Round = 0;
+    int Wanted = 0;
+    int Running = 0;
+    bool Busy = false;
+    bool Quit = false;
+};
+
 // The trials of one step that have to be made: one chain per tried type and
 // distinct combination, each running from threshold 1 upwards.
 struct TChain {
@@ -120,13 +202,16 @@ struct TChain {
     int Combo = 0;
     // Filled in threshold order; together they cover 1 to the last High.
     std::vector<TTrialRecord> Records;
-    size_t Cursor = 0;        // where the calling thread reads
+    size_t Cursor = 0;             // where the calling thread reads
     int32_t Limit = LastThreshold; // the highest threshold still wanted
+    bool Claimed = false;          // a worker makes its trials
     bool Finished = false;
     std::exception_ptr Failure;
 };
 
-// Where the calling thread gets the figures of a trial.
+// Where the calling thread gets the figures of a trial. Chains go to the
+// workers in the order the calling thread reads them; a chain that no
+// worker has taken yet when it is needed is made on the calling thread.
 class TTrialSource {
 public:
     TTrialSource(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
@@ -137,47 +222,68 @@ public:
         for (size_t s = 0; s < stock.size(); ++s)
             if (tried[s])
                 for (int c = 0; c < combos; ++c)
-                    if (alias[c] == c)
-                        Chains.push_back({s, c, {}, 0, LastThreshold, false, nullptr});
+                    if (alias[c] == c) {
+                        TChain chain;
+                        chain.Type = s;
+                        chain.Combo = c;
+                        Chains.push_back(std::move(chain));
+                    }
         Index.assign(stock.size() * MaxCombos, -1);
         for (size_t i = 0; i < Chains.size(); ++i)
             Index[Chains[i].Type * MaxCombos + Chains[i].Combo] = static_cast<int>(i);
+        // Workers take the chains of each type from the last combination
+        // (the extended ones, the dearest) while the calling thread asks
+        // from the first: the dear ones start at once.
+        for (size_t i = 0; i < Chains.size();) {
+            size_t end = i;
+            while (end < Chains.size() && Chains[end].Type == Chains[i].Type)
+                ++end;
+            for (size_t j = end; j > i; --j)
+                Queue.push_back(j - 1);
+            i = end;
+        }
         for (int c = 0; c < MaxCombos; ++c)
             Alias[c] = alias[c];
 
         int threads = speedUps.Threads;
         if (threads <= 0)
             threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        threads = std::min<int>(threads, static_cast<int>(Chains.size()));
-        if (threads >= 2)
-            for (int i = 0; i < threads; ++i)
-                Workers.emplace_back([this] { Work(); });
+        // The calling thread makes trials too while it waits for none.
+        const int workers = std::min<int>(threads - 1, static_cast<int>(Chains.size()) - 1);
+        if (workers >= 1) {
+            // Trials change quantities for their length: the calling thread
+            // fills its own copy too while workers read the requests.
+            Own = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
+            Pooled = TWorkerPool::Shared().Start(workers, [this] { Work(); });
+        }
     }
 
     ~TTrialSource()
     {
+        if (!Pooled)
+            return;
         {
             std::lock_guard lock(Mutex);
             Closing = true;
         }
-        for (std::thread &t : Workers)
-            t.join();
+        TWorkerPool::Shared().Wait();
     }
 
     TTrialFigures Get(size_t type, int combo, int32_t threshold)
     {
         TChain &chain = Chains[static_cast<size_t>(Index[type * MaxCombos + Alias[combo]])];
-        if (Workers.empty()) {
-            if (chain.Records.empty() || chain.Records.back().High < threshold) {
-                if (!Maker || MakerType != type) {
-                    Maker = std::make_unique<TTrialMaker>(*Stock[type], Parts, Settings, SpeedUps);
-                    MakerType = type;
-                }
-                chain.Records.push_back(Maker->Make(chain.Combo, threshold));
-            }
-            return Find(chain, threshold);
-        }
+        if (!Pooled)
+            return MakeHere(chain, Parts, threshold);
         std::unique_lock lock(Mutex);
+        if (!chain.Claimed) {
+            // No worker has it: it is made here, on demand.
+            chain.Claimed = true;
+            Mine.push_back(&chain);
+        }
+        if (std::find(Mine.begin(), Mine.end(), &chain) != Mine.end()) {
+            lock.unlock();
+            return MakeHere(chain, Own, threshold);
+        }
         auto covered = [&] { return !chain.Records.empty() && chain.Records.back().High >= threshold; };
         Changed.wait(lock, [&] { return chain.Failure || chain.Finished || covered(); });
         if (chain.Failure)
@@ -204,40 +310,60 @@ private:
         return chain.Records[chain.Cursor].Figures;
     }
 
+    // Makes the chain's trial for `threshold` on the calling thread unless a
+    // record covers it. Only the calling thread touches such a chain.
+    TTrialFigures MakeHere(TChain &chain, TQueryList &parts, int32_t threshold)
+    {
+        if (chain.Records.empty() || chain.Records.back().High < threshold) {
+            if (!Maker || MakerType != chain.Type) {
+                Maker = std::make_unique<TTrialMaker>(*Stock[chain.Type], parts, Settings, SpeedUps);
+                MakerType = chain.Type;
+            }
+            chain.Records.push_back(Maker->Make(chain.Combo, threshold));
+        }
+        return Find(chain, threshold);
+    }
+
     void Work()
     {
-        // Trials change quantities for their length: each worker fills its own copy.
-        TQueryList mine = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
+        TQueryList mine;
+        bool copied = false;
         for (;;) {
-            size_t next;
+            TChain *chain = nullptr;
             {
                 std::lock_guard lock(Mutex);
-                if (Closing || NextChain == Chains.size())
+                while (!Closing && NextChain < Queue.size() && Chains[Queue[NextChain]].Claimed)
+                    ++NextChain;
+                if (Closing || NextChain == Queue.size())
                     return;
-                next = NextChain++;
+                chain = &Chains[Queue[NextChain++]];
+                chain->Claimed = true;
             }
-            TChain &chain = Chains[next];
             try {
-                TTrialMaker maker(*Stock[chain.Type], mine, Settings, SpeedUps);
+                if (!copied) {
+                    mine = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
+                    copied = true;
+                }
+                TTrialMaker maker(*Stock[chain->Type], mine, Settings, SpeedUps);
                 int32_t t = FirstThreshold;
                 for (;;) {
                     {
                         std::lock_guard lock(Mutex);
-                        if (Closing || t > chain.Limit)
+                        if (Closing || t > chain->Limit)
                             break;
                     }
-                    const TTrialRecord r = maker.Make(chain.Combo, t);
+                    const TTrialRecord r = maker.Make(chain->Combo, t);
                     std::lock_guard lock(Mutex);
-                    chain.Records.push_back(r);
+                    chain->Records.push_back(r);
                     Changed.notify_all();
                     t = r.High + 1;
                 }
             } catch (...) {
                 std::lock_guard lock(Mutex);
-                chain.Failure = std::current_exception();
+                chain->Failure = std::current_exception();
             }
             std::lock_guard lock(Mutex);
-            chain.Finished = true;
+            chain->Finished = true;
             Changed.notify_all();
         }
     }
@@ -248,10 +374,15 @@ private:
     const TSpeedUps &SpeedUps;
     std::vector<TChain> Chains;
     std::vector<int> Index;
+    std::vector<size_t> Queue; // the order in which workers take chains
     int Alias[MaxCombos];
+    // The calling thread's own trials.
+    TQueryList Own;
+    std::vector<TChain *> Mine;
     std::unique_ptr<TTrialMaker> Maker;
     size_t MakerType = 0;
-    std::vector<std::thread> Workers;
+    // Shared with the workers, under Mutex.
+    bool Pooled = false;
     std::mutex Mutex;
     std::condition_variable Changed;
     size_t NextChain = 0;

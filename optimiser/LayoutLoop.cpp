@@ -3,6 +3,7 @@
 // Everything a call needs lives in one TLayoutRun on the stack, so a fill
 // depends only on the panel, the requests and the arguments: trials can be
 // run in any order and any number of times.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,19 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
     TCutPartList none;
     int32_t ex = 0, ey = 0;
     float best = 0.0f;
+    TCutSubPanel::TFillNotes notes;
+    notes.Range = Thresholds;
     for (const auto &r : FreeRects) {
-        const float lengthScore = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, nullptr, Thresholds);
-        const float widthScore = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, nullptr, Thresholds);
+        TCutSubPanel::TScoreCache &kept = r->Scores;
+        if (!KeepScores || !kept.Valid) {
+            kept.Length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
+            kept.Read = notes.Read;
+            kept.Width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
+            kept.Read = std::max(kept.Read, notes.Read);
+            kept.Valid = KeepScores;
+        }
+        const float lengthScore = kept.Length;
+        const float widthScore = kept.Width;
         if (widthScore != -1.0f && widthScore >= lengthScore) {
             if (widthScore > best) {
                 best = widthScore;
@@ -50,6 +61,8 @@ public:
         Quantities.reserve(requests.size());
         for (const auto &q : requests)
             Quantities.push_back(q->Quantity);
+        // Scores kept from an earlier call were made with other arguments.
+        panel.ForgetScores();
     }
 
     void RestoreQuantities()
@@ -93,6 +106,7 @@ public:
         }
         if (Stage == 2) {
             Rotate = true;
+            Panel.ForgetScores();
             return true;
         }
         return false;
@@ -304,6 +318,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.MinOffcutLength = MinOffcutLength;
     branch.MinOffcutWidth = MinOffcutWidth;
     branch.Thresholds = Thresholds;
+    branch.KeepScores = KeepScores;
     std::vector<int32_t> quantities(requests.size());
     struct TFigures {
         float Used = 0.0f;

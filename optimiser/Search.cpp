@@ -107,6 +107,7 @@ TSpeedUps TSpeedUps::All(int threads)
     s.FixedDirectionQuickPass = true;
     s.LookAheadSnapshots = true;
     s.TextFreeTrials = true;
+    s.KeepStripScores = true;
     s.Threads = threads;
     return s;
 }

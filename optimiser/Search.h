@@ -72,6 +72,9 @@ struct TSpeedUps {
     bool LookAheadSnapshots = false;
     // Trials fill copies of the part requests without their texts.
     bool TextFreeTrials = false;
+    // The strip choice of a trial keeps the scores of the free rectangles
+    // that neither changed nor read a request whose quantity changed.
+    bool KeepStripScores = false;
     // Worker threads for the trials (0: one per core; 1: none). The
     // comparison, the callbacks and Stop stay on the calling thread.
     int Threads = 1;

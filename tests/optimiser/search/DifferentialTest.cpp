@@ -167,6 +167,7 @@ std::vector<TVariant> Variants()
         {"fixed direction", one(&TSpeedUps::FixedDirectionQuickPass)},
         {"look-ahead snapshots", one(&TSpeedUps::LookAheadSnapshots)},
         {"text-free trials", one(&TSpeedUps::TextFreeTrials)},
+        {"kept strip scores", one(&TSpeedUps::KeepStripScores)},
         {"threads only", threads3NoReuse},
         {"all, one thread", TSpeedUps::All(1)},
         {"all, two threads", threads2},
@@ -283,6 +284,12 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
         // necessarily another layout); the range must not be empty.
         ASSERT_LE(lo, hi);
 
+        {
+            TCutPanel panel(0, 0, length, width, kerf, trim, trim, "MDF", "");
+            panel.KeepStripScores(true);
+            TQueryList list = requests();
+            ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << "kept strip scores";
+        }
         if (extended) {
             for (const TExtendedShortcuts shortcuts : {TExtendedShortcuts{true, false}, TExtendedShortcuts{false, true},
                                                        TExtendedShortcuts{true, true}}) {
@@ -290,6 +297,7 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
                 TQueryList list = requests();
                 TThresholdRange fastRange;
                 panel.NoteThresholds(&fastRange);
+                panel.KeepStripScores(pick(0, 1) == 1);
                 ASSERT_EQ(fill(panel, list, threshold, &shortcuts), literal);
                 ASSERT_TRUE(fastRange.Contains(threshold));
                 // The shortcuts make fewer stop tests: their range may be wider, and holds too.
