@@ -110,7 +110,11 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
             continue;
         const int64_t qAlong = alongLength ? q.Length : q.Width;
         const int64_t qAcross = alongLength ? q.Width : q.Length;
-        if (qAcross <= across) {
+        // A row never covers more than the room nor more than all of the
+        // request's parts would: where that is not above best it cannot be
+        // a candidate, and its count is not worked out.
+        auto worth = [&](int64_t size) { return k < 0 || (room > best && q.Quantity * (size + k) > best); };
+        if (qAcross <= across && worth(qAlong)) {
             const int64_t n = std::min<int64_t>(fits(qAlong), q.Quantity);
             const int64_t cover = n * (qAlong + k);
             if (cover > best) {
@@ -122,7 +126,7 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
             }
         }
         // Turned, the row takes the other size along (only where turning is on).
-        if (rotate && q.AllowTurn && qAlong <= across) {
+        if (rotate && q.AllowTurn && qAlong <= across && worth(qAcross)) {
             const int64_t nT = std::min<int64_t>(fits(qAcross), q.Quantity);
             const int64_t coverT = nT * (qAcross + k);
             if (coverT > best) {
