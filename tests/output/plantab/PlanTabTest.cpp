@@ -8,6 +8,7 @@
 #include "LangUnit.h"
 #include "LayoutDrawing.h"
 #include "Lengths.h"
+#include "PercentText.h"
 #include "PlanFigures.h"
 #include "PlanGridCells.h"
 #include "Printer.h"
@@ -87,6 +88,12 @@ TEST(PlanFigures, BestAndAverageCountEveryDistinctLayoutOnce)
     EXPECT_EQ(AverageLayoutUsedPercent(layouts), 70.0f);
     layouts[1]->Count = 100;
     EXPECT_EQ(AverageLayoutUsedPercent(layouts), 70.0f);
+}
+
+TEST(PlanFigures, TheSawWidthShowsItsShareOnlyAboveZero)
+{
+    EXPECT_EQ(KerfShareText(0.0f), "");
+    EXPECT_EQ(KerfShareText(1.25f), "   ( ~1.25 %)");
 }
 
 // ---------------------------------------------------------------------------
@@ -336,8 +343,12 @@ TEST_F(PlanTabTest, CommentEditsGoIntoTheLayoutAndMarkThePlanAsChanged)
     EXPECT_EQ(offcuts->Cell(comment, 1), "Offcut");
     EXPECT_EQ(parts->Cell(comment, 2), "edge");
 
-    // The hint stays until the headers are refreshed.
+    // The hint stays until the headers are refreshed, and shows only while
+    // the plan is not saved.
     EXPECT_EQ(HeaderHint(parts, comment), LangForm->LayoutNotSaved);
+    Form1->PlanModified = false;
+    EXPECT_EQ(HeaderHint(parts, comment), "");
+    Form1->PlanModified = true;
     Form1->RefreshPlanGridHeaders();
     for (TCellGrid *grid : {Form1->StringGrid5, Form1->StringGrid6, Form1->StringGrid3})
         EXPECT_EQ(HeaderHint(grid, comment), "");
@@ -423,6 +434,13 @@ TEST_F(PlanTabTest, ThePaintStaysWhiteWithoutAPlanOrWhileBusy)
     Form1->Busy = false;
     EXPECT_GT(paint().size(), 1u);
     EXPECT_EQ(Form1->StatusBar2->PanelText(2), "Usage: 80.00 %");
+
+    // A paint box smaller than the drawing's margins gets its white ground only.
+    for (const QSize size : {QSize(25, 400), QSize(600, 10), QSize(0, 0)}) {
+        TRecordingCanvas canvas;
+        Form1->DrawCurrentPlan(canvas, size.width(), size.height());
+        EXPECT_EQ(canvas.Ops.size(), 1u) << size.width() << " x " << size.height();
+    }
 }
 
 TEST_F(PlanTabTest, StatusTextsShowTheLayoutAndThePlansBestAndAverageUsage)
@@ -525,6 +543,40 @@ TEST_F(PlanTabTest, TotalsShowUnlimitedQuantitiesAndFlagWhatIsMissing)
     offcuts->SetRowCount(2);
     offcuts->Set(KindColumn(*offcuts, kLength), 1, "typed", 50000);
     EXPECT_EQ(offcuts->DrawState(KindColumn(*offcuts, kLength), 1).Text, FormatLength(50000));
+}
+
+TEST_F(PlanTabTest, EnteringATotalsGridMakesItActiveAndRestoresTheOthersColour)
+{
+    for (TCellGrid *grid : {Form1->StringGrid1, Form1->StringGrid2, Form1->StringGrid4})
+        grid->SetColor(Qt::yellow);
+    Form1->StringGrid2->OnEnter();
+    EXPECT_EQ(Form1->ActiveGrid, Form1->StringGrid2);
+    EXPECT_EQ(Form1->StringGrid2->Color(), QColor(Qt::yellow));
+    EXPECT_EQ(Form1->StringGrid1->Color(), Form1->StringGrid1->palette().color(QPalette::Base));
+    EXPECT_EQ(Form1->StringGrid4->Color(), Form1->StringGrid4->palette().color(QPalette::Base));
+    Form1->StringGrid6->OnEnter();
+    EXPECT_EQ(Form1->ActiveGrid, Form1->StringGrid6);
+}
+
+TEST_F(PlanTabTest, TheWheelScrollsOneRowAndStopsAtTheEnds)
+{
+    TCellGrid *grid = Form1->StringGrid4;
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet3);
+    grid->SetRowCount(200);
+    QApplication::processEvents();
+    ASSERT_TRUE(grid->SetCurrentCell(1, 1));
+    bool handled = false;
+    grid->OnMouseWheelUp(handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(grid->TopRow(), 1);
+    grid->OnMouseWheelDown(handled);
+    grid->OnMouseWheelDown(handled);
+    EXPECT_EQ(grid->TopRow(), 3);
+    EXPECT_EQ(grid->Row(), 1);
+    grid->SetTopRow(grid->RowCount() - grid->VisibleRowCount());
+    const int bottom = grid->TopRow();
+    grid->OnMouseWheelDown(handled);
+    EXPECT_EQ(grid->TopRow(), bottom);
 }
 
 // ---------------------------------------------------------------------------
