@@ -44,7 +44,9 @@ class QTabWidget;
 class QToolBar;
 class QToolButton;
 class QPushButton;
+class TCanvas;
 class TCellGrid;
+struct TCell;
 class TGauge;
 class TLangForm;
 class TOVPreview;
@@ -285,6 +287,47 @@ public:
     // Plan tab (output/PlanTab.cpp)
     void PaintBox1Paint(QPainter &painter);
     void Vizualizare1Click();
+    // Asks for a repaint of the drawing and brings the status texts up to
+    // date at once (they do not wait for the paint).
+    void DrawCurrentPlan();
+    // The paint itself: a white ground, then, unless there is no plan or the
+    // run is busy, the current layout fitted to width x height and the
+    // status texts.
+    void DrawCurrentPlan(TCanvas &canvas, int width, int height);
+    void TabSheet2Show();
+    // Layout navigation: first, previous, next, last.
+    void SpeedButton16Click();
+    void SpeedButton17Click();
+    void SpeedButton18Click();
+    void SpeedButton19Click();
+
+    // ======================================================================
+    // Plan and totals grids (output/PlanGrids.cpp, output/Totals.cpp)
+    void FillPlanGrids();
+    void FillOffcutTotals();
+    void ResetPlanPartsSort();
+    void RefreshPlanGridHeaders();
+    // Comment edits written back into the current layout: newValue is what
+    // the cell is about to hold and becomes empty when it may not be edited.
+    void StringGrid5CellChangedEx(int col, int row, QString &newValue, const QString &oldValue);
+    void StringGrid6CellChangedEx(int col, int row, QString &newValue, const QString &oldValue);
+    void StringGrid3CellChangedEx(int col, int row, QString &newValue, const QString &oldValue);
+    int StringGrid6CompareCells(int col, const TCell &a, const TCell &b) const;
+    int StringGrid3CompareCells(int col, const TCell &a, const TCell &b) const;
+    int StringGrid1CompareCells(int col, const TCell &a, const TCell &b) const;
+    int StringGrid2CompareCells(int col, const TCell &a, const TCell &b) const;
+    int StringGrid4CompareCells(int col, const TCell &a, const TCell &b) const;
+    void StringGrid1Enter();
+    void StringGrid2Enter();
+    void StringGrid4Enter();
+    void StringGrid1SelectCell(int col, int row, bool &canSelect);
+    void StringGrid6SelectCell(int col, int row, bool &canSelect);
+    // Hook the events of the three plan grids and of the three totals grids.
+    void ConnectPlanGrids();
+    void ConnectTotalsGrids();
+    // Header cells (grid, column) of the plan grids that tell the user a
+    // comment edit is not saved yet.
+    std::vector<std::pair<const TCellGrid *, int>> UnsavedCommentHeaders;
 
     // ======================================================================
     // Label items (output/Labels.cpp)

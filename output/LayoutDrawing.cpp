@@ -500,8 +500,7 @@ QString LayoutHeadingText(const TCutPanel &panel, int number)
 
 QString LayoutStatisticsText(const TCutPanel &panel, const TLangForm &texts)
 {
-    const float kerf = panel.KerfAreaPercent();
-    const QString kerfText = kerf > 0.0f ? QStringLiteral("   ( ~") + PercentText(kerf) + QStringLiteral(")") : QString();
+    const QString kerfText = KerfShareText(panel.KerfAreaPercent());
     return texts.PanelsNeeded + QStringLiteral(": ") + QString::number(panel.Count) + QStringLiteral("; ") +
            texts.SawWidth + QStringLiteral(": ") + FormatLength(float(panel.Kerf)) + kerfText +
            QStringLiteral("; ") + texts.Usage + QStringLiteral(": ") + PercentText(panel.UsedAreaPercent()) +

@@ -86,3 +86,8 @@ QString PercentText(float value)
 {
     return FixedFigureText(value) + QStringLiteral(" %");
 }
+
+QString KerfShareText(float kerfPercent)
+{
+    return kerfPercent > 0.0f ? QStringLiteral("   ( ~") + PercentText(kerfPercent) + QStringLiteral(")") : QString();
+}

@@ -13,3 +13,7 @@ QString FixedFigureText(float value);
 
 // The figure followed by " %".
 QString PercentText(float value);
+
+// What follows the saw width: "   ( ~1.25 %)", its share of the area, or
+// nothing when the share is not above 0.
+QString KerfShareText(float kerfPercent);

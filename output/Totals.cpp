@@ -1,0 +1,206 @@
+// The totals tab: the offcut totals of the whole plan, which also number
+// the offcuts, and the sorting, focus and drawing of the three totals grids
+// (the panel and part totals are filled by the run and the plan reader).
+
+#include "Unit1.h"
+
+#include "CellGrid.h"
+#include "Lengths.h"
+#include "PlanGridCells.h"
+
+#include <QPalette>
+
+using namespace PlanCells;
+
+namespace {
+
+// An unlimited stock quantity, and what is left of one after a run.
+constexpr int64_t kUnlimitedQuantity = 9999999;
+constexpr int64_t kUnlimitedRemaining = 999999;
+
+const QColor kMissingColor(255, 0, 0);
+
+QString UnlimitedText() { return QStringLiteral("unlimited"); }
+
+} // namespace
+
+void TForm1::FillOffcutTotals()
+{
+    TCellGrid &grid = *StringGrid4;
+    grid.SetRowCount(1);
+    const int qty = KindColumn(grid, kQuantity);
+    const int lengthCol = KindColumn(grid, kLength);
+    const int widthCol = KindColumn(grid, kWidth);
+    const int materialCol = KindColumn(grid, kMaterial);
+    const int commentCol = KindColumn(grid, kComment);
+    int next = 1;
+
+    for (const auto &layout : Layouts) {
+        const QString material = QString::fromStdString(layout->Material);
+        for (const auto &rect : layout->FreeRects) {
+            // A rectangle that is no offcut under the settings in force
+            // loses any number it had, so that no caption or comment points
+            // at another offcut's row.
+            if (!IsUsableOffcut(*rect)) {
+                rect->OffcutNumber = 0;
+                continue;
+            }
+            int match = -1;
+            for (int row = 1; row < grid.RowCount() && match < 0; ++row)
+                if (grid.CustomData(lengthCol, row).toLongLong() == rect->Length &&
+                    grid.CustomData(widthCol, row).toLongLong() == rect->Width &&
+                    grid.CustomData(materialCol, row).toString() == material)
+                    match = row;
+            if (match > 0) {
+                AddToNumber(grid, qty, match, layout->Count);
+                rect->OffcutNumber = grid.CustomData(0, match).toInt();
+                continue;
+            }
+            const int row = grid.RowCount();
+            grid.SetRowCount(row + 1);
+            grid.Set(0, row, QStringLiteral("R") + QString::number(next), next);
+            SetNumber(grid, qty, row, layout->Count);
+            SetText(grid, materialCol, row, material);
+            SetLength(grid, lengthCol, row, rect->Length);
+            SetLength(grid, widthCol, row, rect->Width);
+            SetText(grid, commentCol, row, OffcutWord());
+            rect->OffcutNumber = next;
+            ++next;
+        }
+    }
+    grid.AutoSizeCols();
+    grid.AutoSizeRows();
+}
+
+// ---------------------------------------------------------------------------
+// Sorting
+
+int TForm1::StringGrid1CompareCells(int col, const TCell &a, const TCell &b) const
+{
+    return Compare(*StringGrid1, col, a, b, {kLength, kWidth, kQuantity, kUsed, kRemaining, kNumber});
+}
+
+int TForm1::StringGrid2CompareCells(int col, const TCell &a, const TCell &b) const
+{
+    return Compare(*StringGrid2, col, a, b, {kLength, kWidth, kQuantity, kUsed, kRemaining, kNumber});
+}
+
+int TForm1::StringGrid4CompareCells(int col, const TCell &a, const TCell &b) const
+{
+    return Compare(*StringGrid4, col, a, b, {kLength, kWidth, kNumber});
+}
+
+// ---------------------------------------------------------------------------
+// Focus: the grid entered becomes the active one and the other two lose any
+// colour they were given.
+
+namespace {
+
+void EnterTotalsGrid(TForm1 &form, TCellGrid *entered)
+{
+    form.ActiveGrid = entered;
+    for (TCellGrid *grid : {form.StringGrid1, form.StringGrid2, form.StringGrid4})
+        if (grid != entered)
+            grid->SetColor(grid->palette().color(QPalette::Base));
+}
+
+} // namespace
+
+void TForm1::StringGrid1Enter() { EnterTotalsGrid(*this, StringGrid1); }
+void TForm1::StringGrid2Enter() { EnterTotalsGrid(*this, StringGrid2); }
+void TForm1::StringGrid4Enter() { EnterTotalsGrid(*this, StringGrid4); }
+
+void TForm1::StringGrid1SelectCell(int, int row, bool &) { HighlightSelectedRow(StringGrid1, row); }
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+namespace {
+
+void PanelTotalsDrawState(TCellGrid &grid, int col, int row, TDrawState &state)
+{
+    state.Font = ScreenFont(state.Font);
+    if (row < 1)
+        return;
+    switch (grid.ColumnKind(col)) {
+    case kQuantity:
+        if (Number(grid, col, row) >= kUnlimitedQuantity) {
+            state.Text = UnlimitedText();
+            grid.AutoSizeCol(col);
+        }
+        break;
+    case kUsed:
+        if (Number(grid, col, row) <= 0)
+            state.FontColor = kMissingColor;
+        break;
+    case kRemaining:
+        if (Number(grid, col, row) >= kUnlimitedRemaining)
+            state.Text = UnlimitedText();
+        break;
+    case kComment:
+        grid.AutoSizeRow(row);
+        break;
+    default:
+        break;
+    }
+}
+
+void PartTotalsDrawState(TCellGrid &grid, int col, int row, TDrawState &state)
+{
+    state.Font = ScreenFont(state.Font);
+    if (row < 1 || col < 1)
+        return;
+    switch (grid.ColumnKind(col)) {
+    case kUsed:
+        if (Number(grid, col, row) <= 0)
+            state.FontColor = kMissingColor;
+        break;
+    case kRemaining:
+        if (Number(grid, col, row) > 0)
+            state.FontColor = kMissingColor; // parts left unplaced
+        break;
+    case kComment:
+        grid.AutoSizeRow(row);
+        break;
+    default:
+        break;
+    }
+}
+
+void OffcutTotalsDrawState(TCellGrid &grid, int col, int row, TDrawState &state)
+{
+    state.Font = ScreenFont(state.Font);
+    const int kind = col > 0 ? grid.ColumnKind(col) : kNumber;
+    if (row > 0 && (kind == kLength || kind == kWidth) && grid.At(col, row).HasCustom())
+        state.Text = FormatLength(float(grid.CustomData(col, row).toInt()));
+    if (kind == kComment)
+        grid.AutoSizeRow(row);
+    grid.AutoSizeCol(col);
+    grid.AutoSizeRow(row);
+}
+
+} // namespace
+
+void TForm1::ConnectTotalsGrids()
+{
+    StringGrid1->OnEnter = [this] { StringGrid1Enter(); };
+    StringGrid2->OnEnter = [this] { StringGrid2Enter(); };
+    StringGrid4->OnEnter = [this] { StringGrid4Enter(); };
+    StringGrid1->OnSelectCell = [this](int col, int row, bool &canSelect) { StringGrid1SelectCell(col, row, canSelect); };
+    StringGrid2->OnSelectCell = [this](int, int row, bool &) { HighlightSelectedRow(StringGrid2, row); };
+    StringGrid4->OnSelectCell = [this](int, int row, bool &) { HighlightSelectedRow(StringGrid4, row); };
+    StringGrid1->OnCompareCells = [this](int col, const TCell &a, const TCell &b) { return StringGrid1CompareCells(col, a, b); };
+    StringGrid2->OnCompareCells = [this](int col, const TCell &a, const TCell &b) { return StringGrid2CompareCells(col, a, b); };
+    StringGrid4->OnCompareCells = [this](int col, const TCell &a, const TCell &b) { return StringGrid4CompareCells(col, a, b); };
+    StringGrid1->OnGetDrawState = [g = StringGrid1](int col, int row, TDrawState &state) { PanelTotalsDrawState(*g, col, row, state); };
+    StringGrid2->OnGetDrawState = [g = StringGrid2](int col, int row, TDrawState &state) { PartTotalsDrawState(*g, col, row, state); };
+    StringGrid4->OnGetDrawState = [g = StringGrid4](int col, int row, TDrawState &state) { OffcutTotalsDrawState(*g, col, row, state); };
+    for (TCellGrid *grid : {StringGrid1, StringGrid2, StringGrid4}) {
+        grid->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
+            if ((shift & Qt::ControlModifier) && key == Qt::Key_C)
+                Copy1Click();
+        };
+        grid->OnMouseWheelUp = [grid](bool &handled) { ScrollOneRow(*grid, true, handled); };
+        grid->OnMouseWheelDown = [grid](bool &handled) { ScrollOneRow(*grid, false, handled); };
+    }
+}
