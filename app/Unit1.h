@@ -271,9 +271,25 @@ public:
     void Exporta2Click();
 
     // ======================================================================
-    // Plan file and plan text export (PlanFile.cpp)
-    void LoadPlanFile(const QString &path);
-    void SavePlanAs(const QString &path, const QString &extension);
+    // Plan file and plan text export (PlanFile.cpp). The writers report a
+    // file they cannot write and return true only when it was written.
+    // Writes the totals grids and Layouts (nothing when there is no plan or
+    // no path) and then clears PlanModified.
+    bool SavePlanFile(const QString &path);
+    // Replaces the totals grids' rows and Layouts by the plan in the file
+    // and refills the plan views. A file that is not a whole plan is
+    // reported and changes nothing; false then.
+    bool LoadPlanFile(const QString &path);
+    bool ExportPlanText(const QString &path);
+    // ".pln" writes the plan file, ".txt" the text export (case-sensitive);
+    // any other extension writes nothing.
+    bool SavePlanAs(const QString &path, const QString &extension);
+    // The plan Save dialog: asks for the file and its type, asks before
+    // replacing a file, then writes it.
+    void SavePlanWithDialog();
+    // The file name the Save dialog suggests for a job's name: characters
+    // a file name cannot hold, path separators among them, become '_'.
+    static QString PlanFileNameFor(const QString &jobName);
 
     // ======================================================================
     // Stock tab and stock bookings (Stock.cpp, StockBookings.cpp)

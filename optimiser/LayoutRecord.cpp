@@ -2,90 +2,17 @@
 // their character count, '#' and their own text. The readers accept any
 // text whatsoever: a malformed record makes them return false, never read
 // beyond the text, overflow or loop.
-#include <charconv>
 #include <limits>
 #include <string_view>
 
 #include "Cutpanel.h"
+#include "FieldText.h"
 
 namespace {
 
-// Reads '#'-terminated fields from a text, front to back.
-class TFieldReader {
-public:
-    explicit TFieldReader(std::string_view text) : Rest(text) {}
-
-    // The next field; false when no '#' is left.
-    bool Next(std::string_view &field)
-    {
-        const size_t end = Rest.find('#');
-        if (end == std::string_view::npos)
-            return false;
-        field = Rest.substr(0, end);
-        Rest.remove_prefix(end + 1);
-        return true;
-    }
-
-    bool Text(std::string &value)
-    {
-        std::string_view field;
-        if (!Next(field))
-            return false;
-        value.assign(field);
-        return true;
-    }
-
-    bool Number(int32_t &value)
-    {
-        std::string_view field;
-        return Next(field) && ParseNumber(field, value);
-    }
-
-    // The next `count` characters, as a nested record.
-    bool Take(size_t count, std::string_view &record)
-    {
-        if (count > Rest.size())
-            return false;
-        record = Rest.substr(0, count);
-        Rest.remove_prefix(count);
-        return true;
-    }
-
-    // A strict signed decimal integer in the range of int32.
-    static bool ParseNumber(std::string_view field, int32_t &value)
-    {
-        if (field.empty() || field.front() == '+')
-            return false;
-        int32_t parsed = 0;
-        const char *end = field.data() + field.size();
-        const auto result = std::from_chars(field.data(), end, parsed, 10);
-        if (result.ec != std::errc() || result.ptr != end)
-            return false;
-        value = parsed;
-        return true;
-    }
-
-private:
-    std::string_view Rest;
-};
-
-void Put(std::string &out, int32_t value)
-{
-    out += std::to_string(value);
-    out += '#';
-}
-
-void Put(std::string &out, std::string_view value)
-{
-    out += value;
-    out += '#';
-}
-
-void PutNested(std::string &out, const std::string &record)
-{
-    Put(out, static_cast<int32_t>(record.size()));
-    out += record;
-}
+using FieldText::Put;
+using FieldText::PutNested;
+using FieldText::TFieldReader;
 
 // Reads `count` nested records into `list`, each through a fresh object.
 template <class T>
