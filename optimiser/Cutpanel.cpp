@@ -112,6 +112,22 @@ void TCutPanel::RemoveFreeRect(const TCutSubPanel *rect)
     TakeFreeRect(rect);
 }
 
+void TCutPanel::ForgetScores()
+{
+    for (const auto &r : FreeRects)
+        r->Scores.Valid = false;
+}
+
+void TCutPanel::QuantityChanged(const TQueryItem &q, size_t at, int64_t taken, bool rotate)
+{
+    // A score read that request's quantity only when it read so far, and
+    // depends on it only through the counts it takes from it.
+    const int32_t before = static_cast<int32_t>(q.Quantity + taken);
+    for (const auto &r : FreeRects)
+        if (r->Scores.Valid && r->Scores.Read > at && !r->SameCounts(q, before, rotate))
+            r->Scores.Valid = false;
+}
+
 void TCutPanel::AddCut(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     Cuts.push_back(std::make_unique<TCut>(TPoint{x1, y1}, TPoint{x2, y2}));
@@ -123,9 +139,12 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
                                    bool rotate)
 {
     int32_t ex = 0, ey = 0;
-    TCutSubPanel::TKerfOutside outside;
-    if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &outside) <= -1.0f)
+    TCutSubPanel::TFillNotes notes;
+    notes.Range = Thresholds;
+    if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
+    const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;
+    QuantityChanged(*requests[notes.Chosen], notes.Chosen, notes.Count, rotate);
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;
 
@@ -159,9 +178,12 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
                                     bool rotate)
 {
     int32_t ex = 0, ey = 0;
-    TCutSubPanel::TKerfOutside outside;
-    if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &outside) <= -1.0f)
+    TCutSubPanel::TFillNotes notes;
+    notes.Range = Thresholds;
+    if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
+    const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;
+    QuantityChanged(*requests[notes.Chosen], notes.Chosen, notes.Count, rotate);
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;
 
@@ -228,6 +250,7 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
                 if (AcceptFreeRect(*n))
                     FreeRects.push_back(std::move(n));
 
+                p->Scores.Valid = q->Scores.Valid = false;
                 if (p->Length < q->Length) {
                     q->Length = q->Length - p->Length - k;
                     RemoveFreeRect(p);
@@ -298,6 +321,7 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
                 // The taller rectangle keeps its upper part; its cut lines lie
                 // on the remainder's own lower and left edges.
                 TCutSubPanel *keep = nullptr;
+                p->Scores.Valid = q->Scores.Valid = false;
                 if (p->Width < q->Width) {
                     q->Width = q->Width - p->Width - k;
                     RemoveFreeRect(p);

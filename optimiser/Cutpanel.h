@@ -24,6 +24,20 @@ enum TCutDirection : int32_t {
     CutAutomatic = 2,   // the better score decides
 };
 
+// Exact shortcuts of the extended loop; each gives the same layout as the
+// loop itself on a panel fresh from construction or Reset (on any other
+// panel the loop runs as it is).
+struct TExtendedShortcuts {
+    // With a fixed direction both look-ahead runs of every strip are the
+    // same layout, so the loop is one quick pass that joins the cut lines
+    // at its first escalation.
+    bool FixedDirectionQuickPass = false;
+    // The look-ahead starts each strip's two runs from a copy of the
+    // decided layout instead of replaying it from an empty panel, and the
+    // run that goes on as the previous strip's winner did is not run again.
+    bool LookAheadSnapshots = false;
+};
+
 class TCutPanel {
 public:
     int32_t UsableLength = 0;
@@ -79,6 +93,16 @@ public:
     void Optimize(TQueryList &requests, bool trial, int32_t threshold, bool rotate, int32_t direction);
     void OptimizeExtended(TQueryList &requests, bool trial, int32_t threshold, bool rotate,
                           int32_t direction);
+    void OptimizeExtended(TQueryList &requests, bool trial, int32_t threshold, bool rotate,
+                          int32_t direction, const TExtendedShortcuts &shortcuts);
+
+    // The following layout calls note in `range` the thresholds that give
+    // the same layout (nullptr: no longer noted).
+    void NoteThresholds(TThresholdRange *range) { Thresholds = range; }
+    // The strip choice keeps each free rectangle's scores while neither the
+    // rectangle nor a request they read changes, instead of making them
+    // again at every step (the same scores, so the same layouts).
+    void KeepStripScores(bool on) { KeepScores = on; }
 
     // --- usage figures in percent of the usable area ---
     float UsedAreaPercent() const;
@@ -113,11 +137,22 @@ private:
     };
     class TLayoutRun;
 
+    TThresholdRange *Thresholds = nullptr;
+    bool KeepScores = false;
+
     bool HasUsableArea() const { return UsableLength > 0 && UsableWidth > 0; }
+    bool IsFresh() const;
+    void CopyLayoutFrom(const TCutPanel &other);
+    void QuickLoop(TLayoutRun &run, bool joinAtFirstEscalation);
+    void ExtendedLoop(TLayoutRun &run);
+    void ExtendedBySnapshots(TLayoutRun &run);
+    void RunToFirstEmptyStep(TQueryList &requests, int32_t threshold, bool rotate);
     TStripChoice ChooseStrip(TQueryList &requests, int32_t threshold, bool rotate) const;
     bool CutStrip(TCutSubPanel *rect, bool alongWidth, TQueryList &requests, int32_t threshold,
                   bool rotate);
     void RemoveFreeRect(const TCutSubPanel *rect);
     std::unique_ptr<TCutSubPanel> TakeFreeRect(const TCutSubPanel *rect);
+    void ForgetScores();
+    void QuantityChanged(const TQueryItem &q, size_t at, int64_t taken, bool rotate);
     void AddCut(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 };

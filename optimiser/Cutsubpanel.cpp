@@ -1,8 +1,61 @@
 #include "Cutsubpanel.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Arithmetic.h"
+
+namespace {
+
+// How many of a size fit into `room` with a kerf after each: with a kerf of
+// 0 or more every operand is positive and below 2^32, where the narrow
+// division is the same.
+int64_t Fits(int64_t room, int64_t size, int64_t k)
+{
+    if (k >= 0)
+        return static_cast<uint32_t>(room) / static_cast<uint32_t>(size + k);
+    return room / (size + k);
+}
+
+} // namespace
+
+bool TCutSubPanel::SameCounts(const TQueryItem &q, int32_t before, bool rotate) const
+{
+    if (before >= 1 && q.Quantity < 1)
+        return false;
+    const int64_t k = Kerf;
+    for (const bool alongLength : {true, false}) {
+        const int64_t room = int64_t(alongLength ? Length : Width) + k;
+        const int32_t across = alongLength ? Width : Length;
+        const int64_t qAlong = alongLength ? q.Length : q.Width;
+        const int64_t qAcross = alongLength ? q.Width : q.Length;
+        if (qAcross <= across) {
+            const int64_t n = Fits(room, qAlong, k);
+            if (std::min<int64_t>(n, before) != std::min<int64_t>(n, q.Quantity))
+                return false;
+        }
+        if (rotate && q.AllowTurn && qAlong <= across) {
+            const int64_t n = Fits(room, qAcross, k);
+            if (std::min<int64_t>(n, before) != std::min<int64_t>(n, q.Quantity))
+                return false;
+        }
+    }
+    return true;
+}
+
+void TThresholdRange::Note(bool stopped, double quotient)
+{
+    // For a whole threshold t, t < quotient exactly when t <= ceil(quotient) - 1.
+    const double edge = std::ceil(quotient);
+    const double limit = stopped ? edge - 1.0 : edge;
+    const int32_t bound = limit <= double(INT32_MIN) ? INT32_MIN
+                          : limit >= double(INT32_MAX) ? INT32_MAX
+                                                       : static_cast<int32_t>(limit);
+    if (stopped)
+        High = std::min(High, bound);
+    else
+        Low = std::max(Low, bound);
+}
 
 float TCutSubPanel::FillAlongLength(TQueryList &requests, int32_t &extentX, int32_t &extentY,
                                     int32_t threshold, bool rotate, bool evalOnly,
@@ -23,11 +76,15 @@ float TCutSubPanel::FillAlongWidth(TQueryList &requests, int32_t &extentX, int32
 // Length for a row and its Width for a column; turned, the other one.
 float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
                          int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
-                         TKerfOutside *kerfOutside) const
+                         TFillNotes *notes) const
 {
     const int64_t k = Kerf;
     const int32_t along = alongLength ? Length : Width;
     const int32_t across = alongLength ? Width : Length;
+    if (notes) {
+        notes->Read = 0;
+        notes->Chosen = 0;
+    }
     // Requests have positive sizes, so nothing fits an empty rectangle.
     if (Length <= 0 || Width <= 0 || KerfSliver)
         return -1.0f;
@@ -36,31 +93,64 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     TQueryItem *chosen = nullptr;
     int64_t count = 0;
     bool turned = false;
+    // How many of a size fit along: with a kerf of 0 or more every operand
+    // is positive and below 2^32, where the narrow division is the same.
+    const int64_t room = along + k;
+    auto fits = [room, k](int64_t size) { return Fits(room, size, k); };
+    // The stop test depends on best alone: it is made again only when best
+    // has changed (an unchanged best gives the same outcome, which did not stop).
+    int64_t tested = 0;
+    TThresholdRange *range = notes ? notes->Range : nullptr;
+    size_t read = 0, chosenAt = 0;
     for (const auto &item : requests) {
         TQueryItem &q = *item;
+        ++read;
         // Sizes of zero or less cannot be laid out (and would divide by 0).
         if (q.Quantity < 1 || q.Length <= 0 || q.Width <= 0)
             continue;
         const int64_t qAlong = alongLength ? q.Length : q.Width;
         const int64_t qAcross = alongLength ? q.Width : q.Length;
-        const int64_t n = std::min<int64_t>((along + k) / (qAlong + k), q.Quantity);
-        const int64_t cover = n * (qAlong + k);
-        const int64_t nT = std::min<int64_t>((along + k) / (qAcross + k), q.Quantity);
-        const int64_t coverT = rotate ? nT * (qAcross + k) : 0;
-        if (cover > best && qAcross <= across) {
-            best = cover;
-            chosen = &q;
-            count = n;
-            turned = false;
+        // A row never covers more than the room nor more than all of the
+        // request's parts would: where that is not above best it cannot be
+        // a candidate, and its count is not worked out.
+        auto worth = [&](int64_t size) { return k < 0 || (room > best && q.Quantity * (size + k) > best); };
+        if (qAcross <= across && worth(qAlong)) {
+            const int64_t n = std::min<int64_t>(fits(qAlong), q.Quantity);
+            const int64_t cover = n * (qAlong + k);
+            if (cover > best) {
+                best = cover;
+                chosen = &q;
+                chosenAt = read - 1;
+                count = n;
+                turned = false;
+            }
         }
-        if (coverT > best && q.AllowTurn && qAlong <= across) {
-            best = coverT;
-            chosen = &q;
-            count = nT;
-            turned = true;
+        // Turned, the row takes the other size along (only where turning is on).
+        if (rotate && q.AllowTurn && qAlong <= across && worth(qAcross)) {
+            const int64_t nT = std::min<int64_t>(fits(qAcross), q.Quantity);
+            const int64_t coverT = nT * (qAcross + k);
+            if (coverT > best) {
+                best = coverT;
+                chosen = &q;
+                chosenAt = read - 1;
+                count = nT;
+                turned = true;
+            }
         }
-        if (static_cast<double>(threshold) < Arithmetic::CoverQuotient(best, along))
-            break;
+        if (best != tested) {
+            tested = best;
+            const double quotient = Arithmetic::CoverQuotient(best, along);
+            const bool stop = static_cast<double>(threshold) < quotient;
+            if (range)
+                range->Note(stop, quotient);
+            if (stop)
+                break;
+        }
+    }
+    if (notes) {
+        notes->Read = read;
+        notes->Chosen = chosenAt;
+        notes->Count = count;
     }
     if (!chosen)
         return -1.0f;
@@ -87,8 +177,8 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
         ex -= k;
     if (outsideY)
         ey -= k;
-    if (kerfOutside)
-        *kerfOutside = {outsideX, outsideY};
+    if (notes)
+        notes->KerfOutside = {outsideX, outsideY};
     extentX = static_cast<int32_t>(ex);
     extentY = static_cast<int32_t>(ey);
     return score;

@@ -1,12 +1,26 @@
 #pragma once
 // One free rectangle of a layout and the strip fills that start in it.
 #include <cstdint>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "Cutpart.h"
 #include "Utils.h"
+
+// The thresholds for which every stop test of the strip fills noted so far
+// comes out as it did. The threshold enters a layout only through these
+// tests, so a layout call made with any threshold of the range takes the
+// same path and gives the same layout.
+struct TThresholdRange {
+    int32_t Low = INT32_MIN;
+    int32_t High = INT32_MAX;
+
+    bool Contains(int32_t threshold) const { return Low <= threshold && threshold <= High; }
+    // The test `threshold < quotient` stopped the scan, or did not.
+    void Note(bool stopped, double quotient);
+};
 
 class TCutSubPanel {
 public:
@@ -54,9 +68,30 @@ private:
         bool X = false;
         bool Y = false;
     };
+    // What a fill tells its panel besides its score.
+    struct TFillNotes {
+        TKerfOutside KerfOutside;
+        TThresholdRange *Range = nullptr; // the stop tests, when asked for
+        size_t Read = 0;                  // requests read: those from here on play no part
+        size_t Chosen = 0;                // position of the chosen request
+        int64_t Count = 0;                // parts in the strip
+    };
+    // Whether every count a fill here takes from request q is the same with
+    // its quantity now as with `before` (sizes of q positive).
+    bool SameCounts(const TQueryItem &q, int32_t before, bool rotate) const;
     float Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
                int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
-               TKerfOutside *kerfOutside = nullptr) const;
+               TFillNotes *notes = nullptr) const;
+
+    // The two scores the panel's strip choice last computed here, kept
+    // while this rectangle and every request read for them are unchanged.
+    struct TScoreCache {
+        bool Valid = false;
+        float Length = 0.0f;
+        float Width = 0.0f;
+        size_t Read = 0;
+    };
+    TScoreCache Scores;
 };
 
 using TCutSubPanelList = std::vector<std::unique_ptr<TCutSubPanel>>;

@@ -3,6 +3,7 @@
 // Everything a call needs lives in one TLayoutRun on the stack, so a fill
 // depends only on the panel, the requests and the arguments: trials can be
 // run in any order and any number of times.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,19 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
     TCutPartList none;
     int32_t ex = 0, ey = 0;
     float best = 0.0f;
+    TCutSubPanel::TFillNotes notes;
+    notes.Range = Thresholds;
     for (const auto &r : FreeRects) {
-        const float lengthScore = r->FillAlongLength(requests, ex, ey, threshold, rotate, true, none);
-        const float widthScore = r->FillAlongWidth(requests, ex, ey, threshold, rotate, true, none);
+        TCutSubPanel::TScoreCache &kept = r->Scores;
+        if (!KeepScores || !kept.Valid) {
+            kept.Length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
+            kept.Read = notes.Read;
+            kept.Width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
+            kept.Read = std::max(kept.Read, notes.Read);
+            kept.Valid = KeepScores;
+        }
+        const float lengthScore = kept.Length;
+        const float widthScore = kept.Width;
         if (widthScore != -1.0f && widthScore >= lengthScore) {
             if (widthScore > best) {
                 best = widthScore;
@@ -50,6 +61,8 @@ public:
         Quantities.reserve(requests.size());
         for (const auto &q : requests)
             Quantities.push_back(q->Quantity);
+        // Scores kept from an earlier call were made with other arguments.
+        panel.ForgetScores();
     }
 
     void RestoreQuantities()
@@ -93,6 +106,7 @@ public:
         }
         if (Stage == 2) {
             Rotate = true;
+            Panel.ForgetScores();
             return true;
         }
         return false;
@@ -121,17 +135,21 @@ void TCutPanel::Optimize(TQueryList &requests, bool trial, int32_t threshold, bo
                          int32_t direction)
 {
     TLayoutRun run(*this, requests, threshold, rotate, direction);
-    if (HasUsableArea()) {
-        for (;;) {
-            run.MergeFree(false);
-            const TStripChoice choice = ChooseStrip(requests, threshold, run.Rotate);
-            if (choice.Rect && run.Cut(choice, choice.AlongWidth))
-                continue;
-            if (!run.Escalate(false))
-                break;
-        }
-    }
+    if (HasUsableArea())
+        QuickLoop(run, false);
     run.Finish(trial);
+}
+
+void TCutPanel::QuickLoop(TLayoutRun &run, bool joinAtFirstEscalation)
+{
+    for (;;) {
+        run.MergeFree(false);
+        const TStripChoice choice = ChooseStrip(run.Requests, run.Threshold, run.Rotate);
+        if (choice.Rect && run.Cut(choice, choice.AlongWidth))
+            continue;
+        if (!run.Escalate(joinAtFirstEscalation))
+            break;
+    }
 }
 
 // The extended loop decides the direction of each strip in turn: with the
@@ -145,10 +163,15 @@ void TCutPanel::OptimizeExtended(TQueryList &requests, bool trial, int32_t thres
                                  int32_t direction)
 {
     TLayoutRun run(*this, requests, threshold, rotate, direction);
-    if (!HasUsableArea()) {
-        run.Finish(trial);
-        return;
-    }
+    if (HasUsableArea())
+        ExtendedLoop(run);
+    run.Finish(trial);
+}
+
+void TCutPanel::ExtendedLoop(TLayoutRun &run)
+{
+    TQueryList &requests = run.Requests;
+    const int32_t threshold = run.Threshold;
     std::string decided;
     size_t step = 0;   // position in `decided` of the step being replayed (from 1)
     size_t placed = 0; // steps that placed a strip since the last restart
@@ -210,5 +233,132 @@ void TCutPanel::OptimizeExtended(TQueryList &requests, bool trial, int32_t thres
             break;
         }
     }
+}
+
+// ------------------------------------------------------------ shortcuts
+
+void TCutPanel::OptimizeExtended(TQueryList &requests, bool trial, int32_t threshold, bool rotate,
+                                 int32_t direction, const TExtendedShortcuts &shortcuts)
+{
+    TLayoutRun run(*this, requests, threshold, rotate, direction);
+    // The loop's look-ahead restarts from an empty panel, so a shortcut
+    // that starts from the current layout holds only on a fresh one.
+    if (HasUsableArea()) {
+        const bool fresh = IsFresh();
+        if (fresh && shortcuts.FixedDirectionQuickPass && run.Direction != CutAutomatic)
+            QuickLoop(run, true);
+        else if (fresh && shortcuts.LookAheadSnapshots && run.Direction == CutAutomatic)
+            ExtendedBySnapshots(run);
+        else
+            ExtendedLoop(run);
+    }
     run.Finish(trial);
+}
+
+bool TCutPanel::IsFresh() const
+{
+    if (FreeRects.size() != 1 || !Parts.empty() || !Cuts.empty())
+        return false;
+    const TCutSubPanel &r = *FreeRects.front();
+    const TCutSubPanel fresh(X, Y, UsableLength, UsableWidth, Kerf);
+    return r.X == fresh.X && r.Y == fresh.Y && r.Length == fresh.Length && r.Width == fresh.Width &&
+           r.Kerf == fresh.Kerf && r.OffcutNumber == 0 && r.ReservedPoint1 == fresh.ReservedPoint1 &&
+           r.ReservedPoint2 == fresh.ReservedPoint2 && !r.Excluded && !r.MergedAtWidthEnd &&
+           !r.MergedAtLengthEnd && !r.KerfSliver && r.Text.empty();
+}
+
+namespace {
+
+// Makes `to` an element-by-element copy of `from`, reusing its objects.
+template <class T> void CopyList(std::vector<std::unique_ptr<T>> &to, const std::vector<std::unique_ptr<T>> &from)
+{
+    if (to.size() > from.size())
+        to.resize(from.size());
+    for (size_t i = 0; i < from.size(); ++i) {
+        if (i == to.size())
+            to.push_back(std::make_unique<T>(*from[i]));
+        else
+            *to[i] = *from[i];
+    }
+}
+
+} // namespace
+
+void TCutPanel::CopyLayoutFrom(const TCutPanel &other)
+{
+    CopyList(FreeRects, other.FreeRects);
+    CopyList(Parts, other.Parts);
+    CopyList(Cuts, other.Cuts);
+}
+
+// A look-ahead run after its first strip: every strip by score, to the first
+// step where nothing is placed, without escalation.
+void TCutPanel::RunToFirstEmptyStep(TQueryList &requests, int32_t threshold, bool rotate)
+{
+    for (;;) {
+        MergeFreeAtWidthEnd(requests, false);
+        MergeFreeAtLengthEnd(requests, false);
+        const TStripChoice choice = ChooseStrip(requests, threshold, rotate);
+        if (!choice.Rect || !CutStrip(choice.Rect, choice.AlongWidth, requests, threshold, rotate))
+            return;
+    }
+}
+
+// The extended loop (automatic direction) without replays. This panel holds
+// the decided strips, as the loop's replay would rebuild them. At each step
+// the two look-ahead runs start from a copy of it; the run whose first strip
+// goes the way the score goes continues exactly as the previous strip's
+// winning run did after that strip, so its figures are the winner's. When
+// the step offers no strip, or the decided strip places nothing, the final
+// run escalates from here as the loop's last replay does.
+void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
+{
+    TQueryList &requests = run.Requests;
+    TCutPanel branch(X, Y, Length, Width, Kerf, TrimX, TrimY, std::string(), std::string());
+    branch.MinOffcutLength = MinOffcutLength;
+    branch.MinOffcutWidth = MinOffcutWidth;
+    branch.Thresholds = Thresholds;
+    branch.KeepScores = KeepScores;
+    std::vector<int32_t> quantities(requests.size());
+    struct TFigures {
+        float Used = 0.0f;
+        float Largest = 0.0f;
+    };
+    TFigures winner;
+    bool haveWinner = false;
+
+    for (;;) {
+        run.MergeFree(false);
+        const TStripChoice choice = ChooseStrip(requests, run.Threshold, run.Rotate);
+        if (!choice.Rect)
+            break;
+        size_t at = 0;
+        while (FreeRects[at].get() != choice.Rect)
+            ++at;
+        for (size_t i = 0; i < requests.size(); ++i)
+            quantities[i] = requests[i]->Quantity;
+
+        TFigures runs[2]; // [1] the strip along the width (run A), [0] along the length (run B)
+        for (const bool alongWidth : {true, false}) {
+            if (haveWinner && alongWidth == choice.AlongWidth) {
+                runs[alongWidth] = winner;
+                continue;
+            }
+            branch.CopyLayoutFrom(*this);
+            if (branch.CutStrip(branch.FreeRects[at].get(), alongWidth, requests, run.Threshold, run.Rotate))
+                branch.RunToFirstEmptyStep(requests, run.Threshold, run.Rotate);
+            runs[alongWidth] = {branch.UsedAreaPercent(), branch.LargestFreeAreaPercent()};
+            for (size_t i = 0; i < requests.size(); ++i)
+                requests[i]->Quantity = quantities[i];
+        }
+        const TFigures &a = runs[1], &b = runs[0];
+        const bool alongWidth = a.Used != b.Used ? a.Used > b.Used : a.Largest >= b.Largest;
+        winner = runs[alongWidth];
+        haveWinner = true;
+        if (!run.Cut(choice, alongWidth))
+            break;
+    }
+    // The final run: escalations from the first empty step, then strips by score.
+    if (run.Escalate(true))
+        QuickLoop(run, true);
 }
