@@ -10,7 +10,9 @@
 #include "LangUnit.h"
 #include "Lengths.h"
 #include "ProgressUnit.h"
+#include "RadioGroup.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -45,6 +47,11 @@ struct TCheckCase
     QString TLangForm::*Message;
     TMsgDlgType Type;
 };
+
+void PrintTo(const TCheckCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
 
 class RunCheckTest : public RunTest, public ::testing::WithParamInterface<TCheckCase>
 {
@@ -208,15 +215,38 @@ TEST_F(RunTest, TheTotalsGridsGetValuesAndCustomDataByColumnKind)
           {{5, "too big", QString("too big")}, {7, "X", QString("X")}, {10, "0", qint64(0)}, {11, "2", qint64(2)}});
 }
 
-TEST_F(RunTest, RepeatedLayoutsFoldIntoOneWithTheirCount)
+TEST_F(RunTest, RepeatedLayoutsFoldIntoOneWithTheirCountAtBothLevels)
 {
     AddPanels({{Unlimited, 1000, 1000, "Board"}});
     AddParts({{12, 500, 500, "Board"}});
+    for (int level : {0, 1}) {
+        Form1->RadioGroup1->SetItemIndex(1);
+        Form1->RadioGroup2->SetItemIndex(level);
+        Run();
+        EXPECT_EQ(SettingsForm->OptimizationDirection, 1);
+        EXPECT_EQ(SettingsForm->OptimizationType, level);
+        EXPECT_TRUE(MessageBoxes().empty());
+        ASSERT_EQ(Form1->Layouts.size(), 1u);
+        EXPECT_EQ(Form1->Layouts[0]->Count, 3);
+        EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 3);
+    }
+}
+
+TEST_F(RunTest, TheMaterialsOfTheRunAreThoseOfThePanelsSortedAndEachOnceWhateverItsCase)
+{
+    AddPanels({{Unlimited, 1000, 1000, "beech"}, {Unlimited, 1000, 1000, "Alder"}, {Unlimited, 1000, 1000, "BEECH"}});
+    AddParts({{4, 500, 500, "Alder"}, {4, 500, 500, "beech"}, {4, 500, 500, "BEECH"}});
     Run();
-    EXPECT_TRUE(MessageBoxes().empty());
-    ASSERT_EQ(Form1->Layouts.size(), 1u);
-    EXPECT_EQ(Form1->Layouts[0]->Count, 3);
-    EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 3);
+    QStringList materials;
+    for (int i = 0; i < Form1->ComboBox6->count(); ++i)
+        materials << Form1->ComboBox6->itemText(i);
+    EXPECT_EQ(materials, (QStringList{"Alder", "beech"}));
+    // The parts are matched case by case: the upper-case ones find no panel.
+    EXPECT_EQ(Field(Parts(), 1, "RemainQuantity"), 0);
+    EXPECT_EQ(Field(Parts(), 2, "RemainQuantity"), 0);
+    EXPECT_EQ(Field(Parts(), 3, "RemainQuantity"), 4);
+    EXPECT_EQ(Field(Panels(), 3, "UsedQuantity"), 0);
+    EXPECT_EQ(Answers.Messages(), QStringList{LangForm->NotAllPartsFit});
 }
 
 TEST_F(RunTest, OfTwoTypesOfEqualAreaTheLaterRecordComesFirstAndIsCut)
