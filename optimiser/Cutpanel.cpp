@@ -141,6 +141,7 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
     int32_t ex = 0, ey = 0;
     TCutSubPanel::TFillNotes notes;
     notes.Range = Thresholds;
+    notes.Lean = LeanFills;
     if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
     const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;
@@ -180,6 +181,7 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
     int32_t ex = 0, ey = 0;
     TCutSubPanel::TFillNotes notes;
     notes.Range = Thresholds;
+    notes.Lean = LeanFills;
     if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
     const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;

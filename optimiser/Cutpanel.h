@@ -103,6 +103,8 @@ public:
     // rectangle nor a request they read changes, instead of making them
     // again at every step (the same scores, so the same layouts).
     void KeepStripScores(bool on) { KeepScores = on; }
+    // Strip fills skip work whose outcome is known (the same scores).
+    void LeanStripFills(bool on) { LeanFills = on; }
 
     // --- usage figures in percent of the usable area ---
     float UsedAreaPercent() const;
@@ -139,6 +141,7 @@ private:
 
     TThresholdRange *Thresholds = nullptr;
     bool KeepScores = false;
+    bool LeanFills = false;
 
     bool HasUsableArea() const { return UsableLength > 0 && UsableWidth > 0; }
     bool IsFresh() const;

@@ -9,7 +9,7 @@ namespace {
 
 // How many of a size fit into `room` with a kerf after each: with a kerf of
 // 0 or more every operand is positive and below 2^32, where the narrow
-// division is the same.
+// division gives the same quotient.
 int64_t Fits(int64_t room, int64_t size, int64_t k)
 {
     if (k >= 0)
@@ -93,12 +93,13 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     TQueryItem *chosen = nullptr;
     int64_t count = 0;
     bool turned = false;
-    // How many of a size fit along: with a kerf of 0 or more every operand
-    // is positive and below 2^32, where the narrow division is the same.
+    // A lean fill skips work whose outcome is known (see TFillNotes::Lean).
+    const bool lean = notes && notes->Lean;
     const int64_t room = along + k;
-    auto fits = [room, k](int64_t size) { return Fits(room, size, k); };
-    // The stop test depends on best alone: it is made again only when best
-    // has changed (an unchanged best gives the same outcome, which did not stop).
+    auto fits = [&](int64_t size) { return lean ? Fits(room, size, k) : room / (size + k); };
+    // The stop test depends on best alone: a lean fill makes it again only
+    // when best has changed (an unchanged best gives the same outcome,
+    // which did not stop).
     int64_t tested = 0;
     TThresholdRange *range = notes ? notes->Range : nullptr;
     size_t read = 0, chosenAt = 0;
@@ -113,7 +114,9 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
         // A row never covers more than the room nor more than all of the
         // request's parts would: where that is not above best it cannot be
         // a candidate, and its count is not worked out.
-        auto worth = [&](int64_t size) { return k < 0 || (room > best && q.Quantity * (size + k) > best); };
+        auto worth = [&](int64_t size) {
+            return !lean || k < 0 || (room > best && q.Quantity * (size + k) > best);
+        };
         if (qAcross <= across && worth(qAlong)) {
             const int64_t n = std::min<int64_t>(fits(qAlong), q.Quantity);
             const int64_t cover = n * (qAlong + k);
@@ -137,7 +140,7 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
                 turned = true;
             }
         }
-        if (best != tested) {
+        if (!lean || best != tested) {
             tested = best;
             const double quotient = Arithmetic::CoverQuotient(best, along);
             const bool stop = static_cast<double>(threshold) < quotient;

@@ -72,6 +72,10 @@ private:
     struct TFillNotes {
         TKerfOutside KerfOutside;
         TThresholdRange *Range = nullptr; // the stop tests, when asked for
+        // Skip work whose outcome is known: the stop test while best is
+        // unchanged, the count of a request whose parts cannot cover more
+        // than best, and wide divisions where narrow ones give the same.
+        bool Lean = false;
         size_t Read = 0;                  // requests read: those from here on play no part
         size_t Chosen = 0;                // position of the chosen request
         int64_t Count = 0;                // parts in the strip

@@ -87,6 +87,7 @@ public:
         Shortcuts.FixedDirectionQuickPass = speedUps.FixedDirectionQuickPass;
         Shortcuts.LookAheadSnapshots = speedUps.LookAheadSnapshots;
         Panel->KeepStripScores(speedUps.KeepStripScores);
+        Panel->LeanStripFills(speedUps.LeanStripFills);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)

@@ -19,6 +19,7 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
     float best = 0.0f;
     TCutSubPanel::TFillNotes notes;
     notes.Range = Thresholds;
+    notes.Lean = LeanFills;
     for (const auto &r : FreeRects) {
         TCutSubPanel::TScoreCache &kept = r->Scores;
         if (!KeepScores || !kept.Valid) {
@@ -319,6 +320,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.MinOffcutWidth = MinOffcutWidth;
     branch.Thresholds = Thresholds;
     branch.KeepScores = KeepScores;
+    branch.LeanFills = LeanFills;
     std::vector<int32_t> quantities(requests.size());
     struct TFigures {
         float Used = 0.0f;

@@ -108,6 +108,7 @@ TSpeedUps TSpeedUps::All(int threads)
     s.LookAheadSnapshots = true;
     s.TextFreeTrials = true;
     s.KeepStripScores = true;
+    s.LeanStripFills = true;
     s.Threads = threads;
     return s;
 }

@@ -75,6 +75,9 @@ struct TSpeedUps {
     // The strip choice of a trial keeps the scores of the free rectangles
     // that neither changed nor read a request whose quantity changed.
     bool KeepStripScores = false;
+    // Strip fills skip the stop test while their best is unchanged, skip
+    // counting requests that cannot beat it, and divide narrow.
+    bool LeanStripFills = false;
     // Worker threads for the trials (0: one per core; 1: none). The
     // comparison, the callbacks and Stop stay on the calling thread.
     int Threads = 1;

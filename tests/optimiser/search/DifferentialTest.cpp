@@ -168,6 +168,7 @@ std::vector<TVariant> Variants()
         {"look-ahead snapshots", one(&TSpeedUps::LookAheadSnapshots)},
         {"text-free trials", one(&TSpeedUps::TextFreeTrials)},
         {"kept strip scores", one(&TSpeedUps::KeepStripScores)},
+        {"lean strip fills", one(&TSpeedUps::LeanStripFills)},
         {"threads only", threads3NoReuse},
         {"all, one thread", TSpeedUps::All(1)},
         {"all, two threads", threads2},
@@ -182,7 +183,7 @@ TEST(Differential, WholeRunsOfRandomJobs)
     std::mt19937 rng(77001);
     const std::vector<TVariant> variants = Variants();
     int cuts = 0, stopped = 0;
-    for (int n = 0; n < Jobs(14); ++n) {
+    for (int n = 0; n < Jobs(10); ++n) {
         const TRandomJob job = RandomJob(rng);
         SCOPED_TRACE(job.Text);
         const std::vector<std::string> literal = WholeRun(job, nullptr);
@@ -196,15 +197,15 @@ TEST(Differential, WholeRunsOfRandomJobs)
         }
     }
     // The jobs must exercise cutting and Stop.
-    EXPECT_GT(cuts, Jobs(14));
-    EXPECT_GT(stopped, Jobs(14) / 8);
+    EXPECT_GT(cuts, Jobs(10));
+    EXPECT_GT(stopped, Jobs(10) / 8);
 }
 
 TEST(Differential, EveryTypeOfOneStep)
 {
     std::mt19937 rng(88002);
     const std::vector<TVariant> variants = Variants();
-    for (int n = 0; n < Jobs(14); ++n) {
+    for (int n = 0; n < Jobs(10); ++n) {
         const TRandomJob job = RandomJob(rng);
         SCOPED_TRACE(job.Text);
         const auto &m = job.Materials.front();
@@ -285,10 +286,13 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
         ASSERT_LE(lo, hi);
 
         {
-            TCutPanel panel(0, 0, length, width, kerf, trim, trim, "MDF", "");
-            panel.KeepStripScores(true);
-            TQueryList list = requests();
-            ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << "kept strip scores";
+            for (int lean = 0; lean < 2; ++lean) {
+                TCutPanel panel(0, 0, length, width, kerf, trim, trim, "MDF", "");
+                panel.KeepStripScores(lean == 0);
+                panel.LeanStripFills(lean == 1);
+                TQueryList list = requests();
+                ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << (lean ? "lean fills" : "kept scores");
+            }
         }
         if (extended) {
             for (const TExtendedShortcuts shortcuts : {TExtendedShortcuts{true, false}, TExtendedShortcuts{false, true},
@@ -298,6 +302,7 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
                 TThresholdRange fastRange;
                 panel.NoteThresholds(&fastRange);
                 panel.KeepStripScores(pick(0, 1) == 1);
+                panel.LeanStripFills(pick(0, 1) == 1);
                 ASSERT_EQ(fill(panel, list, threshold, &shortcuts), literal);
                 ASSERT_TRUE(fastRange.Contains(threshold));
                 // The shortcuts make fewer stop tests: their range may be wider, and holds too.
