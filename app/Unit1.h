@@ -178,12 +178,15 @@ public:
 
     // Members of other concerns that the run calls, declared here until
     // their own sections do; bodies in RunCalls.cpp.
+    // The lists:
     void FillPanelsGrid(int row);
     void FillPartsGrid(int row, int column);
     void FillMaterialsList();
+    // The plan and totals grids:
     void FillOffcutTotals();
     void FillPlanGrids();
     void RefreshPlanGridHeaders();
+    // The stock bookings:
     void FillStockAdjustGrids();
     void AdjustStockByNeededPanels();
     void AdjustStockByOffcuts();
