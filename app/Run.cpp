@@ -6,6 +6,7 @@
 #include "CellGrid.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "PrintPreviewUnit.h"
 #include "ProgressUnit.h"
 #include "RadioGroup.h"
 #include "Search.h"
@@ -201,7 +202,8 @@ void TForm1::OptimizareF71Click()
         return;
     PageControl1->setCurrentWidget(TabSheet1);
     RunOptimization();
-    // The labels printout is rebuilt here once the print preview builds documents.
+    if (PrintPreviewForm)
+        PrintPreviewForm->BuildLabelsPrintout(false);
 }
 
 void TForm1::RunOptimization()

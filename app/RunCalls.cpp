@@ -25,15 +25,6 @@ void TForm1::FillMaterialsList()
     }
 }
 
-// The plan grids fill this: the offcut totals of the plan.
-void TForm1::FillOffcutTotals() {}
-
-// The plan grids fill this: the grids of the current layout.
-void TForm1::FillPlanGrids() {}
-
-// The plan grids fill this: their column headers.
-void TForm1::RefreshPlanGridHeaders() {}
-
 // The stock bookings fill this: the two stock-adjustment grids.
 void TForm1::FillStockAdjustGrids() {}
 

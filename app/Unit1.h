@@ -184,10 +184,6 @@ public:
     void FillPanelsGrid(int row);
     void FillPartsGrid(int row, int column);
     void FillMaterialsList();
-    // The plan and totals grids:
-    void FillOffcutTotals();
-    void FillPlanGrids();
-    void RefreshPlanGridHeaders();
     // The stock bookings:
     void FillStockAdjustGrids();
     void AdjustStockByNeededPanels();

@@ -21,18 +21,6 @@
 
 namespace {
 
-// The last position of the list whose layout holds a part, 0 when none
-// does: the end of the navigation. Layouts behind it carry no parts and are
-// never shown on their own.
-int LastLayoutWithParts(const TCutPanelList &layouts)
-{
-    int last = 0;
-    for (size_t i = 0; i < layouts.size(); ++i)
-        if (!layouts[i]->Parts.empty())
-            last = int(i);
-    return last;
-}
-
 // The layout shown: the entry at CurrentLayout, or nullptr when the index
 // has no layout (no plan, or an index a later change left behind).
 const TCutPanel *LayoutAt(const TCutPanelList &layouts, int index)
@@ -49,7 +37,7 @@ void ShowPlanStatus(TForm1 &form, const TCutPanel &layout)
     const QString colon = QStringLiteral(": ");
     form.StatusBar2->SetPanelText(0, texts.Page + colon + QString::number(form.CurrentLayout + 1) +
                                          QLatin1Char(' ') + texts.Of + QLatin1Char(' ') +
-                                         QString::number(LastLayoutWithParts(form.Layouts) + 1));
+                                         QString::number(form.LastFilledLayoutIndex() + 1));
     form.StatusBar2->SetPanelText(1, texts.PanelsNeeded + colon + QString::number(layout.Count));
     form.StatusBar2->SetPanelText(2, texts.Usage + colon + PercentText(layout.UsedAreaPercent()));
     form.StatusBar2->SetPanelText(3, texts.Offcut + colon + PercentText(layout.OffcutAreaPercent()));
@@ -136,7 +124,7 @@ void TForm1::SpeedButton17Click()
 
 void TForm1::SpeedButton18Click()
 {
-    const int last = LastLayoutWithParts(Layouts);
+    const int last = LastFilledLayoutIndex();
     CurrentLayout = std::min(CurrentLayout + 1, last);
     DrawCurrentPlan();
     FillPlanGrids();
@@ -150,7 +138,7 @@ void TForm1::SpeedButton18Click()
 
 void TForm1::SpeedButton19Click()
 {
-    CurrentLayout = LastLayoutWithParts(Layouts);
+    CurrentLayout = LastFilledLayoutIndex();
     DrawCurrentPlan();
     FillPlanGrids();
     SpeedButton51->setEnabled(true);
