@@ -88,6 +88,7 @@ public:
         Shortcuts.LookAheadSnapshots = speedUps.LookAheadSnapshots;
         Panel->KeepStripScores(speedUps.KeepStripScores);
         Panel->LeanStripFills(speedUps.LeanStripFills);
+        Panel->IndexRequests(speedUps.IndexedRequests);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)

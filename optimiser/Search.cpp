@@ -109,6 +109,7 @@ TSpeedUps TSpeedUps::All(int threads)
     s.TextFreeTrials = true;
     s.KeepStripScores = true;
     s.LeanStripFills = true;
+    s.IndexedRequests = true;
     s.Threads = threads;
     return s;
 }
