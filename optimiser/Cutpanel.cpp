@@ -228,6 +228,17 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
 
 // ---------------------------------------------------------------- merges
 
+// The free rectangles a merge pass pairs, in list order: a lean pass leaves
+// out those that do not qualify, which the pass would pass over anyway.
+template <class TQualifies>
+const std::vector<TCutSubPanel *> &TCutPanel::MergeCandidates(const TQualifies &qualifies)
+{
+    MergeScratch.clear();
+    for (const auto &r : FreeRects)
+        if (!LeanMerge || qualifies(*r))
+            MergeScratch.push_back(r.get());
+    return MergeScratch;
+}
 
 void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
 {
@@ -242,12 +253,13 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t a = 0; a < FreeRects.size() && !merged; ++a) {
-            TCutSubPanel *p = FreeRects[a].get();
+        const std::vector<TCutSubPanel *> &pairing = MergeCandidates(qualifies);
+        for (size_t a = 0; a < pairing.size() && !merged; ++a) {
+            TCutSubPanel *p = pairing[a];
             if (!qualifies(*p))
                 continue;
-            for (size_t b = 0; b < FreeRects.size() && !merged; ++b) {
-                TCutSubPanel *q = FreeRects[b].get();
+            for (size_t b = 0; b < pairing.size() && !merged; ++b) {
+                TCutSubPanel *q = pairing[b];
                 if (q == p || !qualifies(*q) || int64_t(q->Y) != End(p->Y, p->Width) + k ||
                     !CheckCutsAtLengthEnd(*p, *q))
                     continue;
@@ -310,12 +322,13 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t a = 0; a < FreeRects.size() && !merged; ++a) {
-            TCutSubPanel *p = FreeRects[a].get();
+        const std::vector<TCutSubPanel *> &pairing = MergeCandidates(qualifies);
+        for (size_t a = 0; a < pairing.size() && !merged; ++a) {
+            TCutSubPanel *p = pairing[a];
             if (!qualifies(*p))
                 continue;
-            for (size_t b = 0; b < FreeRects.size() && !merged; ++b) {
-                TCutSubPanel *q = FreeRects[b].get();
+            for (size_t b = 0; b < pairing.size() && !merged; ++b) {
+                TCutSubPanel *q = pairing[b];
                 if (q == p || !qualifies(*q) || int64_t(q->X) != End(p->X, p->Length) + k ||
                     !CheckCutsAtWidthEnd(*p, *q))
                     continue;

@@ -89,6 +89,7 @@ public:
         Panel->KeepStripScores(speedUps.KeepStripScores);
         Panel->LeanStripFills(speedUps.LeanStripFills);
         Panel->IndexRequests(speedUps.IndexedRequests);
+        Panel->LeanMerges(speedUps.LeanMerges);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)

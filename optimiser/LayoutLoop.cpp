@@ -331,6 +331,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.KeepScores = KeepScores;
     branch.LeanFills = LeanFills;
     branch.Index = Index;
+    branch.LeanMerge = LeanMerge;
     std::vector<int32_t> quantities(requests.size());
     struct TFigures {
         float Used = 0.0f;

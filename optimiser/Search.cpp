@@ -110,6 +110,7 @@ TSpeedUps TSpeedUps::All(int threads)
     s.KeepStripScores = true;
     s.LeanStripFills = true;
     s.IndexedRequests = true;
+    s.LeanMerges = true;
     s.Threads = threads;
     return s;
 }

@@ -82,6 +82,8 @@ struct TSpeedUps {
     // fills (lean ones) read only the requests that fit, and the merges take
     // the smallest size left from the index.
     bool IndexedRequests = false;
+    // Merge passes pair only the free rectangles that qualify for them.
+    bool LeanMerges = false;
     // Worker threads for the trials (0: one per core; 1: none). The
     // comparison, the callbacks and Stop stay on the calling thread.
     int Threads = 1;

@@ -170,6 +170,7 @@ std::vector<TVariant> Variants()
         {"kept strip scores", one(&TSpeedUps::KeepStripScores)},
         {"lean strip fills", one(&TSpeedUps::LeanStripFills)},
         {"indexed requests", one(&TSpeedUps::IndexedRequests)},
+        {"lean merges", one(&TSpeedUps::LeanMerges)},
         {"threads only", threads3NoReuse},
         {"all, one thread", TSpeedUps::All(1)},
         {"all, two threads", threads2},
@@ -288,12 +289,13 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
         ASSERT_LE(lo, hi);
 
         {
-            const char *names[] = {"kept scores", "lean fills", "indexed requests", "all three"};
-            for (int variant = 0; variant < 4; ++variant) {
+            const char *names[] = {"kept scores", "lean fills", "indexed requests", "lean merges", "all four"};
+            for (int variant = 0; variant < 5; ++variant) {
                 TCutPanel panel(0, 0, length, width, kerf, trim, trim, "MDF", "");
-                panel.KeepStripScores(variant == 0 || variant == 3);
-                panel.LeanStripFills(variant == 1 || variant == 3);
-                panel.IndexRequests(variant >= 2);
+                panel.KeepStripScores(variant == 0 || variant == 4);
+                panel.LeanStripFills(variant == 1 || variant == 4);
+                panel.IndexRequests(variant == 2 || variant == 4);
+                panel.LeanMerges(variant == 3 || variant == 4);
                 TQueryList list = requests();
                 ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << names[variant];
             }
@@ -308,6 +310,7 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
                 panel.KeepStripScores(pick(0, 1) == 1);
                 panel.LeanStripFills(pick(0, 1) == 1);
                 panel.IndexRequests(pick(0, 1) == 1);
+                panel.LeanMerges(pick(0, 1) == 1);
                 ASSERT_EQ(fill(panel, list, threshold, &shortcuts), literal);
                 ASSERT_TRUE(fastRange.Contains(threshold));
                 // The shortcuts make fewer stop tests: their range may be wider, and holds too.
