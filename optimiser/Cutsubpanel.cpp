@@ -152,8 +152,8 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     };
     const TRequestIndex *index = lean && k >= 0 ? notes->Index : nullptr;
     if (index) {
-        const TRequestIndex::TFit fit = index->Fitting(Length, Width);
-        const size_t first = index->FirstLeft();
+        const TRequestIndex::TFit fit = notes->Fit ? *notes->Fit : index->Fitting(Length, Width);
+        const size_t first = notes->Fit ? notes->FirstLeft : index->FirstLeft();
         bool stopped = false;
         for (size_t w = 0; w < index->Words() && !stopped; ++w) {
             uint64_t m = index->Word(fit, w, rotate);

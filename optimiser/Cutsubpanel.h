@@ -83,6 +83,11 @@ private:
         // other request can change best, and with best unchanged a lean
         // fill makes no stop test.
         const TRequestIndex *Index = nullptr;
+        // What the index gives for this rectangle, when made already for
+        // the same rectangle and quantities (the strip choice makes it once
+        // for both directions).
+        const TRequestIndex::TFit *Fit = nullptr;
+        size_t FirstLeft = 0;
         size_t Read = 0;                  // requests read: those from here on play no part
         size_t Chosen = 0;                // position of the chosen request
         int64_t Count = 0;                // parts in the strip

@@ -18,9 +18,17 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
     int32_t ex = 0, ey = 0;
     float best = 0.0f;
     TCutSubPanel::TFillNotes notes = FillNotes();
+    // No fill here changes a quantity.
+    if (Index)
+        notes.FirstLeft = Index->FirstLeft();
+    TRequestIndex::TFit fit{};
     for (const auto &r : FreeRects) {
         TCutSubPanel::TScoreCache &kept = r->Scores;
         if (!KeepScores || !kept.Valid) {
+            if (Index) {
+                fit = Index->Fitting(r->Length, r->Width);
+                notes.Fit = &fit;
+            }
             kept.Length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
             kept.Read = notes.Read;
             kept.Width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
