@@ -24,11 +24,15 @@ int64_t End(int32_t position, int32_t size)
     return static_cast<int64_t>(position) + size;
 }
 
+} // namespace
+
 // Smallest size left to place along one axis: the requests' sizes along it,
 // plus the other size of those that may be turned. False when nothing is
 // left to place.
-bool SmallestSize(const TQueryList &requests, bool lengths, int32_t &smallest)
+bool TCutPanel::SmallestSize(const TQueryList &requests, bool lengths, int32_t &smallest) const
 {
+    if (Index)
+        return Index->SmallestSize(lengths, smallest);
     bool found = false;
     for (const auto &q : requests) {
         if (q->Quantity < 1)
@@ -43,7 +47,15 @@ bool SmallestSize(const TQueryList &requests, bool lengths, int32_t &smallest)
     return found;
 }
 
-} // namespace
+TCutSubPanel::TFillNotes TCutPanel::FillNotes() const
+{
+    TCutSubPanel::TFillNotes notes;
+    notes.Range = Thresholds;
+    // Indexed fills are lean ones.
+    notes.Lean = LeanFills || Index;
+    notes.Index = Index;
+    return notes;
+}
 
 TCutPanel::TCutPanel(int32_t x, int32_t y, int32_t length, int32_t width, int32_t kerf, int32_t trimX,
                      int32_t trimY, std::string material, std::string comment)
@@ -139,13 +151,13 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
                                    bool rotate)
 {
     int32_t ex = 0, ey = 0;
-    TCutSubPanel::TFillNotes notes;
-    notes.Range = Thresholds;
-    notes.Lean = LeanFills;
+    TCutSubPanel::TFillNotes notes = FillNotes();
     if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
     const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;
     QuantityChanged(*requests[notes.Chosen], notes.Chosen, notes.Count, rotate);
+    if (Index)
+        Index->Note(notes.Chosen, requests[notes.Chosen]->Quantity);
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;
 
@@ -179,13 +191,13 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
                                     bool rotate)
 {
     int32_t ex = 0, ey = 0;
-    TCutSubPanel::TFillNotes notes;
-    notes.Range = Thresholds;
-    notes.Lean = LeanFills;
+    TCutSubPanel::TFillNotes notes = FillNotes();
     if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
     const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;
     QuantityChanged(*requests[notes.Chosen], notes.Chosen, notes.Count, rotate);
+    if (Index)
+        Index->Note(notes.Chosen, requests[notes.Chosen]->Quantity);
     std::unique_ptr<TCutSubPanel> r = TakeFreeRect(rect);
     const int32_t k = Kerf;
 
@@ -216,6 +228,18 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
 
 // ---------------------------------------------------------------- merges
 
+// The free rectangles a merge pass pairs, in list order: a lean pass leaves
+// out those that do not qualify, which the pass would pass over anyway.
+template <class TQualifies>
+const std::vector<TCutSubPanel *> &TCutPanel::MergeCandidates(const TQualifies &qualifies)
+{
+    MergeScratch.clear();
+    for (const auto &r : FreeRects)
+        if (!LeanMerge || qualifies(*r))
+            MergeScratch.push_back(r.get());
+    return MergeScratch;
+}
+
 void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
 {
     int32_t s = 0;
@@ -229,12 +253,13 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t a = 0; a < FreeRects.size() && !merged; ++a) {
-            TCutSubPanel *p = FreeRects[a].get();
+        const std::vector<TCutSubPanel *> &pairing = MergeCandidates(qualifies);
+        for (size_t a = 0; a < pairing.size() && !merged; ++a) {
+            TCutSubPanel *p = pairing[a];
             if (!qualifies(*p))
                 continue;
-            for (size_t b = 0; b < FreeRects.size() && !merged; ++b) {
-                TCutSubPanel *q = FreeRects[b].get();
+            for (size_t b = 0; b < pairing.size() && !merged; ++b) {
+                TCutSubPanel *q = pairing[b];
                 if (q == p || !qualifies(*q) || int64_t(q->Y) != End(p->Y, p->Width) + k ||
                     !CheckCutsAtLengthEnd(*p, *q))
                     continue;
@@ -297,12 +322,13 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
     bool merged = true;
     while (merged) {
         merged = false;
-        for (size_t a = 0; a < FreeRects.size() && !merged; ++a) {
-            TCutSubPanel *p = FreeRects[a].get();
+        const std::vector<TCutSubPanel *> &pairing = MergeCandidates(qualifies);
+        for (size_t a = 0; a < pairing.size() && !merged; ++a) {
+            TCutSubPanel *p = pairing[a];
             if (!qualifies(*p))
                 continue;
-            for (size_t b = 0; b < FreeRects.size() && !merged; ++b) {
-                TCutSubPanel *q = FreeRects[b].get();
+            for (size_t b = 0; b < pairing.size() && !merged; ++b) {
+                TCutSubPanel *q = pairing[b];
                 if (q == p || !qualifies(*q) || int64_t(q->X) != End(p->X, p->Length) + k ||
                     !CheckCutsAtWidthEnd(*p, *q))
                     continue;

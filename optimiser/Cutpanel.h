@@ -105,6 +105,12 @@ public:
     void KeepStripScores(bool on) { KeepScores = on; }
     // Strip fills skip work whose outcome is known (the same scores).
     void LeanStripFills(bool on) { LeanFills = on; }
+    // Layout calls index the requests by size and quantity left: strip
+    // fills (lean ones) read only the requests that fit, and the merges
+    // find the smallest size left without reading every request.
+    void IndexRequests(bool on) { UseIndex = on; }
+    // Merge passes pair only the free rectangles that qualify for them.
+    void LeanMerges(bool on) { LeanMerge = on; }
 
     // --- usage figures in percent of the usable area ---
     float UsedAreaPercent() const;
@@ -142,7 +148,15 @@ private:
     TThresholdRange *Thresholds = nullptr;
     bool KeepScores = false;
     bool LeanFills = false;
+    bool UseIndex = false;
+    bool LeanMerge = false;
+    std::vector<TCutSubPanel *> MergeScratch; // reused by every merge pass
+    std::unique_ptr<TRequestIndex> IndexStore; // kept from call to call
+    TRequestIndex *Index = nullptr;            // in step with the requests of the call under way
 
+    TCutSubPanel::TFillNotes FillNotes() const;
+    bool SmallestSize(const TQueryList &requests, bool lengths, int32_t &smallest) const;
+    template <class TQualifies> const std::vector<TCutSubPanel *> &MergeCandidates(const TQualifies &qualifies);
     bool HasUsableArea() const { return UsableLength > 0 && UsableWidth > 0; }
     bool IsFresh() const;
     void CopyLayoutFrom(const TCutPanel &other);

@@ -103,12 +103,11 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     int64_t tested = 0;
     TThresholdRange *range = notes ? notes->Range : nullptr;
     size_t read = 0, chosenAt = 0;
-    for (const auto &item : requests) {
-        TQueryItem &q = *item;
-        ++read;
+    // One request at `at`; true when the scan stops there.
+    auto visit = [&](TQueryItem &q, size_t at) {
         // Sizes of zero or less cannot be laid out (and would divide by 0).
         if (q.Quantity < 1 || q.Length <= 0 || q.Width <= 0)
-            continue;
+            return false;
         const int64_t qAlong = alongLength ? q.Length : q.Width;
         const int64_t qAcross = alongLength ? q.Width : q.Length;
         // A row never covers more than the room nor more than all of the
@@ -123,7 +122,7 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
             if (cover > best) {
                 best = cover;
                 chosen = &q;
-                chosenAt = read - 1;
+                chosenAt = at;
                 count = n;
                 turned = false;
             }
@@ -135,7 +134,7 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
             if (coverT > best) {
                 best = coverT;
                 chosen = &q;
-                chosenAt = read - 1;
+                chosenAt = at;
                 count = nT;
                 turned = true;
             }
@@ -147,6 +146,32 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
             if (range)
                 range->Note(stop, quotient);
             if (stop)
+                return true;
+        }
+        return false;
+    };
+    const TRequestIndex *index = lean && k >= 0 ? notes->Index : nullptr;
+    if (index) {
+        const TRequestIndex::TFit fit = notes->Fit ? *notes->Fit : index->Fitting(Length, Width);
+        const size_t first = notes->Fit ? notes->FirstLeft : index->FirstLeft();
+        bool stopped = false;
+        for (size_t w = 0; w < index->Words() && !stopped; ++w) {
+            uint64_t m = index->Word(fit, w, rotate);
+            if (first < requests.size() && first / 64 == w)
+                m |= uint64_t(1) << (first % 64);
+            while (m && !stopped) {
+                const size_t at = w * 64 + static_cast<size_t>(__builtin_ctzll(m));
+                m &= m - 1;
+                read = at + 1;
+                stopped = visit(*requests[at], at);
+            }
+        }
+        if (!stopped)
+            read = requests.size();
+    } else {
+        for (const auto &item : requests) {
+            ++read;
+            if (visit(*item, read - 1))
                 break;
         }
     }

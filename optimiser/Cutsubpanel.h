@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Cutpart.h"
+#include "RequestIndex.h"
 #include "Utils.h"
 
 // The thresholds for which every stop test of the strip fills noted so far
@@ -76,6 +77,17 @@ private:
         // unchanged, the count of a request whose parts cannot cover more
         // than best, and wide divisions where narrow ones give the same.
         bool Lean = false;
+        // With an index of the requests (kept in step with their
+        // quantities) a lean fill with a kerf of 0 or more reads only the
+        // requests that fit and the first one with a quantity left: no
+        // other request can change best, and with best unchanged a lean
+        // fill makes no stop test.
+        const TRequestIndex *Index = nullptr;
+        // What the index gives for this rectangle, when made already for
+        // the same rectangle and quantities (the strip choice makes it once
+        // for both directions).
+        const TRequestIndex::TFit *Fit = nullptr;
+        size_t FirstLeft = 0;
         size_t Read = 0;                  // requests read: those from here on play no part
         size_t Chosen = 0;                // position of the chosen request
         int64_t Count = 0;                // parts in the strip

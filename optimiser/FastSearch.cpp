@@ -88,6 +88,8 @@ public:
         Shortcuts.LookAheadSnapshots = speedUps.LookAheadSnapshots;
         Panel->KeepStripScores(speedUps.KeepStripScores);
         Panel->LeanStripFills(speedUps.LeanStripFills);
+        Panel->IndexRequests(speedUps.IndexedRequests);
+        Panel->LeanMerges(speedUps.LeanMerges);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)

@@ -17,12 +17,18 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
     TCutPartList none;
     int32_t ex = 0, ey = 0;
     float best = 0.0f;
-    TCutSubPanel::TFillNotes notes;
-    notes.Range = Thresholds;
-    notes.Lean = LeanFills;
+    TCutSubPanel::TFillNotes notes = FillNotes();
+    // No fill here changes a quantity.
+    if (Index)
+        notes.FirstLeft = Index->FirstLeft();
+    TRequestIndex::TFit fit{};
     for (const auto &r : FreeRects) {
         TCutSubPanel::TScoreCache &kept = r->Scores;
         if (!KeepScores || !kept.Valid) {
+            if (Index) {
+                fit = Index->Fitting(r->Length, r->Width);
+                notes.Fit = &fit;
+            }
             kept.Length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
             kept.Read = notes.Read;
             kept.Width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
@@ -64,12 +70,23 @@ public:
             Quantities.push_back(q->Quantity);
         // Scores kept from an earlier call were made with other arguments.
         panel.ForgetScores();
+        if (panel.UseIndex) {
+            if (!panel.IndexStore)
+                panel.IndexStore = std::make_unique<TRequestIndex>();
+            if (panel.IndexStore->Prepare(requests))
+                panel.Index = panel.IndexStore.get();
+        }
     }
+    TLayoutRun(const TLayoutRun &) = delete;
+    TLayoutRun &operator=(const TLayoutRun &) = delete;
+    ~TLayoutRun() { Panel.Index = nullptr; }
 
     void RestoreQuantities()
     {
         for (size_t i = 0; i < Requests.size() && i < Quantities.size(); ++i)
             Requests[i]->Quantity = Quantities[i];
+        if (Panel.Index)
+            Panel.Index->Refresh(Requests);
     }
 
     void MergeFree(bool force)
@@ -321,6 +338,8 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.Thresholds = Thresholds;
     branch.KeepScores = KeepScores;
     branch.LeanFills = LeanFills;
+    branch.Index = Index;
+    branch.LeanMerge = LeanMerge;
     std::vector<int32_t> quantities(requests.size());
     struct TFigures {
         float Used = 0.0f;
@@ -352,6 +371,8 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
             runs[alongWidth] = {branch.UsedAreaPercent(), branch.LargestFreeAreaPercent()};
             for (size_t i = 0; i < requests.size(); ++i)
                 requests[i]->Quantity = quantities[i];
+            if (Index)
+                Index->Refresh(requests);
         }
         const TFigures &a = runs[1], &b = runs[0];
         const bool alongWidth = a.Used != b.Used ? a.Used > b.Used : a.Largest >= b.Largest;

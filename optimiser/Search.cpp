@@ -109,6 +109,8 @@ TSpeedUps TSpeedUps::All(int threads)
     s.TextFreeTrials = true;
     s.KeepStripScores = true;
     s.LeanStripFills = true;
+    s.IndexedRequests = true;
+    s.LeanMerges = true;
     s.Threads = threads;
     return s;
 }

@@ -78,6 +78,12 @@ struct TSpeedUps {
     // Strip fills skip the stop test while their best is unchanged, skip
     // counting requests that cannot beat it, and divide narrow.
     bool LeanStripFills = false;
+    // Layout calls index the part requests by size and quantity left: strip
+    // fills (lean ones) read only the requests that fit, and the merges take
+    // the smallest size left from the index.
+    bool IndexedRequests = false;
+    // Merge passes pair only the free rectangles that qualify for them.
+    bool LeanMerges = false;
     // Worker threads for the trials (0: one per core; 1: none). The
     // comparison, the callbacks and Stop stay on the calling thread.
     int Threads = 1;

@@ -169,6 +169,8 @@ std::vector<TVariant> Variants()
         {"text-free trials", one(&TSpeedUps::TextFreeTrials)},
         {"kept strip scores", one(&TSpeedUps::KeepStripScores)},
         {"lean strip fills", one(&TSpeedUps::LeanStripFills)},
+        {"indexed requests", one(&TSpeedUps::IndexedRequests)},
+        {"lean merges", one(&TSpeedUps::LeanMerges)},
         {"threads only", threads3NoReuse},
         {"all, one thread", TSpeedUps::All(1)},
         {"all, two threads", threads2},
@@ -242,7 +244,8 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
         const int32_t threshold = pick(1, 100), direction = pick(0, 2);
         const bool rotate = pick(0, 1), extended = pick(0, 1), trial = pick(0, 1);
         std::vector<std::tuple<int32_t, int32_t, int32_t, bool>> kinds;
-        for (int k = pick(1, 6); k > 0; --k)
+        // Now and then more kinds than one word of bits holds.
+        for (int k = pick(0, 9) == 0 ? pick(60, 140) : pick(1, 6); k > 0; --k)
             kinds.emplace_back(pick(3000, 90000), pick(3000, 60000), pick(1, 6), pick(0, 1) == 1);
         auto requests = [&] {
             TQueryList list;
@@ -286,12 +289,15 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
         ASSERT_LE(lo, hi);
 
         {
-            for (int lean = 0; lean < 2; ++lean) {
+            const char *names[] = {"kept scores", "lean fills", "indexed requests", "lean merges", "all four"};
+            for (int variant = 0; variant < 5; ++variant) {
                 TCutPanel panel(0, 0, length, width, kerf, trim, trim, "MDF", "");
-                panel.KeepStripScores(lean == 0);
-                panel.LeanStripFills(lean == 1);
+                panel.KeepStripScores(variant == 0 || variant == 4);
+                panel.LeanStripFills(variant == 1 || variant == 4);
+                panel.IndexRequests(variant == 2 || variant == 4);
+                panel.LeanMerges(variant == 3 || variant == 4);
                 TQueryList list = requests();
-                ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << (lean ? "lean fills" : "kept scores");
+                ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << names[variant];
             }
         }
         if (extended) {
@@ -303,6 +309,8 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
                 panel.NoteThresholds(&fastRange);
                 panel.KeepStripScores(pick(0, 1) == 1);
                 panel.LeanStripFills(pick(0, 1) == 1);
+                panel.IndexRequests(pick(0, 1) == 1);
+                panel.LeanMerges(pick(0, 1) == 1);
                 ASSERT_EQ(fill(panel, list, threshold, &shortcuts), literal);
                 ASSERT_TRUE(fastRange.Contains(threshold));
                 // The shortcuts make fewer stop tests: their range may be wider, and holds too.

@@ -1,0 +1,167 @@
+#include "RequestIndex.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace {
+
+void SetBit(std::vector<uint64_t> &bits, size_t at, bool on)
+{
+    const uint64_t bit = uint64_t(1) << (at % 64);
+    if (on)
+        bits[at / 64] |= bit;
+    else
+        bits[at / 64] &= ~bit;
+}
+
+} // namespace
+
+void TRequestIndex::TBySize::Buckets()
+{
+    // Sizes are positive; at most a few thousand buckets up to the largest.
+    const int32_t largest = Sizes.empty() ? 0 : Sizes.back();
+    Shift = 0;
+    while ((largest >> Shift) >= 4096)
+        ++Shift;
+    Start.assign(static_cast<size_t>(largest >> Shift) + 1, 0);
+    size_t r = 0;
+    for (size_t b = 0; b < Start.size(); ++b) {
+        while (r < Sizes.size() && (Sizes[r] >> Shift) < static_cast<int32_t>(b))
+            ++r;
+        Start[b] = static_cast<uint32_t>(r);
+    }
+}
+
+const uint64_t *TRequestIndex::TBySize::AtMost(int32_t size, const std::vector<uint64_t> &none) const
+{
+    // r: how many sizes are at most `size`.
+    size_t r = Sizes.size();
+    if (r == 0 || size < Sizes.front())
+        return none.data();
+    if (size < Sizes.back()) {
+        r = Start[static_cast<size_t>(size >> Shift)];
+        while (Sizes[r] <= size)
+            ++r;
+    }
+    return Rows.data() + (r - 1) * none.size();
+}
+
+bool TRequestIndex::Describes(const TQueryList &requests) const
+{
+    if (requests.size() != Count)
+        return false;
+    for (size_t i = 0; i < Count; ++i) {
+        const TQueryItem &q = *requests[i];
+        if (Items[i] != &q || Lengths[i] != q.Length || Widths[i] != q.Width || Turns[i] != uint8_t(q.AllowTurn))
+            return false;
+    }
+    return true;
+}
+
+void TRequestIndex::Build(const TQueryList &requests)
+{
+    Count = requests.size();
+    WordCount = (Count + 63) / 64;
+    Items.resize(Count);
+    Lengths.resize(Count);
+    Widths.resize(Count);
+    Turns.resize(Count);
+    Indexed = Count <= MaxRequests;
+    for (size_t i = 0; i < Count; ++i) {
+        const TQueryItem &q = *requests[i];
+        Items[i] = &q;
+        Lengths[i] = q.Length;
+        Widths[i] = q.Width;
+        Turns[i] = uint8_t(q.AllowTurn);
+        Indexed = Indexed && q.Length > 0 && q.Width > 0;
+    }
+    if (!Indexed)
+        return;
+
+    None.assign(WordCount, 0);
+    Turnable.assign(WordCount, 0);
+    Left.assign(WordCount, 0);
+    for (size_t i = 0; i < Count; ++i)
+        SetBit(Turnable, i, Turns[i] != 0);
+
+    std::vector<uint32_t> order(Count);
+    auto bySize = [&](TBySize &index, const std::vector<int32_t> &sizes) {
+        std::iota(order.begin(), order.end(), 0u);
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sizes[a] < sizes[b]; });
+        index.Sizes.clear();
+        index.Rows.clear();
+        std::vector<uint64_t> row(WordCount, 0);
+        for (size_t j = 0; j < Count; ++j) {
+            SetBit(row, order[j], true);
+            if (j + 1 == Count || sizes[order[j + 1]] != sizes[order[j]]) {
+                index.Sizes.push_back(sizes[order[j]]);
+                index.Rows.insert(index.Rows.end(), row.begin(), row.end());
+            }
+        }
+    };
+    bySize(ByLength, Lengths);
+    bySize(ByWidth, Widths);
+    ByLength.Buckets();
+    ByWidth.Buckets();
+
+    auto smallest = [&](std::vector<uint32_t> &by, std::vector<int32_t> &values, bool lengths) {
+        values.resize(Count);
+        for (size_t i = 0; i < Count; ++i) {
+            int32_t size = lengths ? Lengths[i] : Widths[i];
+            if (Turns[i])
+                size = std::min(size, lengths ? Widths[i] : Lengths[i]);
+            values[i] = size;
+        }
+        by.resize(Count);
+        std::iota(by.begin(), by.end(), 0u);
+        std::stable_sort(by.begin(), by.end(), [&](uint32_t a, uint32_t b) { return values[a] < values[b]; });
+    };
+    smallest(SmallestLengthOrder, SmallestLength, true);
+    smallest(SmallestWidthOrder, SmallestWidth, false);
+}
+
+bool TRequestIndex::Prepare(const TQueryList &requests)
+{
+    if (!Describes(requests))
+        Build(requests);
+    if (Indexed)
+        Refresh(requests);
+    return Indexed;
+}
+
+void TRequestIndex::Refresh(const TQueryList &requests)
+{
+    for (size_t i = 0; i < Count; ++i)
+        SetBit(Left, i, requests[i]->Quantity >= 1);
+}
+
+void TRequestIndex::Note(size_t at, int32_t quantity)
+{
+    SetBit(Left, at, quantity >= 1);
+}
+
+TRequestIndex::TFit TRequestIndex::Fitting(int32_t length, int32_t width) const
+{
+    return {ByLength.AtMost(length, None), ByWidth.AtMost(width, None), ByLength.AtMost(width, None),
+            ByWidth.AtMost(length, None)};
+}
+
+size_t TRequestIndex::FirstLeft() const
+{
+    for (size_t w = 0; w < WordCount; ++w)
+        if (Left[w])
+            return w * 64 + static_cast<size_t>(__builtin_ctzll(Left[w]));
+    return Count;
+}
+
+bool TRequestIndex::SmallestSize(bool lengths, int32_t &smallest) const
+{
+    const std::vector<uint32_t> &order = lengths ? SmallestLengthOrder : SmallestWidthOrder;
+    const std::vector<int32_t> &values = lengths ? SmallestLength : SmallestWidth;
+    for (const uint32_t i : order)
+        if (IsLeft(i)) {
+            smallest = values[i];
+            return true;
+        }
+    return false;
+}

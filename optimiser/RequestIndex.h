@@ -1,0 +1,84 @@
+#pragma once
+// Which part requests a strip fill can take, as bit sets in list order, so
+// that a fill visits only the requests that fit its rectangle and the merges
+// find the smallest size left without reading every request.
+//
+// A layout run keeps the index in step with the quantities: it refreshes
+// the quantity bits whenever it sets the quantities itself and notes every
+// request a strip takes parts from.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "Utils.h"
+
+class TRequestIndex {
+public:
+    // Lists longer than this, and lists holding a request with a size of
+    // zero or less, are not indexed (a fill then reads every request).
+    static constexpr size_t MaxRequests = 2048;
+    static constexpr size_t MaxWords = MaxRequests / 64;
+
+    // Makes the index describe `requests` (sizes, turning and quantities)
+    // unless it does already; then only the quantity bits are read again.
+    // False when the list is not indexed.
+    bool Prepare(const TQueryList &requests);
+    // Reads every quantity again.
+    void Refresh(const TQueryList &requests);
+    // The request at `at` now has `quantity` left.
+    void Note(size_t at, int32_t quantity);
+
+    size_t Words() const { return WordCount; }
+    // The requests with a quantity left that fit a rectangle of length x
+    // width as they are (straight) or turned, word by word.
+    struct TFit {
+        const uint64_t *StraightLength;
+        const uint64_t *StraightWidth;
+        const uint64_t *TurnedLength;
+        const uint64_t *TurnedWidth;
+    };
+    TFit Fitting(int32_t length, int32_t width) const;
+    uint64_t Word(const TFit &fit, size_t w, bool rotate) const
+    {
+        uint64_t m = fit.StraightLength[w] & fit.StraightWidth[w];
+        if (rotate)
+            m |= Turnable[w] & fit.TurnedLength[w] & fit.TurnedWidth[w];
+        return m & Left[w];
+    }
+    // Position of the first request with a quantity left, or the list size.
+    size_t FirstLeft() const;
+    // The smallest size along one axis of the requests with a quantity
+    // left, the other size counting for those that may turn; false when
+    // none is left.
+    bool SmallestSize(bool lengths, int32_t &smallest) const;
+
+private:
+    // Rows of bit sets: row r holds the requests whose size is at most
+    // Sizes[r] (distinct sizes, rising).
+    struct TBySize {
+        std::vector<int32_t> Sizes;
+        std::vector<uint64_t> Rows;
+        // Where to start looking for a size: Start[s >> Shift] sizes are
+        // below (s >> Shift) << Shift.
+        std::vector<uint32_t> Start;
+        int Shift = 0;
+        void Buckets();
+        const uint64_t *AtMost(int32_t size, const std::vector<uint64_t> &none) const;
+    };
+    void Build(const TQueryList &requests);
+    bool Describes(const TQueryList &requests) const;
+    bool IsLeft(size_t at) const { return (Left[at / 64] >> (at % 64)) & 1u; }
+
+    size_t Count = 0;
+    size_t WordCount = 0;
+    bool Indexed = false;
+    std::vector<const TQueryItem *> Items;
+    std::vector<int32_t> Lengths, Widths;
+    std::vector<uint8_t> Turns;
+    TBySize ByLength, ByWidth;
+    std::vector<uint64_t> Turnable, Left, None;
+    // Positions in rising order of their smallest size along each axis,
+    // and those sizes.
+    std::vector<uint32_t> SmallestLengthOrder, SmallestWidthOrder;
+    std::vector<int32_t> SmallestLength, SmallestWidth;
+};
