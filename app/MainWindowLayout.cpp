@@ -1008,6 +1008,7 @@ void TForm1::ConnectHandlers()
     PanelsGrid->OnEnter = [this] { PanelsGridEnter(); };
     PartsGrid->OnEnter = [this] { PartsGridEnter(); };
     JobsGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { JobsGridSelectCell(col, row, canSelect); };
+    ConnectListGrids();
 
     TimerUpdate.OnTimer = [this] { TimerUpdateTimer(); };
     TimerLabels.OnTimer = [this] { TimerLabelsTimer(); };
