@@ -291,8 +291,8 @@ TEST_F(JobsTest, ShortcutsAddAndDeleteJobs)
 
 TEST_F(JobsTest, TotalsSortByArea)
 {
-    const TCell small{"9.0000 m / 0001 pc(s)", 9.0};
-    const TCell large{"10.0000 m / 0001 pc(s)", 10.0};
+    const TCell small = CellOf("9.0000 m / 0001 pc(s)", 9.0);
+    const TCell large = CellOf("10.0000 m / 0001 pc(s)", 10.0);
     EXPECT_EQ(Form1->JobsGridCompareCells(2, small, large), -1);
     EXPECT_EQ(Form1->JobsGridCompareCells(2, large, small), 1);
     EXPECT_EQ(Form1->JobsGridCompareCells(1, small, large), TCellGrid::DefaultCompare(small, large));

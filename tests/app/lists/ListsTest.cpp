@@ -73,6 +73,7 @@ TEST_P(RowNumbering, StayOneToNWithoutGaps)
         Panels()->EmptyTable(), Form1->FillPanelsGrid(-1);
     TCellGrid *g = PanelsGrid();
     g->SetCurrentCell(1, c.Current);
+    DataModule2->PanelsModified = false;
     if (c.Add > 0) {
         EXPECT_EQ(Form1->AddPanelRow(c.Add), std::max(c.Rows, 0) + 1);
     } else {
@@ -288,8 +289,8 @@ TEST_F(ListsTest, LengthsSortByTheStoredHundredthsAcrossUnits)
         order.push_back(g->CustomData(col, r).toInt());
     EXPECT_EQ(order, (std::vector<int>{300, 5080, 100000}));
     // A cell without its value falls back to the grid's comparison.
-    TCell a{"9", QVariant()};
-    TCell b{"10", 1};
+    const TCell a = CellOf("9", QVariant());
+    const TCell b = CellOf("10", 1);
     EXPECT_EQ(Form1->PanelsGridCompareCells(col, a, b), TCellGrid::DefaultCompare(a, b));
 }
 

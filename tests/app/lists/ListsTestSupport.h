@@ -40,8 +40,16 @@ struct TPartRow
     QString Material;
     QString Comment;
     bool Turn = false;
-    QString Partcode;
+    QString Partcode = {};
 };
+
+inline TCell CellOf(const QString &value, const QVariant &custom)
+{
+    TCell cell;
+    cell.Value = value;
+    cell.Custom = custom;
+    return cell;
+}
 
 class MainWindowFixture : public ::testing::Test
 {
