@@ -364,8 +364,10 @@ void TForm1::RunOptimization()
     GenerateLabels();
     FillStockAdjustGrids();
     RefreshPlanGridHeaders();
-    if (!OpenJobID.isEmpty())
-        SavePlanAs(DataDir + OpenJobID + QStringLiteral("/plan.pln"), QStringLiteral(".pln"));
+    // Into the folder of the open job, never of whichever record the jobs
+    // table's cursor stands on.
+    if (!JobFolder().isEmpty())
+        SavePlanAs(JobFolder() + QStringLiteral("/plan.pln"), QStringLiteral(".pln"));
 
     StopRequested = false;
     scope.Restore();

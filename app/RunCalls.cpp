@@ -4,27 +4,6 @@
 
 #include "Unit1.h"
 
-// The lists fill this: PanelsGrid from Table1.
-void TForm1::FillPanelsGrid(int) {}
-
-// The lists fill this: PartsGrid from Table2.
-void TForm1::FillPartsGrid(int, int) {}
-
-// The materials of the panel list, each once, in table order (the run's
-// material check needs it before the lists are filled).
-void TForm1::FillMaterialsList()
-{
-    MaterialNames.clear();
-    TDbaseTable *panels = DataModule2 ? DataModule2->Table1 : nullptr;
-    if (!panels || !panels->Active())
-        return;
-    for (panels->First(); !panels->Eof(); panels->Next()) {
-        const QString material = panels->FieldByName(QStringLiteral("MATERIAL"))->AsString();
-        if (!MaterialNames.contains(material))
-            MaterialNames << material;
-    }
-}
-
 // The stock bookings fill this: the two stock-adjustment grids.
 void TForm1::FillStockAdjustGrids() {}
 
