@@ -3,6 +3,7 @@
 // busy, a failure inside the material loop, the end without any layout and
 // the totals grids.
 
+#include <QFile>
 #include "RunTestSupport.h"
 
 #include "CellGrid.h"
@@ -403,3 +404,21 @@ TEST_F(RunTest, AFailureInTheMaterialLoopShowsItsOwnTextAndTheRunEndsWithWhatItH
 }
 
 } // namespace
+
+TEST_F(RunTest, ThePlanIsWrittenIntoTheFolderOfTheOpenJob)
+{
+    ASSERT_GT(Form1->OpenJobId, 0);
+    const QString plan = Form1->JobFolder() + "/plan.pln";
+    QFile::remove(plan);
+    // The jobs table's cursor on no record must not matter.
+    DataModule2->Table7->Last();
+    DataModule2->Table7->Next();
+    AddPanels({{Unlimited, 1000, 1000, "Board"}});
+    AddParts({{2, 500, 500, "Board"}});
+
+    Run();
+
+    QFile file(plan);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << plan.toStdString();
+    EXPECT_TRUE(file.readAll().startsWith("v.2.5#"));
+}
