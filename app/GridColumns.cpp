@@ -2,6 +2,7 @@
 // interface texts, the column kind in each header cell, alignments, widths,
 // read-only and check-box columns, in the user's column order.
 
+#include "ColumnKind.h"
 #include "Unit1.h"
 
 #include "CellGrid.h"
@@ -13,18 +14,6 @@
 
 namespace {
 
-enum TKind {
-    kQuantity = 1,
-    kMaterial = 2,
-    kLength = 3,
-    kWidth = 4,
-    kComment = 5,
-    kPartComment = 6,
-    kPartcode = 7,
-    kUpdated = 8,
-    kUsed = 10,
-    kRemaining = 11,
-};
 
 // Sets one column whole: its title, kind and look.
 void SetColumn(TCellGrid *grid, int col, const QString &title, int kind, Qt::Alignment align, int minWidth,
@@ -69,27 +58,27 @@ void PlaceColumns(const TGridPlan &plan, const TColumnNames &names, const TLangF
             continue;
         if (name == ColumnName::Qty && plan.Qty != TQtyForm::One) {
             const bool panels = plan.Qty == TQtyForm::Panels;
-            SetColumn(g, c + 1, panels ? lang.Available : lang.Needed, kQuantity, right, 45);
-            SetColumn(g, c + 2, panels ? lang.Used : lang.Realised, kUsed, right, 45);
-            SetColumn(g, c + 3, panels ? lang.Unused : lang.Unrealised, kRemaining, right, 45);
+            SetColumn(g, c + 1, panels ? lang.Available : lang.Needed, ColumnKind::Quantity, right, 45);
+            SetColumn(g, c + 2, panels ? lang.Used : lang.Realised, ColumnKind::Used, right, 45);
+            SetColumn(g, c + 3, panels ? lang.Unused : lang.Unrealised, ColumnKind::Remaining, right, 45);
             c += 3;
             continue;
         }
         const int col = plan.PartsGrid ? int(p) : ++c;
         if (name == ColumnName::Description)
-            SetColumn(g, col, lang.Description, plan.PartsGrid ? kPartComment : kComment, left, 90, 180, true);
+            SetColumn(g, col, lang.Description, plan.PartsGrid ? ColumnKind::PartComment : ColumnKind::Comment, left, 90, 180, true);
         else if (name == ColumnName::Length)
-            SetColumn(g, col, lang.Length, kLength, right, 70);
+            SetColumn(g, col, lang.Length, ColumnKind::Length, right, 70);
         else if (name == ColumnName::Width)
-            SetColumn(g, col, lang.Width, kWidth, right, 70);
+            SetColumn(g, col, lang.Width, ColumnKind::Width, right, 70);
         else if (name == ColumnName::Qty)
-            SetColumn(g, col, lang.Qty, kQuantity, right, 45);
+            SetColumn(g, col, lang.Qty, ColumnKind::Quantity, right, 45);
         else if (name == ColumnName::Material)
-            SetColumn(g, col, lang.Material, kMaterial, centre, 90);
+            SetColumn(g, col, lang.Material, ColumnKind::Material, centre, 90);
         else if (name == ColumnName::Turn)
-            SetColumn(g, col, lang.Turn, kComment, centre, 45, 0, false, true);
+            SetColumn(g, col, lang.Turn, ColumnKind::Comment, centre, 45, 0, false, true);
         else if (name == ColumnName::Partcode)
-            SetColumn(g, col, lang.Partcode, kPartcode, left, 90);
+            SetColumn(g, col, lang.Partcode, ColumnKind::Partcode, left, 90);
         // Any other entry keeps its position and leaves the column as it was.
     }
 }
@@ -166,12 +155,12 @@ void TForm1::SetupGridColumns()
     // The plan grids take typed comments only.
     for (TCellGrid *g : {StringGrid5, StringGrid6, StringGrid3})
         for (int col = 1; col < g->ColCount(); ++col)
-            g->SetColReadOnly(col, g->ColumnKind(col) != kComment);
+            g->SetColReadOnly(col, g->ColumnKind(col) != ColumnKind::Comment);
     StringGrid7->SetColReadOnly(0, true);
     StringGrid8->SetColReadOnly(0, true);
 
     // Both stock grids end with the date of the last stock change.
-    auto lastUpdate = [&](TCellGrid *g) { SetColumn(g, 6, lang.LastUpdate, kUpdated, centre, 90); };
+    auto lastUpdate = [&](TCellGrid *g) { SetColumn(g, 6, lang.LastUpdate, ColumnKind::Updated, centre, 90); };
     lastUpdate(StocGrid);
     StocGrid->SetColReadOnly(0, true);
     StocGrid->SetColReadOnly(6, true);

@@ -22,7 +22,7 @@ bool Has(const std::vector<int> &kinds, int kind) { return std::find(kinds.begin
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-bool IsLength(int kind) { return kind == Kind::Length || kind == Kind::Width; }
+bool IsLength(int kind) { return kind == ColumnKind::Length || kind == ColumnKind::Width; }
 
 const QString &Text(QString TLangForm::*field)
 {
@@ -86,7 +86,7 @@ void GridLook::ShowUnlimited(TDrawState &state, qint64 value, qint64 from)
 
 void FilterGridKey(int kind, const TGridEditing &editing, QChar &key, QString &text)
 {
-    if (kind == Kind::Quantity && editing.QuantityKeys) {
+    if (kind == ColumnKind::Quantity && editing.QuantityKeys) {
         switch (*editing.QuantityKeys) {
         case TQuantityKeys::DigitsOrUnlimited:
             if (key == u'u') {
@@ -198,14 +198,14 @@ void TForm1::ConnectGridEditing(TCellGrid *grid, const TGridEditing &editing)
         };
         grid->OnCellExit = showLength;
         grid->OnCellCleared = [grid, showLength](int col, int row) {
-            if (grid->ColumnKind(col) == Kind::Quantity)
+            if (grid->ColumnKind(col) == ColumnKind::Quantity)
                 grid->SetCell(col, row, QStringLiteral("0"));
             else
                 showLength(col, row);
         };
         grid->OnClearCell = [grid, writeBack](int col, int row) {
             const int kind = grid->ColumnKind(col);
-            writeBack(col, row, kind == Kind::Quantity || IsLength(kind) ? QStringLiteral("0") : QString());
+            writeBack(col, row, kind == ColumnKind::Quantity || IsLength(kind) ? QStringLiteral("0") : QString());
         };
     }
     const auto ready = [editing] { return !editing.Ready || editing.Ready(); };
@@ -217,8 +217,8 @@ void TForm1::ConnectGridEditing(TCellGrid *grid, const TGridEditing &editing)
             if (row != grid->RowCount() - 1 || grid->Col() != grid->ColCount() - 1 || !ready())
                 return;
             grid->HideEditor(true); // the cell's own edit goes in first
-            const int length = grid->CustomData(ColumnOfKind(*grid, Kind::Length), row).toInt();
-            const int width = grid->CustomData(ColumnOfKind(*grid, Kind::Width), row).toInt();
+            const int length = grid->CustomData(ColumnOfKind(*grid, ColumnKind::Length), row).toInt();
+            const int width = grid->CustomData(ColumnOfKind(*grid, ColumnKind::Width), row).toInt();
             key = 0;
             if (length > 0 && width > 0)
                 editing.AddRowAtEnd();
@@ -261,8 +261,8 @@ void TForm1::ConnectListGrids()
 
     TGridEditing panels;
     panels.QuantityKeys = TQuantityKeys::DigitsOrUnlimited;
-    panels.ListTextKinds = {Kind::Material, Kind::Comment};
-    panels.LiteralKinds = {Kind::Length, Kind::Width, Kind::Comment};
+    panels.ListTextKinds = {ColumnKind::Material, ColumnKind::Comment};
+    panels.LiteralKinds = {ColumnKind::Length, ColumnKind::Width, ColumnKind::Comment};
     panels.WriteBack = WhileAlive(this, [this](int col, int row, const QString &value) { PanelsGridCellChangedEx(col, row, value); });
     panels.Ready = tableOpen(1);
     panels.AddRowAtEnd = WhileAlive(this, [this] { AddPanelRow(1); });
@@ -278,8 +278,8 @@ void TForm1::ConnectListGrids()
 
     TGridEditing parts = panels;
     parts.QuantityKeys = TQuantityKeys::Digits;
-    parts.ListTextKinds = {Kind::Material, Kind::PartComment, Kind::Partcode};
-    parts.LiteralKinds = {Kind::Length, Kind::Width, Kind::PartComment, Kind::Partcode};
+    parts.ListTextKinds = {ColumnKind::Material, ColumnKind::PartComment, ColumnKind::Partcode};
+    parts.LiteralKinds = {ColumnKind::Length, ColumnKind::Width, ColumnKind::PartComment, ColumnKind::Partcode};
     parts.WriteBack = WhileAlive(this, [this](int col, int row, const QString &value) { PartsGridCellChangedEx(col, row, value); });
     parts.Ready = tableOpen(2);
     parts.AddRowAtEnd = WhileAlive(this, [this] { AddPartRow(1); });
@@ -325,20 +325,20 @@ void TForm1::PanelsGridGetDrawState(int col, int row, TDrawState &state)
         return;
     const qint64 value = PanelsGrid->CustomData(col, row).toLongLong();
     switch (PanelsGrid->ColumnKind(col)) {
-    case Kind::Quantity:
+    case ColumnKind::Quantity:
         GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingQty));
         GridLook::ShowUnlimited(state, value);
         break;
-    case Kind::Material:
+    case ColumnKind::Material:
         if (!state.Text.isEmpty() && MaterialsComboBox->findText(state.Text, Qt::MatchFixedString) < 0) {
             state.FontColor = GridLook::NotListed();
             state.Hint = Text(&TLangForm::MissingMaterialFromList);
         }
         break;
-    case Kind::Length:
+    case ColumnKind::Length:
         GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingLength));
         break;
-    case Kind::Width:
+    case ColumnKind::Width:
         GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingWidth));
         break;
     default:
@@ -353,10 +353,10 @@ void TForm1::PartsGridGetDrawState(int col, int row, TDrawState &state)
         return;
     const qint64 value = PartsGrid->CustomData(col, row).toLongLong();
     switch (PartsGrid->ColumnKind(col)) {
-    case Kind::Quantity:
+    case ColumnKind::Quantity:
         GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingQty));
         break;
-    case Kind::Material:
+    case ColumnKind::Material:
         // While a job loads or the window closes the panel list may not
         // stand yet: no marks then.
         if (!OpeningJob && !Closing && !MaterialNames.contains(state.Text, Qt::CaseInsensitive)) {
@@ -364,13 +364,13 @@ void TForm1::PartsGridGetDrawState(int col, int row, TDrawState &state)
             state.Hint = Text(&TLangForm::MissingMaterial);
         }
         break;
-    case Kind::Length:
+    case ColumnKind::Length:
         GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingLength));
         break;
-    case Kind::Width:
+    case ColumnKind::Width:
         GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingWidth));
         break;
-    case Kind::Comment: // the turn permission: the check box alone
+    case ColumnKind::Comment: // the turn permission: the check box alone
         state.Text.clear();
         break;
     default:

@@ -7,6 +7,7 @@
 // needs through TForm1::ConnectGridEditing and adds its own handlers
 // (selection, drawing, sorting, editors) beside them.
 
+#include "ColumnKind.h"
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -20,18 +21,8 @@ class TCellGrid;
 struct TDrawState;
 
 // Column kinds, the codes in the header cells' custom data.
-namespace Kind {
-inline constexpr int Quantity = 1;
-inline constexpr int Material = 2;
-inline constexpr int Length = 3;
-inline constexpr int Width = 4;
-inline constexpr int Comment = 5;     // in the part list: the turn permission
-inline constexpr int PartComment = 6; // the part list's comment
-inline constexpr int Partcode = 7;
-inline constexpr int Updated = 8;
-inline constexpr int Used = 10;
-inline constexpr int Remaining = 11;
-} // namespace Kind
+// Older name of the column kind codes, kept while callers move over.
+namespace Kind = ColumnKind;
 
 // A stock panel quantity that stands for "unlimited".
 inline constexpr int32_t kUnlimitedQuantity = 9999999;

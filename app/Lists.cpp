@@ -69,11 +69,11 @@ void ShowRecord(TCellGrid *g, TDbaseTable *t, TListKind list, int row, bool blan
             continue;
         }
         TField *f = blank ? nullptr : t->FieldByName(field);
-        if (kind == Kind::Quantity || kind == Kind::Length || kind == Kind::Width) {
+        if (kind == ColumnKind::Quantity || kind == ColumnKind::Length || kind == ColumnKind::Width) {
             const int value = f ? int(f->AsInteger()) : 0;
-            const QString text = kind == Kind::Quantity || blank ? QString::number(value) : FormatLength(float(value));
+            const QString text = kind == ColumnKind::Quantity || blank ? QString::number(value) : FormatLength(float(value));
             g->Set(col, row, text, value);
-        } else if (list == TListKind::Parts && kind == Kind::Comment) {
+        } else if (list == TListKind::Parts && kind == ColumnKind::Comment) {
             const bool turn = f && f->AsString() == u"Y";
             g->Set(col, row, QString(), turn ? QStringLiteral("Y") : QStringLiteral("N"));
             g->SetChecked(col, row, turn);
@@ -158,7 +158,7 @@ void TForm1::UpdatePartsCounter()
 {
     int col = -1;
     for (int c = 1; c < PartsGrid->ColCount(); ++c)
-        if (PartsGrid->ColumnKind(c) == Kind::Quantity)
+        if (PartsGrid->ColumnKind(c) == ColumnKind::Quantity)
             col = c;
     qint64 total = 0;
     if (col > 0)
@@ -295,18 +295,18 @@ void TForm1::ListCellChangedEx(TListKind list, int col, int row, const QString &
     QVariant stored;
     QString shown;
     EditRecord(t, [&] {
-        if (kind == Kind::Length || kind == Kind::Width) {
+        if (kind == ColumnKind::Length || kind == ColumnKind::Width) {
             const int32_t length = ParseLength(value);
             field->SetAsInteger(length);
             stored = length;
             shown = FormatLength(float(length));
-        } else if (kind == Kind::Quantity) {
+        } else if (kind == ColumnKind::Quantity) {
             // Any text with "unlim" in it is an unlimited stock panel.
             const bool unlimited = list == TListKind::Panels && value.contains(QLatin1String("unlim"));
             field->SetAsString(unlimited ? QString::number(kUnlimitedQuantity) : value);
             stored = int(field->AsInteger());
             shown = QString::number(stored.toInt());
-        } else if (list == TListKind::Parts && kind == Kind::Comment) {
+        } else if (list == TListKind::Parts && kind == ColumnKind::Comment) {
             stored = g->Checked(col, row) ? QStringLiteral("Y") : QStringLiteral("N");
             field->SetAsString(stored.toString());
         } else {
@@ -317,9 +317,9 @@ void TForm1::ListCellChangedEx(TListKind list, int col, int row, const QString &
     });
     g->Set(col, row, shown, stored);
 
-    if (list == TListKind::Panels && kind == Kind::Material)
+    if (list == TListKind::Panels && kind == ColumnKind::Material)
         FillMaterialsList();
-    if (list == TListKind::Parts && kind == Kind::Quantity)
+    if (list == TListKind::Parts && kind == ColumnKind::Quantity)
         UpdatePartsCounter();
 }
 
@@ -337,12 +337,12 @@ namespace {
 int CompareListCells(const TCellGrid *g, bool parts, int col, const TCell &a, const TCell &b)
 {
     const int kind = g->ColumnKind(col);
-    if ((kind == Kind::Length || kind == Kind::Width) && a.HasCustom() && b.HasCustom()) {
+    if ((kind == ColumnKind::Length || kind == ColumnKind::Width) && a.HasCustom() && b.HasCustom()) {
         const int x = a.Custom.toInt();
         const int y = b.Custom.toInt();
         return x < y ? -1 : (x > y ? 1 : 0);
     }
-    if (parts && kind == Kind::Comment && (a.Checked || b.Checked))
+    if (parts && kind == ColumnKind::Comment && (a.Checked || b.Checked))
         return a.Checked == b.Checked ? 0 : (a.Checked ? 1 : -1);
     return TCellGrid::DefaultCompare(a, b);
 }
@@ -362,27 +362,27 @@ int TForm1::PartsGridCompareCells(int col, const TCell &a, const TCell &b)
 void TForm1::PanelsGridGetEditControl(int col, int, TEditControl &control)
 {
     const int kind = PanelsGrid->ColumnKind(col);
-    if (kind == Kind::Material) {
+    if (kind == ColumnKind::Material) {
         control.Kind = TEditorKind::DropDown;
         for (int i = 0; i < MaterialsComboBox->count(); ++i)
             control.Items << MaterialsComboBox->itemText(i);
     }
     // A text never outgrows its field.
     TDbaseTable *t = ListTable(TListKind::Panels);
-    if ((kind == Kind::Material || kind == Kind::Comment) && t && t->Active())
+    if ((kind == ColumnKind::Material || kind == ColumnKind::Comment) && t && t->Active())
         control.MaxLength = t->FieldByName(PanelFieldNames.value(kind))->Size();
 }
 
 void TForm1::PartsGridGetEditControl(int col, int, TEditControl &control)
 {
     const int kind = PartsGrid->ColumnKind(col);
-    if (kind == Kind::Material) {
+    if (kind == ColumnKind::Material) {
         control.Kind = TEditorKind::DropDown;
         for (int i = 0; i < MaterialsComboBox->count(); ++i)
             control.Items << MaterialsComboBox->itemText(i);
     }
     TDbaseTable *t = ListTable(TListKind::Parts);
-    if ((kind == Kind::Material || kind == Kind::PartComment || kind == Kind::Partcode) && t && t->Active())
+    if ((kind == ColumnKind::Material || kind == ColumnKind::PartComment || kind == ColumnKind::Partcode) && t && t->Active())
         control.MaxLength = t->FieldByName(PartFieldNames.value(kind))->Size();
 }
 
@@ -422,7 +422,7 @@ void TForm1::PartsGridEnter()
         return;
     EditRecord(parts, [&] { field->SetAsString(material); });
     for (int col = 1; col < PartsGrid->ColCount(); ++col)
-        if (PartsGrid->ColumnKind(col) == Kind::Material && RecNoOfRow(PartsGrid, 1) == 1)
+        if (PartsGrid->ColumnKind(col) == ColumnKind::Material && RecNoOfRow(PartsGrid, 1) == 1)
             PartsGrid->Set(col, 1, material, material);
 }
 

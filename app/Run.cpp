@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "CellGrid.h"
+#include "ColumnKind.h"
 #include "LangUnit.h"
 #include "Lengths.h"
 #include "PrintPreviewUnit.h"
@@ -177,17 +178,17 @@ void FillTotalsGrid(TCellGrid &grid, TDbaseTable &table, int columns, bool parts
                 grid.Set(col, row, FormatLength(static_cast<float>(value)), value);
             };
             switch (grid.ColumnKind(col)) {
-            case 1: whole("Quantity"); break;
-            case 2: text("Material"); break;
-            case 3: length("Length_"); break;
-            case 4: length("Width_"); break;
-            case 5: text("Comment"); break;
-            case 7:
+            case ColumnKind::Quantity: whole("Quantity"); break;
+            case ColumnKind::Material: text("Material"); break;
+            case ColumnKind::Length: length("Length_"); break;
+            case ColumnKind::Width: length("Width_"); break;
+            case ColumnKind::Comment: text("Comment"); break;
+            case ColumnKind::Partcode:
                 if (parts)
                     text("Partcode");
                 break;
-            case 10: whole("UsedQuantity"); break;
-            case 11: whole("RemainQuantity"); break;
+            case ColumnKind::Used: whole("UsedQuantity"); break;
+            case ColumnKind::Remaining: whole("RemainQuantity"); break;
             default: break;
             }
         }

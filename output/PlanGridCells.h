@@ -4,6 +4,7 @@
 // text) and shows a text derived from it; the header cell of each column
 // keeps the column's kind.
 
+#include "ColumnKind.h"
 #include <QFont>
 #include <QString>
 
@@ -16,18 +17,8 @@ struct TCell;
 
 namespace PlanCells {
 
-// Column kinds of these grids.
-enum TKind {
-    kNumber = 0, // column 0
-    kQuantity = 1,
-    kMaterial = 2,
-    kLength = 3,
-    kWidth = 4,
-    kComment = 5,
-    kPartcode = 7,
-    kUsed = 10,
-    kRemaining = 11,
-};
+// Column 0 of these grids: the row or part number.
+inline constexpr int kNumber = 0;
 
 // The first column from 1 on whose header holds the kind; -1 when none
 // does (writes to -1 are ignored by the grid).

@@ -28,9 +28,9 @@ void ResetToOneRow(TCellGrid &grid)
     SetNumber(grid, 0, 1, 1);
     for (int col = 1; col < grid.ColCount(); ++col) {
         const int kind = grid.ColumnKind(col);
-        if (kind == kQuantity || kind == kLength || kind == kWidth)
+        if (kind == ColumnKind::Quantity || kind == ColumnKind::Length || kind == ColumnKind::Width)
             SetNumber(grid, col, 1, 0);
-        else if (kind == kMaterial || kind == kComment)
+        else if (kind == ColumnKind::Material || kind == ColumnKind::Comment)
             SetText(grid, col, 1, QString());
     }
 }
@@ -55,10 +55,10 @@ int AppendRow(TCellGrid &grid)
 // One row of a plan grid: quantity, sizes and comment.
 void FillRow(TCellGrid &grid, int row, int64_t quantity, int32_t length, int32_t width, const QString &comment)
 {
-    SetNumber(grid, KindColumn(grid, kQuantity), row, quantity);
-    SetLength(grid, KindColumn(grid, kLength), row, length);
-    SetLength(grid, KindColumn(grid, kWidth), row, width);
-    SetText(grid, KindColumn(grid, kComment), row, comment);
+    SetNumber(grid, KindColumn(grid, ColumnKind::Quantity), row, quantity);
+    SetLength(grid, KindColumn(grid, ColumnKind::Length), row, length);
+    SetLength(grid, KindColumn(grid, ColumnKind::Width), row, width);
+    SetText(grid, KindColumn(grid, ColumnKind::Comment), row, comment);
 }
 
 void SizeToContents(TCellGrid &grid)
@@ -88,7 +88,7 @@ void TForm1::FillPlanGrids()
         // One row per part number, in the order the numbers first appear.
         TCellGrid &parts = *StringGrid6;
         parts.SetRowCount(1);
-        const int qty = KindColumn(parts, kQuantity);
+        const int qty = KindColumn(parts, ColumnKind::Quantity);
         for (const auto &part : layout->Parts) {
             if (const int row = RowNumbered(parts, part->Number); row > 0) {
                 AddToNumber(parts, qty, row, layout->Count);
@@ -105,7 +105,7 @@ void TForm1::FillPlanGrids()
         // One row per offcut number.
         TCellGrid &offcuts = *StringGrid3;
         offcuts.SetRowCount(1);
-        const int offcutQty = KindColumn(offcuts, kQuantity);
+        const int offcutQty = KindColumn(offcuts, ColumnKind::Quantity);
         for (const auto &rect : layout->FreeRects) {
             if (!IsUsableOffcut(*rect))
                 continue;
@@ -154,7 +154,7 @@ TCutPanel *EditedLayout(TForm1 &form, TCellGrid &grid, int row, QString &newValu
     TCutPanel *layout = shown && number > 0 ? form.Layouts[size_t(form.CurrentLayout)].get() : nullptr;
     if (!layout)
         newValue.clear();
-    grid.SetCustomData(KindColumn(grid, kComment), row, newValue);
+    grid.SetCustomData(KindColumn(grid, ColumnKind::Comment), row, newValue);
     return layout;
 }
 
@@ -172,7 +172,7 @@ void MarkCommentEdited(TForm1 &form, TCellGrid &grid, int col, QString &newValue
     newValue.prepend(QLatin1Char('\''));
 }
 
-bool IsCommentColumn(const TCellGrid &grid, int col) { return col > 0 && grid.ColumnKind(col) == kComment; }
+bool IsCommentColumn(const TCellGrid &grid, int col) { return col > 0 && grid.ColumnKind(col) == ColumnKind::Comment; }
 
 } // namespace
 
@@ -231,12 +231,12 @@ void TForm1::StringGrid3CellChangedEx(int col, int row, QString &newValue, const
 
 int TForm1::StringGrid6CompareCells(int col, const TCell &a, const TCell &b) const
 {
-    return Compare(*StringGrid6, col, a, b, {kLength, kWidth, kNumber});
+    return Compare(*StringGrid6, col, a, b, {ColumnKind::Length, ColumnKind::Width, kNumber});
 }
 
 int TForm1::StringGrid3CompareCells(int col, const TCell &a, const TCell &b) const
 {
-    return Compare(*StringGrid3, col, a, b, {kLength, kWidth, kNumber});
+    return Compare(*StringGrid3, col, a, b, {ColumnKind::Length, ColumnKind::Width, kNumber});
 }
 
 void TForm1::StringGrid6SelectCell(int, int row, bool &) { HighlightSelectedRow(StringGrid6, row); }
@@ -302,7 +302,7 @@ void TForm1::ConnectPlanGrids()
                 Paste1Click();
         };
         g->OnGetDrawState = [this, g](int col, int row, TDrawState &state) {
-            if (g->ColumnKind(col) != kComment || col == 0)
+            if (g->ColumnKind(col) != ColumnKind::Comment || col == 0)
                 return;
             g->AutoSizeRow(row);
             const bool unsaved = row == 0 && std::find(UnsavedCommentHeaders.begin(), UnsavedCommentHeaders.end(),

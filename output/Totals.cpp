@@ -28,11 +28,11 @@ void TForm1::FillOffcutTotals()
 {
     TCellGrid &grid = *StringGrid4;
     grid.SetRowCount(1);
-    const int qty = KindColumn(grid, kQuantity);
-    const int lengthCol = KindColumn(grid, kLength);
-    const int widthCol = KindColumn(grid, kWidth);
-    const int materialCol = KindColumn(grid, kMaterial);
-    const int commentCol = KindColumn(grid, kComment);
+    const int qty = KindColumn(grid, ColumnKind::Quantity);
+    const int lengthCol = KindColumn(grid, ColumnKind::Length);
+    const int widthCol = KindColumn(grid, ColumnKind::Width);
+    const int materialCol = KindColumn(grid, ColumnKind::Material);
+    const int commentCol = KindColumn(grid, ColumnKind::Comment);
     int next = 1;
 
     for (const auto &layout : Layouts) {
@@ -77,17 +77,17 @@ void TForm1::FillOffcutTotals()
 
 int TForm1::StringGrid1CompareCells(int col, const TCell &a, const TCell &b) const
 {
-    return Compare(*StringGrid1, col, a, b, {kLength, kWidth, kQuantity, kUsed, kRemaining, kNumber});
+    return Compare(*StringGrid1, col, a, b, {ColumnKind::Length, ColumnKind::Width, ColumnKind::Quantity, ColumnKind::Used, ColumnKind::Remaining, kNumber});
 }
 
 int TForm1::StringGrid2CompareCells(int col, const TCell &a, const TCell &b) const
 {
-    return Compare(*StringGrid2, col, a, b, {kLength, kWidth, kQuantity, kUsed, kRemaining, kNumber});
+    return Compare(*StringGrid2, col, a, b, {ColumnKind::Length, ColumnKind::Width, ColumnKind::Quantity, ColumnKind::Used, ColumnKind::Remaining, kNumber});
 }
 
 int TForm1::StringGrid4CompareCells(int col, const TCell &a, const TCell &b) const
 {
-    return Compare(*StringGrid4, col, a, b, {kLength, kWidth, kNumber});
+    return Compare(*StringGrid4, col, a, b, {ColumnKind::Length, ColumnKind::Width, kNumber});
 }
 
 // ---------------------------------------------------------------------------
@@ -123,21 +123,21 @@ void PanelTotalsDrawState(TCellGrid &grid, int col, int row, TDrawState &state)
     if (row < 1)
         return;
     switch (grid.ColumnKind(col)) {
-    case kQuantity:
+    case ColumnKind::Quantity:
         if (Number(grid, col, row) >= kUnlimitedQuantity) {
             state.Text = UnlimitedText();
             grid.AutoSizeCol(col);
         }
         break;
-    case kUsed:
+    case ColumnKind::Used:
         if (Number(grid, col, row) <= 0)
             state.FontColor = kMissingColor;
         break;
-    case kRemaining:
+    case ColumnKind::Remaining:
         if (Number(grid, col, row) >= kUnlimitedRemaining)
             state.Text = UnlimitedText();
         break;
-    case kComment:
+    case ColumnKind::Comment:
         grid.AutoSizeRow(row);
         break;
     default:
@@ -151,15 +151,15 @@ void PartTotalsDrawState(TCellGrid &grid, int col, int row, TDrawState &state)
     if (row < 1 || col < 1)
         return;
     switch (grid.ColumnKind(col)) {
-    case kUsed:
+    case ColumnKind::Used:
         if (Number(grid, col, row) <= 0)
             state.FontColor = kMissingColor;
         break;
-    case kRemaining:
+    case ColumnKind::Remaining:
         if (Number(grid, col, row) > 0)
             state.FontColor = kMissingColor; // parts left unplaced
         break;
-    case kComment:
+    case ColumnKind::Comment:
         grid.AutoSizeRow(row);
         break;
     default:
@@ -171,9 +171,9 @@ void OffcutTotalsDrawState(TCellGrid &grid, int col, int row, TDrawState &state)
 {
     state.Font = ScreenFont(state.Font);
     const int kind = col > 0 ? grid.ColumnKind(col) : kNumber;
-    if (row > 0 && (kind == kLength || kind == kWidth) && grid.At(col, row).HasCustom())
+    if (row > 0 && (kind == ColumnKind::Length || kind == ColumnKind::Width) && grid.At(col, row).HasCustom())
         state.Text = FormatLength(float(grid.CustomData(col, row).toInt()));
-    if (kind == kComment)
+    if (kind == ColumnKind::Comment)
         grid.AutoSizeRow(row);
     grid.AutoSizeCol(col);
     grid.AutoSizeRow(row);

@@ -29,7 +29,7 @@ protected:
             numbers.push_back(Grid()->Cell(0, r).toInt());
         return numbers;
     }
-    void ChangePanels() { Commit(Form1->PanelsGrid, Col(Form1->PanelsGrid, Kind::Quantity), 1, "3"); }
+    void ChangePanels() { Commit(Form1->PanelsGrid, Col(Form1->PanelsGrid, ColumnKind::Quantity), 1, "3"); }
 };
 
 TEST_F(JobsTest, TheSavedJobIsOpenWithItsCaptions)

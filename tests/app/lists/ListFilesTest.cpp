@@ -33,7 +33,7 @@ protected:
     static QStringList Shown(TCellGrid *g)
     {
         QStringList rows;
-        const int comment = Col(g, Kind::Comment);
+        const int comment = Col(g, ColumnKind::Comment);
         for (int r = 1; r < g->RowCount(); ++r)
             rows << g->Cell(0, r) + ":" + g->Cell(comment, r);
         return rows;
@@ -62,7 +62,7 @@ TEST_F(ListFilesTest, AJobsListsAreWrittenAndReadBackByteForByte)
     EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
     EXPECT_EQ(Column(Panels(), "QUANTITY"), (QStringList{"2", "9999999"}));
     EXPECT_EQ(Column(Parts(), "PARTCODE"), (QStringList{"A1", ""}));
-    EXPECT_EQ(Form1->PanelsGrid->DrawState(Col(Form1->PanelsGrid, Kind::Quantity), 2).Text, "unlimited");
+    EXPECT_EQ(Form1->PanelsGrid->DrawState(Col(Form1->PanelsGrid, ColumnKind::Quantity), 2).Text, "unlimited");
     EXPECT_FALSE(DataModule2->PanelsModified || DataModule2->PartsModified);
     QFile::remove(PanelsFile());
     QFile::remove(PartsFile());

@@ -28,12 +28,12 @@ TEST_F(ListsTest, AnOpenedJobWithoutFilesShowsOneBlankRowPerList)
         ASSERT_EQ(g->RowCount(), 2);
         EXPECT_EQ(g->Cell(0, 1), "1");
         EXPECT_EQ(g->CustomData(0, 1).toInt(), 1);
-        EXPECT_EQ(g->CustomData(Col(g, Kind::Quantity), 1).toInt(), 0);
-        EXPECT_EQ(g->CustomData(Col(g, Kind::Length), 1).toInt(), 0);
-        EXPECT_EQ(g->Cell(Col(g, Kind::Material), 1), "");
+        EXPECT_EQ(g->CustomData(Col(g, ColumnKind::Quantity), 1).toInt(), 0);
+        EXPECT_EQ(g->CustomData(Col(g, ColumnKind::Length), 1).toInt(), 0);
+        EXPECT_EQ(g->Cell(Col(g, ColumnKind::Material), 1), "");
         EXPECT_TRUE(g->isEnabled());
     }
-    EXPECT_EQ(PartsGrid()->CustomData(Col(PartsGrid(), Kind::Comment), 1).toString(), "N");
+    EXPECT_EQ(PartsGrid()->CustomData(Col(PartsGrid(), ColumnKind::Comment), 1).toString(), "N");
     EXPECT_EQ(Panels()->RecordCount(), 1);
     EXPECT_FALSE(DataModule2->PanelsModified || DataModule2->PartsModified);
     // The empty plan is there now.
@@ -125,8 +125,8 @@ TEST_F(ListsTest, LengthsAreStoredInHundredthsFromTheEntryUnits)
 {
     SettingsForm->DataEntryUnits = "in";
     TCellGrid *g = PanelsGrid();
-    const int length = Col(g, Kind::Length);
-    const int width = Col(g, Kind::Width);
+    const int length = Col(g, ColumnKind::Length);
+    const int width = Col(g, ColumnKind::Width);
     Commit(g, length, 1, "10");
     Commit(g, width, 1, "300mm");
     EXPECT_EQ(Whole(Panels(), 1, "LENGTH_"), 25400);
@@ -158,7 +158,7 @@ TEST_P(Quantities, UnlimitedOnlyInThePanelList)
     const QuantityCase &c = GetParam();
     TCellGrid *g = c.Panels ? PanelsGrid() : PartsGrid();
     TDbaseTable *t = c.Panels ? Panels() : Parts();
-    const int col = Col(g, Kind::Quantity);
+    const int col = Col(g, ColumnKind::Quantity);
     Commit(g, col, 1, "4");
     Commit(g, col, 1, c.Typed);
     EXPECT_EQ(Whole(t, 1, "QUANTITY"), c.Stored);
@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListsTest, ARefusedLengthKeepsRecordAndCell)
 {
     TCellGrid *g = PanelsGrid();
-    const int col = Col(g, Kind::Length);
+    const int col = Col(g, ColumnKind::Length);
     Commit(g, col, 1, "1000");
     const QString shown = g->Cell(col, 1);
     Commit(g, col, 1, "12 x");
@@ -193,7 +193,7 @@ TEST_F(ListsTest, ARefusedLengthKeepsRecordAndCell)
 TEST_F(ListsTest, TextsLoseHashesAndLineBreaksAndStayWithinTheirField)
 {
     TCellGrid *g = PanelsGrid();
-    const int comment = Col(g, Kind::Comment);
+    const int comment = Col(g, ColumnKind::Comment);
     Commit(g, comment, 1, "a#b\nc");
     EXPECT_EQ(Field(Panels(), 1, "COMMENT"), "a b c");
     EXPECT_EQ(g->Cell(comment, 1), "a b c");
@@ -205,7 +205,7 @@ TEST_F(ListsTest, TextsLoseHashesAndLineBreaksAndStayWithinTheirField)
     Form1->PanelsGridGetEditControl(comment, 1, control);
     EXPECT_EQ(control.MaxLength, 100);
     TEditControl material;
-    Form1->PanelsGridGetEditControl(Col(g, Kind::Material), 1, material);
+    Form1->PanelsGridGetEditControl(Col(g, ColumnKind::Material), 1, material);
     EXPECT_EQ(material.Kind, TEditorKind::DropDown);
     EXPECT_EQ(material.MaxLength, 50);
 }
@@ -214,7 +214,7 @@ TEST_F(ListsTest, MaterialNamesAreDistinctWithoutRegardToCase)
 {
     SetPanels({{1, 1, 1, "Oak", ""}, {1, 1, 1, "OAK", ""}, {1, 1, 1, "", ""}, {1, 1, 1, "Pine", ""}});
     EXPECT_EQ(Form1->MaterialNames, (QStringList{"Oak", "", "Pine"}));
-    Commit(PanelsGrid(), Col(PanelsGrid(), Kind::Material), RowOf(PanelsGrid(), 4), "Birch");
+    Commit(PanelsGrid(), Col(PanelsGrid(), ColumnKind::Material), RowOf(PanelsGrid(), 4), "Birch");
     EXPECT_EQ(Form1->MaterialNames, (QStringList{"Oak", "", "Birch"}));
 }
 
@@ -222,7 +222,7 @@ TEST_F(ListsTest, TheTurnCheckBoxStoresYesOrNoButNotWhileClosing)
 {
     SetParts({{1, 100, 100, "PAL", ""}});
     TCellGrid *g = PartsGrid();
-    const int turn = Col(g, Kind::Comment);
+    const int turn = Col(g, ColumnKind::Comment);
     ASSERT_TRUE(g->Column(turn).CheckBox);
     g->SetChecked(turn, 1, true);
     g->OnCheckBoxChanged(turn, 1);
@@ -243,7 +243,7 @@ TEST_F(ListsTest, CheckAllOnABlankListStoresYesAndMarksItChanged)
 {
     Form1->Selecteazatoate1Click();
     EXPECT_EQ(Field(Parts(), 1, "ALLOWTURN"), "Y");
-    EXPECT_TRUE(PartsGrid()->Checked(Col(PartsGrid(), Kind::Comment), 1));
+    EXPECT_TRUE(PartsGrid()->Checked(Col(PartsGrid(), ColumnKind::Comment), 1));
     EXPECT_TRUE(DataModule2->PartsModified);
     Form1->Deselecteazatoate1Click();
     EXPECT_EQ(Field(Parts(), 1, "ALLOWTURN"), "N");
@@ -252,10 +252,10 @@ TEST_F(ListsTest, CheckAllOnABlankListStoresYesAndMarksItChanged)
 TEST_F(ListsTest, ThePartsCounterAddsTheQuantitiesThatHaveData)
 {
     SetParts({{2, 100, 100, "", ""}, {5, 100, 100, "", ""}, {1, 100, 100, "", ""}});
-    PartsGrid()->SetCustomData(Col(PartsGrid(), Kind::Quantity), 3, QVariant());
+    PartsGrid()->SetCustomData(Col(PartsGrid(), ColumnKind::Quantity), 3, QVariant());
     Form1->UpdatePartsCounter();
     EXPECT_EQ(Form1->Label1->text(), "7 Parts");
-    Commit(PartsGrid(), Col(PartsGrid(), Kind::Quantity), 1, "10");
+    Commit(PartsGrid(), Col(PartsGrid(), ColumnKind::Quantity), 1, "10");
     EXPECT_EQ(Form1->Label1->text(), "15 Parts");
 }
 
@@ -265,9 +265,9 @@ TEST_F(ListsTest, ANewPartListTakesTheSelectedPanelsMaterial)
     PanelsGrid()->SetRow(RowOf(PanelsGrid(), 2));
     Form1->MenuItem1Click();
     EXPECT_EQ(Field(Parts(), 1, "MATERIAL"), "Glass");
-    EXPECT_EQ(PartsGrid()->Cell(Col(PartsGrid(), Kind::Material), 1), "Glass");
+    EXPECT_EQ(PartsGrid()->Cell(Col(PartsGrid(), ColumnKind::Material), 1), "Glass");
     // Once the part has a size, entering changes nothing.
-    Commit(PartsGrid(), Col(PartsGrid(), Kind::Length), 1, "100");
+    Commit(PartsGrid(), Col(PartsGrid(), ColumnKind::Length), 1, "100");
     PanelsGrid()->SetRow(RowOf(PanelsGrid(), 1));
     Form1->PartsGridEnter();
     EXPECT_EQ(Field(Parts(), 1, "MATERIAL"), "Glass");
@@ -280,7 +280,7 @@ TEST_F(ListsTest, LengthsSortByTheStoredHundredthsAcrossUnits)
 {
     SetPanels({{1, 100000, 1, "", ""}, {1, 5080, 1, "", ""}, {1, 300, 1, "", ""}});
     TCellGrid *g = PanelsGrid();
-    const int col = Col(g, Kind::Length);
+    const int col = Col(g, ColumnKind::Length);
     // 2 inches as an inch cell shows them, among millimetre texts.
     g->SetCell(col, RowOf(g, 2), "2");
     g->SortBy(col, true);
@@ -298,7 +298,7 @@ TEST_F(ListsTest, UntickedTurnCellsSortFirst)
 {
     SetParts({{1, 1, 1, "", "", true}, {1, 1, 1, "", "", false}, {1, 1, 1, "", "", true}});
     TCellGrid *g = PartsGrid();
-    const int turn = Col(g, Kind::Comment);
+    const int turn = Col(g, ColumnKind::Comment);
     g->SortBy(turn, true);
     EXPECT_FALSE(g->Checked(turn, 1));
     EXPECT_TRUE(g->Checked(turn, 2) && g->Checked(turn, 3));
@@ -313,7 +313,7 @@ TEST_F(ListsTest, UntickedTurnCellsSortFirst)
 TEST_F(ListsTest, TheModifiedFlagLivesUntilTheListIsWrittenOrDropped)
 {
     TCellGrid *g = PanelsGrid();
-    Commit(g, Col(g, Kind::Quantity), 1, "3");
+    Commit(g, Col(g, ColumnKind::Quantity), 1, "3");
     ASSERT_TRUE(DataModule2->PanelsModified);
 
     // Cancel drops the changes: nothing is written.
@@ -325,7 +325,7 @@ TEST_F(ListsTest, TheModifiedFlagLivesUntilTheListIsWrittenOrDropped)
     EXPECT_EQ(Whole(Panels(), 1, "QUANTITY"), 0);
 
     // OK writes them into the job folder.
-    Commit(g, Col(g, Kind::Quantity), 1, "5");
+    Commit(g, Col(g, ColumnKind::Quantity), 1, "5");
     Answers.Queue(TDialogAnswer::Press(mrOK));
     Form1->Listanoua1Click();
     EXPECT_EQ(Asked().size(), 1);
@@ -336,7 +336,7 @@ TEST_F(ListsTest, TheModifiedFlagLivesUntilTheListIsWrittenOrDropped)
     EXPECT_TRUE(Asked().isEmpty());
 
     // While a job is being deleted nothing is asked.
-    Commit(g, Col(g, Kind::Quantity), 1, "6");
+    Commit(g, Col(g, ColumnKind::Quantity), 1, "6");
     Form1->DeletingJob = true;
     Form1->Listanoua1Click();
     Form1->DeletingJob = false;
@@ -344,7 +344,7 @@ TEST_F(ListsTest, TheModifiedFlagLivesUntilTheListIsWrittenOrDropped)
     EXPECT_FALSE(DataModule2->PanelsModified);
 
     // Save writes and clears; the button goes off.
-    Commit(g, Col(g, Kind::Quantity), 1, "8");
+    Commit(g, Col(g, ColumnKind::Quantity), 1, "8");
     EXPECT_TRUE(Form1->SpeedButton18->isEnabled());
     Form1->Salveaza1Click();
     EXPECT_FALSE(DataModule2->PanelsModified);
@@ -354,7 +354,7 @@ TEST_F(ListsTest, TheModifiedFlagLivesUntilTheListIsWrittenOrDropped)
 
 TEST_F(ListsTest, AFailedWriteIsReportedAndKeepsTheFlagAndTheList)
 {
-    Commit(PanelsGrid(), Col(PanelsGrid(), Kind::Quantity), 1, "3");
+    Commit(PanelsGrid(), Col(PanelsGrid(), ColumnKind::Quantity), 1, "3");
     // The job folder's place is taken by a file.
     ASSERT_TRUE(QDir(JobFolder(1)).removeRecursively());
     Write(JobFolder(1), "not a folder");
@@ -376,7 +376,7 @@ TEST_F(ListsTest, AFailedWriteIsReportedAndKeepsTheFlagAndTheList)
 
 TEST_F(ListsTest, ClosingAListOffersToSaveAndLeavesItClosed)
 {
-    Commit(PartsGrid(), Col(PartsGrid(), Kind::Quantity), 1, "2");
+    Commit(PartsGrid(), Col(PartsGrid(), ColumnKind::Quantity), 1, "2");
     Answers.Queue(TDialogAnswer::Press(mrOK));
     Form1->MenuItem4Click();
     EXPECT_EQ(Asked(), QStringList{"Save changes to Parts list?"});
@@ -416,7 +416,7 @@ TEST_P(KeyFilter, JudgesEachCharacterByColumnKind)
     const KeyCase &c = GetParam();
     TGridEditing editing;
     editing.QuantityKeys = c.Keys;
-    editing.ListTextKinds = {Kind::Material, Kind::Comment};
+    editing.ListTextKinds = {ColumnKind::Material, ColumnKind::Comment};
     QChar key = c.Key;
     QString text = c.Before;
     FilterGridKey(c.Kind, editing, key, text);
@@ -427,21 +427,21 @@ TEST_P(KeyFilter, JudgesEachCharacterByColumnKind)
 INSTANTIATE_TEST_SUITE_P(
     Grids, KeyFilter,
     ::testing::Values(
-        KeyCase{"PanelUFillsInUnlimited", TQuantityKeys::DigitsOrUnlimited, Kind::Quantity, 'u', "12", false, "unlimited"},
-        KeyCase{"PanelLetterAfterUnlimited", TQuantityKeys::DigitsOrUnlimited, Kind::Quantity, 'x', "unlimited", false,
+        KeyCase{"PanelUFillsInUnlimited", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, 'u', "12", false, "unlimited"},
+        KeyCase{"PanelLetterAfterUnlimited", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, 'x', "unlimited", false,
                 "unlimited"},
-        KeyCase{"PanelLetterTurnsANumberToZero", TQuantityKeys::DigitsOrUnlimited, Kind::Quantity, 'x', "12", false, "0"},
-        KeyCase{"PanelDigit", TQuantityKeys::DigitsOrUnlimited, Kind::Quantity, '7', "12", true, "12"},
-        KeyCase{"PartLetterKeepsTheNumber", TQuantityKeys::Digits, Kind::Quantity, 'x', "12", false, "12"},
-        KeyCase{"PartLetterIntoEmpty", TQuantityKeys::Digits, Kind::Quantity, 'x', "", false, "0"},
-        KeyCase{"PartMinus", TQuantityKeys::Digits, Kind::Quantity, '-', "", false, "0"},
-        KeyCase{"StockMinus", TQuantityKeys::DigitsOrMinus, Kind::Quantity, '-', "", true, ""},
-        KeyCase{"LengthInchMark", TQuantityKeys::Digits, Kind::Length, '"', "12", true, "12"},
-        KeyCase{"LengthUnit", TQuantityKeys::Digits, Kind::Width, 'm', "12", true, "12"},
-        KeyCase{"LengthLetter", TQuantityKeys::Digits, Kind::Length, 'x', "12", false, "12"},
-        KeyCase{"CommentHash", TQuantityKeys::Digits, Kind::Comment, '#', "a", false, "a"},
-        KeyCase{"CommentLetter", TQuantityKeys::Digits, Kind::Comment, 'x', "a", true, "a"},
-        KeyCase{"MaterialHash", TQuantityKeys::Digits, Kind::Material, '#', "", false, ""}));
+        KeyCase{"PanelLetterTurnsANumberToZero", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, 'x', "12", false, "0"},
+        KeyCase{"PanelDigit", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, '7', "12", true, "12"},
+        KeyCase{"PartLetterKeepsTheNumber", TQuantityKeys::Digits, ColumnKind::Quantity, 'x', "12", false, "12"},
+        KeyCase{"PartLetterIntoEmpty", TQuantityKeys::Digits, ColumnKind::Quantity, 'x', "", false, "0"},
+        KeyCase{"PartMinus", TQuantityKeys::Digits, ColumnKind::Quantity, '-', "", false, "0"},
+        KeyCase{"StockMinus", TQuantityKeys::DigitsOrMinus, ColumnKind::Quantity, '-', "", true, ""},
+        KeyCase{"LengthInchMark", TQuantityKeys::Digits, ColumnKind::Length, '"', "12", true, "12"},
+        KeyCase{"LengthUnit", TQuantityKeys::Digits, ColumnKind::Width, 'm', "12", true, "12"},
+        KeyCase{"LengthLetter", TQuantityKeys::Digits, ColumnKind::Length, 'x', "12", false, "12"},
+        KeyCase{"CommentHash", TQuantityKeys::Digits, ColumnKind::Comment, '#', "a", false, "a"},
+        KeyCase{"CommentLetter", TQuantityKeys::Digits, ColumnKind::Comment, 'x', "a", true, "a"},
+        KeyCase{"MaterialHash", TQuantityKeys::Digits, ColumnKind::Material, '#', "", false, ""}));
 
 TEST_F(ListsTest, TypingIntoTheGridGoesThroughTheFilterAndTheWriteBack)
 {
@@ -455,16 +455,16 @@ TEST_F(ListsTest, TypingIntoTheGridGoesThroughTheFilterAndTheWriteBack)
     };
     QApplication::setActiveWindow(Form1);
     g->setFocus();
-    g->SetCurrentCell(Col(g, Kind::Quantity), 1);
+    g->SetCurrentCell(Col(g, ColumnKind::Quantity), 1);
     QTest::keyClick(g, 'u');
     ASSERT_TRUE(g->Editing());
     EXPECT_EQ(g->EditorText(), "unlimited");
     QTest::keyClick(editor(), Qt::Key_Return);
     EXPECT_FALSE(g->Editing());
     EXPECT_EQ(Whole(Panels(), 1, "QUANTITY"), 9999999);
-    EXPECT_EQ(g->DrawState(Col(g, Kind::Quantity), 1).Text, "unlimited");
+    EXPECT_EQ(g->DrawState(Col(g, ColumnKind::Quantity), 1).Text, "unlimited");
 
-    g->SetCurrentCell(Col(g, Kind::Comment), 1);
+    g->SetCurrentCell(Col(g, ColumnKind::Comment), 1);
     QTest::keyClick(g, 'a');
     QTest::keyClicks(editor(), "#b");
     EXPECT_EQ(g->EditorText(), "ab");
@@ -475,14 +475,14 @@ TEST_F(ListsTest, TypingIntoTheGridGoesThroughTheFilterAndTheWriteBack)
 TEST_F(ListsTest, LeavingOrClearingALengthShowsItNormalised)
 {
     TCellGrid *g = PanelsGrid();
-    const int col = Col(g, Kind::Length);
+    const int col = Col(g, ColumnKind::Length);
     Commit(g, col, 1, "1500");
     g->SetCell(col, 1, "typed");
     g->SetCurrentCell(col, 1);
     g->SetCurrentCell(1, 1);
     EXPECT_EQ(g->Cell(col, 1), FormatLength(150000.0f));
 
-    const int qty = Col(g, Kind::Quantity);
+    const int qty = Col(g, ColumnKind::Quantity);
     Commit(g, qty, 1, "4");
     g->ClearCell(qty, 1);
     g->ClearCell(col, 1);
@@ -490,7 +490,7 @@ TEST_F(ListsTest, LeavingOrClearingALengthShowsItNormalised)
     EXPECT_EQ(g->Cell(col, 1), FormatLength(0.0f));
     EXPECT_EQ(Whole(Panels(), 1, "QUANTITY"), 0);
     EXPECT_EQ(Whole(Panels(), 1, "LENGTH_"), 0);
-    g->ClearCell(Col(g, Kind::Material), 1);
+    g->ClearCell(Col(g, ColumnKind::Material), 1);
     EXPECT_EQ(Field(Panels(), 1, "MATERIAL"), "");
 }
 
@@ -506,7 +506,7 @@ TEST_F(ListsTest, EnterInTheLastCellAddsARowOnlyForAFinishedRow)
     EXPECT_EQ(g->Col(), 1);
     EXPECT_EQ(Parts()->RecordCount(), 1);
 
-    Commit(g, Col(g, Kind::Length), 1, "700");
+    Commit(g, Col(g, ColumnKind::Length), 1, "700");
     g->SetCurrentCell(last, 1);
     key = Qt::Key_Tab;
     g->OnKeyDown(key, {});
@@ -551,27 +551,27 @@ TEST_F(ListsTest, DrawStatesFlagMissingValuesAndMaterials)
     SetPanels({{0, 1000, 0, "NoSuchMaterial", ""}, {9999999, 1000, 500, "", ""}});
     TCellGrid *g = PanelsGrid();
     const int r1 = RowOf(g, 1), r2 = RowOf(g, 2);
-    const TDrawState qty = g->DrawState(Col(g, Kind::Quantity), r1);
+    const TDrawState qty = g->DrawState(Col(g, ColumnKind::Quantity), r1);
     EXPECT_EQ(qty.FontColor, QColor(255, 0, 0));
     EXPECT_EQ(qty.Hint, LangForm->MissingQty);
-    EXPECT_EQ(g->DrawState(Col(g, Kind::Width), r1).Hint, LangForm->MissingWidth);
-    EXPECT_EQ(g->DrawState(Col(g, Kind::Length), r1).Hint, "");
-    const TDrawState material = g->DrawState(Col(g, Kind::Material), r1);
+    EXPECT_EQ(g->DrawState(Col(g, ColumnKind::Width), r1).Hint, LangForm->MissingWidth);
+    EXPECT_EQ(g->DrawState(Col(g, ColumnKind::Length), r1).Hint, "");
+    const TDrawState material = g->DrawState(Col(g, ColumnKind::Material), r1);
     EXPECT_EQ(material.FontColor, QColor(0, 0, 255));
     EXPECT_EQ(material.Hint, LangForm->MissingMaterialFromList);
-    EXPECT_EQ(g->DrawState(Col(g, Kind::Material), r2).Hint, ""); // empty is not flagged here
-    EXPECT_EQ(g->DrawState(Col(g, Kind::Quantity), r2).Text, "unlimited");
-    EXPECT_EQ(g->DrawState(Col(g, Kind::Quantity), 0).Text, g->Cell(Col(g, Kind::Quantity), 0));
+    EXPECT_EQ(g->DrawState(Col(g, ColumnKind::Material), r2).Hint, ""); // empty is not flagged here
+    EXPECT_EQ(g->DrawState(Col(g, ColumnKind::Quantity), r2).Text, "unlimited");
+    EXPECT_EQ(g->DrawState(Col(g, ColumnKind::Quantity), 0).Text, g->Cell(Col(g, ColumnKind::Quantity), 0));
 
     SetParts({{1, 100, 100, "Glass", ""}, {1, 100, 100, "", ""}});
     TCellGrid *p = PartsGrid();
-    const int m = Col(p, Kind::Material);
+    const int m = Col(p, ColumnKind::Material);
     EXPECT_EQ(p->DrawState(m, RowOf(p, 1)).Hint, LangForm->MissingMaterial);
     EXPECT_EQ(p->DrawState(m, RowOf(p, 2)).Hint, ""); // the panel list has an empty material
     Form1->OpeningJob = true;
     EXPECT_EQ(p->DrawState(m, RowOf(p, 1)).Hint, "");
     Form1->OpeningJob = false;
-    EXPECT_EQ(p->DrawState(Col(p, Kind::Comment), 1).Text, "");
+    EXPECT_EQ(p->DrawState(Col(p, ColumnKind::Comment), 1).Text, "");
 }
 
 TEST_F(ListsTest, TheWheelScrollsOneRowAndLeavesTheCurrentCell)

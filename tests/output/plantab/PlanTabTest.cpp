@@ -182,11 +182,11 @@ TEST_F(PlanTabTest, WithoutAPlanTheThreeGridsShowOneRowNumberedOne)
         ASSERT_EQ(grid->RowCount(), 2);
         EXPECT_EQ(grid->Cell(0, 1), "1");
         EXPECT_EQ(grid->CustomData(0, 1).toInt(), 1);
-        for (int kind : {kQuantity, kLength, kWidth}) {
+        for (int kind : {ColumnKind::Quantity, ColumnKind::Length, ColumnKind::Width}) {
             EXPECT_EQ(grid->Cell(KindColumn(*grid, kind), 1), "0");
             EXPECT_EQ(grid->CustomData(KindColumn(*grid, kind), 1).toInt(), 0);
         }
-        EXPECT_EQ(grid->Cell(KindColumn(*grid, kComment), 1), "");
+        EXPECT_EQ(grid->Cell(KindColumn(*grid, ColumnKind::Comment), 1), "");
     }
 }
 
@@ -203,19 +203,19 @@ TEST_F(PlanTabTest, PartsAreGroupedByNumberWithTheirCountTimesTheRepeatCount)
     TCellGrid *panel = Form1->StringGrid5;
     EXPECT_EQ(panel->RowCount(), 2);
     EXPECT_EQ(panel->Cell(0, 1), "1");
-    EXPECT_EQ(panel->Cell(KindColumn(*panel, kQuantity), 1), "3");
-    EXPECT_EQ(panel->CustomData(KindColumn(*panel, kLength), 1).toInt(), 280000);
-    EXPECT_EQ(panel->Cell(KindColumn(*panel, kWidth), 1), FormatLength(207000));
-    EXPECT_EQ(panel->Cell(KindColumn(*panel, kComment), 1), "first sheet");
+    EXPECT_EQ(panel->Cell(KindColumn(*panel, ColumnKind::Quantity), 1), "3");
+    EXPECT_EQ(panel->CustomData(KindColumn(*panel, ColumnKind::Length), 1).toInt(), 280000);
+    EXPECT_EQ(panel->Cell(KindColumn(*panel, ColumnKind::Width), 1), FormatLength(207000));
+    EXPECT_EQ(panel->Cell(KindColumn(*panel, ColumnKind::Comment), 1), "first sheet");
 
     // Sorted by part number; sizes and comment of the first piece.
     TCellGrid *parts = Form1->StringGrid6;
     EXPECT_EQ(Column(parts, 0), QStringList({"2", "7"}));
-    EXPECT_EQ(Column(parts, KindColumn(*parts, kQuantity)), QStringList({"3", "12"}));
-    EXPECT_EQ(parts->CustomData(KindColumn(*parts, kQuantity), 2).toInt(), 12);
-    EXPECT_EQ(parts->CustomData(KindColumn(*parts, kLength), 2).toInt(), 50000);
-    EXPECT_EQ(parts->Cell(KindColumn(*parts, kWidth), 2), FormatLength(30000));
-    EXPECT_EQ(Column(parts, KindColumn(*parts, kComment)), QStringList({"shelf", "door"}));
+    EXPECT_EQ(Column(parts, KindColumn(*parts, ColumnKind::Quantity)), QStringList({"3", "12"}));
+    EXPECT_EQ(parts->CustomData(KindColumn(*parts, ColumnKind::Quantity), 2).toInt(), 12);
+    EXPECT_EQ(parts->CustomData(KindColumn(*parts, ColumnKind::Length), 2).toInt(), 50000);
+    EXPECT_EQ(parts->Cell(KindColumn(*parts, ColumnKind::Width), 2), FormatLength(30000));
+    EXPECT_EQ(Column(parts, KindColumn(*parts, ColumnKind::Comment)), QStringList({"shelf", "door"}));
 
     // No usable offcut: one empty row.
     EXPECT_EQ(Form1->StringGrid3->RowCount(), 2);
@@ -240,11 +240,11 @@ TEST_F(PlanTabTest, OffcutTotalsGroupByExactSizeAndMaterialAndNumberEveryOffcut)
     Form1->FillOffcutTotals();
     TCellGrid *totals = Form1->StringGrid4;
     EXPECT_EQ(Column(totals, 0), QStringList({"R1", "R2", "R3"}));
-    EXPECT_EQ(Column(totals, KindColumn(*totals, kQuantity)), QStringList({"5", "2", "1"}));
-    EXPECT_EQ(Column(totals, KindColumn(*totals, kMaterial)), QStringList({"MDF", "MDF", "mdf"}));
-    EXPECT_EQ(totals->CustomData(KindColumn(*totals, kLength), 2).toInt(), 30000);
-    EXPECT_EQ(totals->CustomData(KindColumn(*totals, kWidth), 2).toInt(), 50000);
-    EXPECT_EQ(Column(totals, KindColumn(*totals, kComment)), QStringList({"Offcut", "Offcut", "Offcut"}));
+    EXPECT_EQ(Column(totals, KindColumn(*totals, ColumnKind::Quantity)), QStringList({"5", "2", "1"}));
+    EXPECT_EQ(Column(totals, KindColumn(*totals, ColumnKind::Material)), QStringList({"MDF", "MDF", "mdf"}));
+    EXPECT_EQ(totals->CustomData(KindColumn(*totals, ColumnKind::Length), 2).toInt(), 30000);
+    EXPECT_EQ(totals->CustomData(KindColumn(*totals, ColumnKind::Width), 2).toInt(), 50000);
+    EXPECT_EQ(Column(totals, KindColumn(*totals, ColumnKind::Comment)), QStringList({"Offcut", "Offcut", "Offcut"}));
     const std::vector<int> numbers = {a1.OffcutNumber, a2.OffcutNumber, turned.OffcutNumber, scrap.OffcutNumber,
                                       excluded.OffcutNumber, b1.OffcutNumber, c1.OffcutNumber};
     EXPECT_EQ(numbers, std::vector<int>({1, 1, 2, 0, 0, 1, 3}));
@@ -255,8 +255,8 @@ TEST_F(PlanTabTest, OffcutTotalsGroupByExactSizeAndMaterialAndNumberEveryOffcut)
     TCellGrid *offcuts = Form1->StringGrid3;
     EXPECT_EQ(Column(offcuts, 0), QStringList({"R1", "R2"}));
     EXPECT_EQ(offcuts->CustomData(0, 2).toInt(), 2);
-    EXPECT_EQ(Column(offcuts, KindColumn(*offcuts, kQuantity)), QStringList({"4", "2"}));
-    EXPECT_EQ(Column(offcuts, KindColumn(*offcuts, kComment)), QStringList({"Offcut", "Offcut"}));
+    EXPECT_EQ(Column(offcuts, KindColumn(*offcuts, ColumnKind::Quantity)), QStringList({"4", "2"}));
+    EXPECT_EQ(Column(offcuts, KindColumn(*offcuts, ColumnKind::Comment)), QStringList({"Offcut", "Offcut"}));
 }
 
 TEST_F(PlanTabTest, ALargerMinimumOffcutListsFewerOffcutsWhileTheDrawingKeepsTheLayoutsOwn)
@@ -304,7 +304,7 @@ TEST_F(PlanTabTest, CommentEditsGoIntoTheLayoutAndMarkThePlanAsChanged)
     layout.FreeRects[1]->OffcutNumber = 1; // an excluded rectangle is never given a comment
 
     TCellGrid *parts = Form1->StringGrid6;
-    const int comment = KindColumn(*parts, kComment);
+    const int comment = KindColumn(*parts, ColumnKind::Comment);
     ASSERT_EQ(Column(parts, 0), QStringList({"3", "7"}));
     EXPECT_EQ(HeaderHint(parts, comment), "");
     Type(parts, comment, 2, "edge");
@@ -334,7 +334,7 @@ TEST_F(PlanTabTest, CommentEditsGoIntoTheLayoutAndMarkThePlanAsChanged)
     PastePlainText(parts, comment, 1, "pasted");
     EXPECT_EQ(layout.Parts[1]->Comment, "pasted");
     EXPECT_EQ(parts->Cell(comment, 1), "pasted");
-    const int length = KindColumn(*parts, kLength);
+    const int length = KindColumn(*parts, ColumnKind::Length);
     const QString before = parts->Cell(length, 1);
     PastePlainText(parts, length, 1, "123");
     EXPECT_EQ(parts->Cell(length, 1), before);
@@ -358,7 +358,7 @@ TEST_F(PlanTabTest, AnEditWithoutAPlanOrANumberEmptiesTheCell)
 {
     Form1->FillPlanGrids();
     TCellGrid *panel = Form1->StringGrid5;
-    const int comment = KindColumn(*panel, kComment);
+    const int comment = KindColumn(*panel, ColumnKind::Comment);
     Type(panel, comment, 1, "lost");
     EXPECT_EQ(panel->Cell(comment, 1), "");
     EXPECT_FALSE(Form1->PlanModified || Form1->PlanCommentsChanged);
@@ -387,8 +387,8 @@ TEST_F(PlanTabTest, SortingComparesTheCustomValuesAsNumbers)
     EXPECT_EQ(Column(offcuts, 0), QStringList({"R9", "R10", "R100"}));
 
     TCellGrid *parts = Form1->StringGrid2;
-    const int remaining = KindColumn(*parts, kRemaining);
-    const int material = KindColumn(*parts, kMaterial);
+    const int remaining = KindColumn(*parts, ColumnKind::Remaining);
+    const int material = KindColumn(*parts, ColumnKind::Material);
     parts->SetRowCount(3);
     SetNumber(*parts, remaining, 1, 10);
     SetNumber(*parts, remaining, 2, 9);
@@ -401,7 +401,7 @@ TEST_F(PlanTabTest, SortingComparesTheCustomValuesAsNumbers)
 
     // Lengths by their hundredths of a millimetre, not by their text.
     TCellGrid *totals = Form1->StringGrid4;
-    const int length = KindColumn(*totals, kLength);
+    const int length = KindColumn(*totals, ColumnKind::Length);
     totals->SetRowCount(3);
     totals->Set(length, 1, "b", 100000);
     totals->Set(length, 2, "a", 90000);
@@ -506,7 +506,7 @@ TEST_F(PlanTabTest, NavigationEndsAtTheLastLayoutWithParts)
     Form1->SpeedButton18Click();
     EXPECT_EQ(Form1->CurrentLayout, 1);
     EXPECT_EQ(NavigationStates(), std::vector<bool>({true, true, false, false}));
-    EXPECT_EQ(Form1->StringGrid5->Cell(KindColumn(*Form1->StringGrid5, kQuantity), 1), "2");
+    EXPECT_EQ(Form1->StringGrid5->Cell(KindColumn(*Form1->StringGrid5, ColumnKind::Quantity), 1), "2");
 }
 
 TEST_F(PlanTabTest, ViewingThePlanShowsItsTab)
@@ -523,26 +523,26 @@ TEST_F(PlanTabTest, TotalsShowUnlimitedQuantitiesAndFlagWhatIsMissing)
     const QColor red(255, 0, 0);
     TCellGrid *panels = Form1->StringGrid1;
     panels->SetRowCount(2);
-    SetNumber(*panels, KindColumn(*panels, kQuantity), 1, 9999999);
-    SetNumber(*panels, KindColumn(*panels, kUsed), 1, 0);
-    SetNumber(*panels, KindColumn(*panels, kRemaining), 1, 9999999 - 3);
-    EXPECT_EQ(panels->DrawState(KindColumn(*panels, kQuantity), 1).Text, "unlimited");
-    EXPECT_EQ(panels->DrawState(KindColumn(*panels, kRemaining), 1).Text, "unlimited");
-    EXPECT_EQ(panels->DrawState(KindColumn(*panels, kUsed), 1).FontColor, red);
+    SetNumber(*panels, KindColumn(*panels, ColumnKind::Quantity), 1, 9999999);
+    SetNumber(*panels, KindColumn(*panels, ColumnKind::Used), 1, 0);
+    SetNumber(*panels, KindColumn(*panels, ColumnKind::Remaining), 1, 9999999 - 3);
+    EXPECT_EQ(panels->DrawState(KindColumn(*panels, ColumnKind::Quantity), 1).Text, "unlimited");
+    EXPECT_EQ(panels->DrawState(KindColumn(*panels, ColumnKind::Remaining), 1).Text, "unlimited");
+    EXPECT_EQ(panels->DrawState(KindColumn(*panels, ColumnKind::Used), 1).FontColor, red);
 
     TCellGrid *parts = Form1->StringGrid2;
     parts->SetRowCount(3);
-    SetNumber(*parts, KindColumn(*parts, kRemaining), 1, 2);
-    SetNumber(*parts, KindColumn(*parts, kRemaining), 2, 0);
-    SetNumber(*parts, KindColumn(*parts, kUsed), 2, 4);
-    EXPECT_EQ(parts->DrawState(KindColumn(*parts, kRemaining), 1).FontColor, red);
-    EXPECT_NE(parts->DrawState(KindColumn(*parts, kRemaining), 2).FontColor, red);
-    EXPECT_NE(parts->DrawState(KindColumn(*parts, kUsed), 2).FontColor, red);
+    SetNumber(*parts, KindColumn(*parts, ColumnKind::Remaining), 1, 2);
+    SetNumber(*parts, KindColumn(*parts, ColumnKind::Remaining), 2, 0);
+    SetNumber(*parts, KindColumn(*parts, ColumnKind::Used), 2, 4);
+    EXPECT_EQ(parts->DrawState(KindColumn(*parts, ColumnKind::Remaining), 1).FontColor, red);
+    EXPECT_NE(parts->DrawState(KindColumn(*parts, ColumnKind::Remaining), 2).FontColor, red);
+    EXPECT_NE(parts->DrawState(KindColumn(*parts, ColumnKind::Used), 2).FontColor, red);
 
     TCellGrid *offcuts = Form1->StringGrid4;
     offcuts->SetRowCount(2);
-    offcuts->Set(KindColumn(*offcuts, kLength), 1, "typed", 50000);
-    EXPECT_EQ(offcuts->DrawState(KindColumn(*offcuts, kLength), 1).Text, FormatLength(50000));
+    offcuts->Set(KindColumn(*offcuts, ColumnKind::Length), 1, "typed", 50000);
+    EXPECT_EQ(offcuts->DrawState(KindColumn(*offcuts, ColumnKind::Length), 1).Text, FormatLength(50000));
 }
 
 TEST_F(PlanTabTest, EnteringATotalsGridMakesItActiveAndRestoresTheOthersColour)
