@@ -111,6 +111,9 @@ public:
     void IndexRequests(bool on) { UseIndex = on; }
     // Merge passes pair only the free rectangles that qualify for them.
     void LeanMerges(bool on) { LeanMerge = on; }
+    // The strip choice scores both directions of a free rectangle in one
+    // pass over the requests (the same scores).
+    void PairedStripScores(bool on) { PairedScores = on; }
 
     // --- usage figures in percent of the usable area ---
     float UsedAreaPercent() const;
@@ -150,6 +153,7 @@ private:
     bool LeanFills = false;
     bool UseIndex = false;
     bool LeanMerge = false;
+    bool PairedScores = false;
     std::vector<TCutSubPanel *> MergeScratch; // reused by every merge pass
     std::unique_ptr<TRequestIndex> IndexStore; // kept from call to call
     TRequestIndex *Index = nullptr;            // in step with the requests of the call under way

@@ -71,16 +71,169 @@ float TCutSubPanel::FillAlongWidth(TQueryList &requests, int32_t &extentX, int32
     return Fill(false, requests, extentX, extentY, threshold, rotate, evalOnly, parts);
 }
 
-// One body for both directions: `along` is the extent the strip runs
-// along, `across` the other one. A request's size along the strip is its
-// Length for a row and its Width for a column; turned, the other one.
+namespace {
+
+// The scan of the requests by one strip fill in one direction: `along` is
+// the extent the strip runs along, `across` the other one. A request's size
+// along the strip is its Length for a row and its Width for a column;
+// turned, the other one.
+struct TStripScan {
+    bool AlongLength;
+    int32_t Along, Across;
+    int64_t K, Room;
+    int32_t Threshold;
+    bool Rotate;
+    // A lean fill skips work whose outcome is known (see TFillNotes::Lean).
+    bool Lean;
+    TThresholdRange *Range;
+
+    int64_t Best = 1; // covered extent in hundredths of a millimetre
+    TQueryItem *Chosen = nullptr;
+    size_t ChosenAt = 0;
+    int64_t Count = 0;
+    bool Turned = false;
+    // The stop test depends on best alone: a lean fill makes it again only
+    // when best has changed (an unchanged best gives the same outcome,
+    // which did not stop).
+    int64_t Tested = 0;
+    bool Stopped = false;
+    size_t Read = 0; // requests read: those from here on play no part
+
+    TStripScan(bool alongLength, int32_t length, int32_t width, int32_t kerf, int32_t threshold, bool rotate,
+               bool lean, TThresholdRange *range)
+        : AlongLength(alongLength), Along(alongLength ? length : width), Across(alongLength ? width : length),
+          K(kerf), Room(int64_t(Along) + kerf), Threshold(threshold), Rotate(rotate), Lean(lean), Range(range)
+    {
+    }
+
+    int64_t FitsAlong(int64_t size) const { return Lean ? Fits(Room, size, K) : Room / (size + K); }
+
+    // One request at `at`; true when the scan stops there.
+    bool Visit(TQueryItem &q, size_t at)
+    {
+        Read = at + 1;
+        // Sizes of zero or less cannot be laid out (and would divide by 0).
+        if (q.Quantity < 1 || q.Length <= 0 || q.Width <= 0)
+            return false;
+        const int64_t qAlong = AlongLength ? q.Length : q.Width;
+        const int64_t qAcross = AlongLength ? q.Width : q.Length;
+        // A row never covers more than the room nor more than all of the
+        // request's parts would: where that is not above best it cannot be
+        // a candidate, and its count is not worked out.
+        auto worth = [&](int64_t size) {
+            return !Lean || K < 0 || (Room > Best && q.Quantity * (size + K) > Best);
+        };
+        if (qAcross <= Across && worth(qAlong)) {
+            const int64_t n = std::min<int64_t>(FitsAlong(qAlong), q.Quantity);
+            const int64_t cover = n * (qAlong + K);
+            if (cover > Best) {
+                Best = cover;
+                Chosen = &q;
+                ChosenAt = at;
+                Count = n;
+                Turned = false;
+            }
+        }
+        // Turned, the row takes the other size along (only where turning is on).
+        if (Rotate && q.AllowTurn && qAlong <= Across && worth(qAcross)) {
+            const int64_t nT = std::min<int64_t>(FitsAlong(qAcross), q.Quantity);
+            const int64_t coverT = nT * (qAcross + K);
+            if (coverT > Best) {
+                Best = coverT;
+                Chosen = &q;
+                ChosenAt = at;
+                Count = nT;
+                Turned = true;
+            }
+        }
+        if (!Lean || Best != Tested) {
+            Tested = Best;
+            const double quotient = Arithmetic::CoverQuotient(Best, Along);
+            const bool stop = static_cast<double>(Threshold) < quotient;
+            if (Range)
+                Range->Note(stop, quotient);
+            if (stop) {
+                Stopped = true;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    float Score() const { return Chosen ? Arithmetic::CoverScore(Best, Along) : -1.0f; }
+};
+
+// Hands `visit` the requests a fill reads, in list order, until it returns
+// true: with an index only those that fit the rectangle and the first one
+// with a quantity left, otherwise every one.
+template <class TVisit>
+void ScanRequests(TQueryList &requests, const TRequestIndex *index, const TRequestIndex::TFit &fit, size_t first,
+                  bool rotate, TVisit &&visit)
+{
+    if (index) {
+        for (size_t w = 0; w < index->Words(); ++w) {
+            uint64_t m = index->Word(fit, w, rotate);
+            if (first < requests.size() && first / 64 == w)
+                m |= uint64_t(1) << (first % 64);
+            while (m) {
+                const size_t at = w * 64 + static_cast<size_t>(__builtin_ctzll(m));
+                m &= m - 1;
+                if (visit(*requests[at], at))
+                    return;
+            }
+        }
+    } else {
+        for (size_t at = 0; at < requests.size(); ++at)
+            if (visit(*requests[at], at))
+                return;
+    }
+}
+
+} // namespace
+
+const TRequestIndex *TCutSubPanel::ScanIndex(const TFillNotes *notes, TRequestIndex::TFit &fit, size_t &first) const
+{
+    const TRequestIndex *index = notes && notes->Lean && Kerf >= 0 ? notes->Index : nullptr;
+    if (index) {
+        fit = notes->Fit ? *notes->Fit : index->Fitting(Length, Width);
+        first = notes->Fit ? notes->FirstLeft : index->FirstLeft();
+    }
+    return index;
+}
+
+void TCutSubPanel::ScoreBoth(TQueryList &requests, int32_t threshold, bool rotate, TFillNotes &notes,
+                             float &lengthScore, float &widthScore) const
+{
+    notes.Read = 0;
+    notes.Chosen = 0;
+    lengthScore = widthScore = -1.0f;
+    if (Length <= 0 || Width <= 0 || KerfSliver)
+        return;
+    TStripScan rows(true, Length, Width, Kerf, threshold, rotate, notes.Lean, notes.Range);
+    TStripScan columns(false, Length, Width, Kerf, threshold, rotate, notes.Lean, notes.Range);
+    TRequestIndex::TFit fit{};
+    size_t first = 0;
+    const TRequestIndex *index = ScanIndex(&notes, fit, first);
+    // The two directions read the same requests in the same order; each
+    // stops on its own test, and the pass ends when both have stopped.
+    ScanRequests(requests, index, fit, first, rotate, [&](TQueryItem &q, size_t at) {
+        if (!rows.Stopped)
+            rows.Visit(q, at);
+        if (!columns.Stopped)
+            columns.Visit(q, at);
+        return rows.Stopped && columns.Stopped;
+    });
+    notes.Read = std::max(rows.Stopped ? rows.Read : requests.size(),
+                          columns.Stopped ? columns.Read : requests.size());
+    lengthScore = rows.Score();
+    widthScore = columns.Score();
+}
+
 float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
                          int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
                          TFillNotes *notes) const
 {
     const int64_t k = Kerf;
-    const int32_t along = alongLength ? Length : Width;
-    const int32_t across = alongLength ? Width : Length;
     if (notes) {
         notes->Read = 0;
         notes->Chosen = 0;
@@ -89,101 +242,24 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     if (Length <= 0 || Width <= 0 || KerfSliver)
         return -1.0f;
 
-    int64_t best = 1; // covered extent in hundredths of a millimetre
-    TQueryItem *chosen = nullptr;
-    int64_t count = 0;
-    bool turned = false;
-    // A lean fill skips work whose outcome is known (see TFillNotes::Lean).
-    const bool lean = notes && notes->Lean;
-    const int64_t room = along + k;
-    auto fits = [&](int64_t size) { return lean ? Fits(room, size, k) : room / (size + k); };
-    // The stop test depends on best alone: a lean fill makes it again only
-    // when best has changed (an unchanged best gives the same outcome,
-    // which did not stop).
-    int64_t tested = 0;
-    TThresholdRange *range = notes ? notes->Range : nullptr;
-    size_t read = 0, chosenAt = 0;
-    // One request at `at`; true when the scan stops there.
-    auto visit = [&](TQueryItem &q, size_t at) {
-        // Sizes of zero or less cannot be laid out (and would divide by 0).
-        if (q.Quantity < 1 || q.Length <= 0 || q.Width <= 0)
-            return false;
-        const int64_t qAlong = alongLength ? q.Length : q.Width;
-        const int64_t qAcross = alongLength ? q.Width : q.Length;
-        // A row never covers more than the room nor more than all of the
-        // request's parts would: where that is not above best it cannot be
-        // a candidate, and its count is not worked out.
-        auto worth = [&](int64_t size) {
-            return !lean || k < 0 || (room > best && q.Quantity * (size + k) > best);
-        };
-        if (qAcross <= across && worth(qAlong)) {
-            const int64_t n = std::min<int64_t>(fits(qAlong), q.Quantity);
-            const int64_t cover = n * (qAlong + k);
-            if (cover > best) {
-                best = cover;
-                chosen = &q;
-                chosenAt = at;
-                count = n;
-                turned = false;
-            }
-        }
-        // Turned, the row takes the other size along (only where turning is on).
-        if (rotate && q.AllowTurn && qAlong <= across && worth(qAcross)) {
-            const int64_t nT = std::min<int64_t>(fits(qAcross), q.Quantity);
-            const int64_t coverT = nT * (qAcross + k);
-            if (coverT > best) {
-                best = coverT;
-                chosen = &q;
-                chosenAt = at;
-                count = nT;
-                turned = true;
-            }
-        }
-        if (!lean || best != tested) {
-            tested = best;
-            const double quotient = Arithmetic::CoverQuotient(best, along);
-            const bool stop = static_cast<double>(threshold) < quotient;
-            if (range)
-                range->Note(stop, quotient);
-            if (stop)
-                return true;
-        }
-        return false;
-    };
-    const TRequestIndex *index = lean && k >= 0 ? notes->Index : nullptr;
-    if (index) {
-        const TRequestIndex::TFit fit = notes->Fit ? *notes->Fit : index->Fitting(Length, Width);
-        const size_t first = notes->Fit ? notes->FirstLeft : index->FirstLeft();
-        bool stopped = false;
-        for (size_t w = 0; w < index->Words() && !stopped; ++w) {
-            uint64_t m = index->Word(fit, w, rotate);
-            if (first < requests.size() && first / 64 == w)
-                m |= uint64_t(1) << (first % 64);
-            while (m && !stopped) {
-                const size_t at = w * 64 + static_cast<size_t>(__builtin_ctzll(m));
-                m &= m - 1;
-                read = at + 1;
-                stopped = visit(*requests[at], at);
-            }
-        }
-        if (!stopped)
-            read = requests.size();
-    } else {
-        for (const auto &item : requests) {
-            ++read;
-            if (visit(*item, read - 1))
-                break;
-        }
-    }
+    TStripScan scan(alongLength, Length, Width, Kerf, threshold, rotate, notes && notes->Lean,
+                    notes ? notes->Range : nullptr);
+    TRequestIndex::TFit fit{};
+    size_t first = 0;
+    const TRequestIndex *index = ScanIndex(notes, fit, first);
+    ScanRequests(requests, index, fit, first, rotate, [&](TQueryItem &q, size_t at) { return scan.Visit(q, at); });
     if (notes) {
-        notes->Read = read;
-        notes->Chosen = chosenAt;
-        notes->Count = count;
+        notes->Read = scan.Stopped ? scan.Read : requests.size();
+        notes->Chosen = scan.ChosenAt;
+        notes->Count = scan.Count;
     }
+    TQueryItem *const chosen = scan.Chosen;
+    const int64_t count = scan.Count;
+    const bool turned = scan.Turned;
     if (!chosen)
         return -1.0f;
 
-    const float score = Arithmetic::CoverScore(best, along);
+    const float score = scan.Score();
     if (evalOnly)
         return score;
 

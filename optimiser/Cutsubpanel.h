@@ -98,6 +98,16 @@ private:
     float Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
                int32_t threshold, bool rotate, bool evalOnly, TCutPartList &parts,
                TFillNotes *notes = nullptr) const;
+    // The scores Fill gives with evalOnly along the length and along the
+    // width, from one pass over the requests (both read the same requests
+    // in the same order, each stopping on its own test). notes.Read is the
+    // larger of the two fills' counts; the threshold range gets the tests
+    // of both.
+    void ScoreBoth(TQueryList &requests, int32_t threshold, bool rotate, TFillNotes &notes,
+                   float &lengthScore, float &widthScore) const;
+    // The index a fill reads, with its fit and first request left (nullptr
+    // when it reads every request).
+    const TRequestIndex *ScanIndex(const TFillNotes *notes, TRequestIndex::TFit &fit, size_t &first) const;
 
     // The two scores the panel's strip choice last computed here, kept
     // while this rectangle and every request read for them are unchanged.

@@ -90,6 +90,7 @@ public:
         Panel->LeanStripFills(speedUps.LeanStripFills);
         Panel->IndexRequests(speedUps.IndexedRequests);
         Panel->LeanMerges(speedUps.LeanMerges);
+        Panel->PairedStripScores(speedUps.PairedStripScores);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)

@@ -29,10 +29,15 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
                 fit = Index->Fitting(r->Length, r->Width);
                 notes.Fit = &fit;
             }
-            kept.Length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
-            kept.Read = notes.Read;
-            kept.Width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
-            kept.Read = std::max(kept.Read, notes.Read);
+            if (PairedScores) {
+                r->ScoreBoth(requests, threshold, rotate, notes, kept.Length, kept.Width);
+                kept.Read = notes.Read;
+            } else {
+                kept.Length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
+                kept.Read = notes.Read;
+                kept.Width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
+                kept.Read = std::max(kept.Read, notes.Read);
+            }
             kept.Valid = KeepScores;
         }
         const float lengthScore = kept.Length;
@@ -340,6 +345,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.LeanFills = LeanFills;
     branch.Index = Index;
     branch.LeanMerge = LeanMerge;
+    branch.PairedScores = PairedScores;
     std::vector<int32_t> quantities(requests.size());
     struct TFigures {
         float Used = 0.0f;

@@ -111,6 +111,7 @@ TSpeedUps TSpeedUps::All(int threads)
     s.LeanStripFills = true;
     s.IndexedRequests = true;
     s.LeanMerges = true;
+    s.PairedStripScores = true;
     s.Threads = threads;
     return s;
 }

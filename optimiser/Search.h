@@ -84,6 +84,9 @@ struct TSpeedUps {
     bool IndexedRequests = false;
     // Merge passes pair only the free rectangles that qualify for them.
     bool LeanMerges = false;
+    // The strip choice scores both directions of a free rectangle in one
+    // pass over the part requests.
+    bool PairedStripScores = false;
     // Worker threads for the trials (0: one per core; 1: none). The
     // comparison, the callbacks and Stop stay on the calling thread.
     int Threads = 1;

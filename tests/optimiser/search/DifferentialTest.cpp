@@ -171,6 +171,7 @@ std::vector<TVariant> Variants()
         {"lean strip fills", one(&TSpeedUps::LeanStripFills)},
         {"indexed requests", one(&TSpeedUps::IndexedRequests)},
         {"lean merges", one(&TSpeedUps::LeanMerges)},
+        {"paired strip scores", one(&TSpeedUps::PairedStripScores)},
         {"threads only", threads3NoReuse},
         {"all, one thread", TSpeedUps::All(1)},
         {"all, two threads", threads2},
@@ -289,15 +290,26 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
         ASSERT_LE(lo, hi);
 
         {
-            const char *names[] = {"kept scores", "lean fills", "indexed requests", "lean merges", "all four"};
-            for (int variant = 0; variant < 5; ++variant) {
+            const char *names[] = {"kept scores", "lean fills", "indexed requests", "lean merges",
+                                   "paired scores", "paired and indexed", "all five"};
+            const int all = 6;
+            for (int variant = 0; variant <= all; ++variant) {
                 TCutPanel panel(0, 0, length, width, kerf, trim, trim, "MDF", "");
-                panel.KeepStripScores(variant == 0 || variant == 4);
-                panel.LeanStripFills(variant == 1 || variant == 4);
-                panel.IndexRequests(variant == 2 || variant == 4);
-                panel.LeanMerges(variant == 3 || variant == 4);
+                TThresholdRange fastRange;
+                panel.NoteThresholds(&fastRange);
+                panel.KeepStripScores(variant == 0 || variant == all);
+                panel.LeanStripFills(variant == 1 || variant == all);
+                panel.IndexRequests(variant == 2 || variant == 5 || variant == all);
+                panel.LeanMerges(variant == 3 || variant == all);
+                panel.PairedStripScores(variant == 4 || variant == 5 || variant == all);
                 TQueryList list = requests();
                 ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << names[variant];
+                ASSERT_TRUE(fastRange.Contains(threshold)) << names[variant];
+                // Paired scores alone make the literal stop tests: the same range.
+                if (variant == 4) {
+                    ASSERT_EQ(fastRange.Low, range.Low);
+                    ASSERT_EQ(fastRange.High, range.High);
+                }
             }
         }
         if (extended) {
@@ -311,6 +323,7 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
                 panel.LeanStripFills(pick(0, 1) == 1);
                 panel.IndexRequests(pick(0, 1) == 1);
                 panel.LeanMerges(pick(0, 1) == 1);
+                panel.PairedStripScores(pick(0, 1) == 1);
                 ASSERT_EQ(fill(panel, list, threshold, &shortcuts), literal);
                 ASSERT_TRUE(fastRange.Contains(threshold));
                 // The shortcuts make fewer stop tests: their range may be wider, and holds too.
