@@ -1,33 +1,299 @@
-// List files (.plc, .pie): writing and reading panel and part lists.
+// List files (.plc, .pie): writing and reading panel and part lists, in the
+// job folder and elsewhere. The text itself is ListFormat's; here it meets
+// the tables.
 
+#include "AtomicFile.h"
+#include "CellGrid.h"
+#include "Dialogs.h"
+#include "GridEditing.h"
+#include "LangUnit.h"
+#include "ListFormat.h"
+#include "TextCodec.h"
 #include "Unit1.h"
 
-// The list files fill this: writes the panel list into the job folder.
-void TForm1::SavePanelList() {}
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QToolButton>
 
-// The list files fill this: writes the part list into the job folder.
-void TForm1::SavePartList() {}
+namespace {
 
-// The list files fill this: reads a panel list file.
-void TForm1::LoadPanelList(const QString &) {}
+using TListKind = TForm1::TListKind;
 
-// The list files fill this: reads a part list file.
-void TForm1::LoadPartList(const QString &) {}
+QString FileNameOf(TListKind list)
+{
+    return list == TListKind::Panels ? QStringLiteral("panels.plc") : QStringLiteral("parts.pie");
+}
 
-// The list files fill this: opens a panel list file.
+void ReportFileOpenError()
+{
+    MessageDlg(LangForm ? LangForm->FileOpenError : QStringLiteral("Error opening file"), mtError, mbOK);
+}
+
+// Whether every field of the records converts into a record of a table of
+// these fields. Tried on a scratch table, so that a file that cannot be
+// read whole leaves the list as it was.
+bool FieldsConvert(const QList<TFieldDef> &defs, const std::vector<QStringList> &records)
+{
+    QTemporaryDir folder;
+    if (!folder.isValid())
+        return false;
+    TDbaseTable scratch;
+    scratch.SetFilePath(folder.path());
+    scratch.SetTableName(QStringLiteral("check.db"));
+    scratch.FieldDefs = defs;
+    try {
+        scratch.CreateTable();
+        scratch.Open();
+        scratch.Append();
+        for (const QStringList &fields : records)
+            for (int f = 1; f <= fields.size(); ++f)
+                scratch.Fields(f)->SetAsString(fields[f - 1]);
+        scratch.Cancel();
+        scratch.Close();
+    } catch (const std::exception &) {
+        return false;
+    }
+    return true;
+}
+
+void SetFields(TDbaseTable *t, const QStringList &fields)
+{
+    t->Edit();
+    try {
+        for (int f = 1; f <= fields.size(); ++f)
+            t->Fields(f)->SetAsString(fields[f - 1]);
+        t->Post();
+    } catch (...) {
+        t->Cancel();
+        throw;
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Writing
+
+QByteArray TForm1::ListFileText(TListKind list, const std::vector<int> &recNos)
+{
+    TDbaseTable *t = ListTable(list);
+    ListFormat::TRecords records;
+    for (const int recNo : recNos) {
+        t->SetRecNo(recNo);
+        if (t->RecNo() == 0 || t->IsDeleted())
+            continue;
+        ListFormat::TFields fields;
+        for (int f = 1; f < t->FieldCount(); ++f) {
+            TField *field = t->Fields(f);
+            QString text = field->AsString();
+            if (field->NativeType() == 'C')
+                text = ListFieldText(text);
+            std::string bytes = text.toUtf8().toStdString();
+            if (list == TListKind::Panels && f == 1 && bytes == ListFormat::kUnlimitedNumber)
+                bytes = ListFormat::kUnlimitedWord;
+            fields.push_back(std::move(bytes));
+        }
+        records.push_back(std::move(fields));
+    }
+    return QByteArray::fromStdString(ListFormat::Build(records));
+}
+
+bool TForm1::WriteListFile(const QString &path, const QByteArray &text)
+{
+    QString error;
+    if (WriteFileAtomically(path, text, &error))
+        return true;
+    MessageDlg(QStringLiteral("The list could not be saved as %1:\n%2").arg(QDir::toNativeSeparators(path), error),
+               mtError, mbOK);
+    return false;
+}
+
+namespace {
+
+// The job-folder file of a list, or empty (reported) when no job is open.
+QString JobListPath(const TForm1 &form, TListKind list)
+{
+    const QString folder = form.JobFolder();
+    if (folder.isEmpty()) {
+        MessageDlg(QStringLiteral("No job is open: the list was not saved."), mtError, mbOK);
+        return {};
+    }
+    return folder + u'/' + FileNameOf(list);
+}
+
+std::vector<int> AllRecords(TDbaseTable *t)
+{
+    std::vector<int> recNos;
+    for (int i = 1; i <= t->RecordCount(); ++i)
+        recNos.push_back(i);
+    return recNos;
+}
+
+} // namespace
+
+bool TForm1::SavePanelList()
+{
+    TDbaseTable *t = ListTable(TListKind::Panels);
+    if (!t || !t->Active())
+        return true; // a closed list has nothing to keep
+    const QString path = JobListPath(*this, TListKind::Panels);
+    if (path.isEmpty() || !WriteListFile(path, ListFileText(TListKind::Panels, AllRecords(t))))
+        return false;
+    DataModule2->PanelsModified = false;
+    return true;
+}
+
+bool TForm1::SavePartList()
+{
+    TDbaseTable *t = ListTable(TListKind::Parts);
+    if (!t || !t->Active())
+        return true;
+    const QString path = JobListPath(*this, TListKind::Parts);
+    if (path.isEmpty() || !WriteListFile(path, ListFileText(TListKind::Parts, AllRecords(t))))
+        return false;
+    PartsGridEnter();
+    DataModule2->PartsModified = false;
+    UpdateJobTotals();
+    UpdateToolbarState();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Reading
+
+bool TForm1::LoadPanelList(const QString &path) { return LoadList(TListKind::Panels, path); }
+
+bool TForm1::LoadPartList(const QString &path) { return LoadList(TListKind::Parts, path); }
+
+bool TForm1::LoadList(TListKind list, const QString &path)
+{
+    const bool panels = list == TListKind::Panels;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileOpenError();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportFileOpenError();
+        return false;
+    }
+    const ListFormat::TListFile content = ListFormat::Parse(bytes.toStdString(), panels);
+
+    TDbaseTable *t = ListTable(list);
+    TCellGrid *g = ListGrid(list);
+    g->HideEditor(true);
+    if (!t->Active())
+        t->Open();
+
+    // The fields each record stores: all but the record's own ID; a merge
+    // also keeps the row numbers the new rows get.
+    const int stored = t->FieldCount() - (MergeMode ? 2 : 1);
+    const bool utf8 = IsValidUtf8(bytes);
+    std::vector<QStringList> records;
+    for (const ListFormat::TFields &fields : content.Records) {
+        QStringList texts;
+        for (size_t f = 0; f < fields.size() && int(f) < stored; ++f) {
+            const QByteArray field = QByteArray::fromStdString(fields[f]);
+            texts << (utf8 ? QString::fromUtf8(field) : DecodeWindows1252(field));
+        }
+        records.push_back(texts);
+    }
+    if (!FieldsConvert(t->FieldDefs, records)) {
+        ReportFileOpenError();
+        return false;
+    }
+    if (MergeMode && records.empty())
+        return true; // nothing to add
+
+    try {
+        if (!MergeMode) {
+            t->EmptyTable();
+            t->Pack();
+            if (records.empty())
+                records.emplace_back(QStringList());
+            for (const QStringList &fields : records) {
+                t->Append();
+                t->Last();
+                SetFields(t, fields);
+            }
+        } else {
+            if (t->RecordCount() == 0) {
+                t->Append();
+                t->Last();
+                SetFields(t, {});
+                FillList(list, -1, list == TListKind::Parts ? 1 : -1);
+            }
+            // A finished current row keeps its place and the file's rows go
+            // after it; a blank or unfinished one takes the first of them.
+            const int n = int(records.size());
+            int current = g->CustomData(0, g->Row()).toInt();
+            t->SetRecNo(current);
+            if (t->RecNo() == 0)
+                current = 1;
+            t->SetRecNo(current);
+            const bool finished = t->FieldByName(QStringLiteral("LENGTH_"))->AsInteger() > 0
+                                  && t->FieldByName(QStringLiteral("WIDTH_"))->AsInteger() > 0;
+            std::vector<int> targets;
+            if (!finished)
+                targets.push_back(current);
+            const int added = n - int(targets.size());
+            if (added > 0) {
+                const int first = AddListRows(list, added);
+                for (int i = 0; i < added; ++i)
+                    targets.push_back(first + i);
+            }
+            for (int i = 0; i < n; ++i) {
+                t->SetRecNo(targets[size_t(i)]);
+                SetFields(t, records[size_t(i)]);
+            }
+        }
+
+        // Rows without a number take their record number.
+        for (int i = 1; i <= t->RecordCount(); ++i) {
+            t->SetRecNo(i);
+            if (t->FieldByName(QStringLiteral("SORTORDER"))->AsInteger() == 0) {
+                t->Edit();
+                t->FieldByName(QStringLiteral("SORTORDER"))->SetAsInteger(i);
+                t->Post();
+            }
+        }
+    } catch (...) {
+        // The table refused a write: the grid shows what it holds.
+        FillList(list, -1, list == TListKind::Parts ? 1 : -1);
+        throw;
+    }
+
+    g->setEnabled(true);
+    FillList(list, -1, list == TListKind::Parts ? 1 : -1);
+    if (panels)
+        PanelsGridEnter();
+    else
+        PartsGridEnter();
+    ListModified(list) = MergeMode;
+    (panels ? SpeedButton18 : SpeedButton10)->setEnabled(MergeMode);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Commands (the file dialogs come with the list file commands)
+
+// The list file commands fill this: opens a panel list file.
 void TForm1::Deschide1Click() {}
 
-// The list files fill this: opens a part list file.
+// The list file commands fill this: opens a part list file.
 void TForm1::Deschide2Click() {}
 
-// The list files fill this: adds a panel list file.
+// The list file commands fill this: adds a panel list file.
 void TForm1::Adauga1Click() {}
 
-// The list files fill this: adds a part list file.
+// The list file commands fill this: adds a part list file.
 void TForm1::Adauga2Click() {}
 
-// The list files fill this: saves the panel list as.
+// The list file commands fill this: saves the panel list as.
 void TForm1::Salveazaca1Click() {}
 
-// The list files fill this: saves the part list as.
+// The list file commands fill this: saves the part list as.
 void TForm1::MenuItem3Click() {}

@@ -1,45 +1,561 @@
-// The panel and part lists of the current job.
+// The panel and part lists of the current job: the tables are the truth,
+// the grids are rebuilt from them after every change of records, and every
+// committed cell is written straight back into its record.
 
+#include "CellGrid.h"
+#include "Dialogs.h"
+#include "Gauge.h"
+#include "GridEditing.h"
+#include "LangUnit.h"
+#include "Lengths.h"
 #include "Unit1.h"
 
-// The lists fill this: makes the panel grid active.
-void TForm1::PanelsGridEnter() {}
+#include <QComboBox>
+#include <QLabel>
+#include <QPalette>
+#include <QTabWidget>
+#include <QToolButton>
 
-// The lists fill this: makes the part grid active.
-void TForm1::PartsGridEnter() {}
+#include <algorithm>
 
-// The lists fill this: appends panel rows.
-void TForm1::AddPanelRow(int) {}
+namespace {
 
-// The lists fill this: appends part rows.
-void TForm1::AddPartRow(int) {}
+using TListKind = TForm1::TListKind;
 
-// The lists fill this: deletes the selected panel rows.
-void TForm1::DeletePanelRows() {}
+const QStringList &FieldNames(TListKind list) { return list == TListKind::Panels ? PanelFieldNames : PartFieldNames; }
 
-// The lists fill this: deletes the selected part rows.
-void TForm1::DeletePartRows() {}
+// The record number a data row keeps in its first cell.
+int RecNoOfRow(const TCellGrid *grid, int row) { return grid->CustomData(0, row).toInt(); }
 
-// The lists fill this: a new panel list.
-void TForm1::Listanoua1Click() {}
+qint64 Whole(TDbaseTable *t, const char *field) { return t->FieldByName(QLatin1String(field))->AsInteger(); }
 
-// The lists fill this: a new part list.
-void TForm1::MenuItem1Click() {}
+void SetWhole(TDbaseTable *t, const char *field, qint64 value)
+{
+    t->FieldByName(QLatin1String(field))->SetAsInteger(value);
+}
 
-// The lists fill this: closes the panel list, offering to save it.
-void TForm1::Sterge1Click() {}
+// Edits one record and posts it, or leaves it as it was when a value is
+// refused.
+template <class F> void EditRecord(TDbaseTable *t, F &&change)
+{
+    t->Edit();
+    try {
+        change();
+        t->Post();
+    } catch (...) {
+        t->Cancel();
+        throw;
+    }
+}
 
-// The lists fill this: closes the part list, offering to save it.
-void TForm1::MenuItem4Click() {}
+// Appends the blank record of a new or emptied list, row number 1.
+void AppendBlankRecord(TDbaseTable *t)
+{
+    t->Append(); // the data module posts it at once
+    t->Last();
+    EditRecord(t, [t] { SetWhole(t, "SORTORDER", 1); });
+}
 
-// The lists fill this: saves the panel list.
-void TForm1::Salveaza1Click() {}
+// Row `row` of a list grid from the current record, or blank.
+void ShowRecord(TCellGrid *g, TDbaseTable *t, TListKind list, int row, bool blank)
+{
+    const QStringList &names = FieldNames(list);
+    for (int col = 1; col < g->ColCount(); ++col) {
+        g->SetCellColor(col, row, QColor());
+        const int kind = g->ColumnKind(col);
+        const QString field = names.value(kind);
+        if (field.isEmpty()) {
+            g->Set(col, row, QString(), QVariant());
+            continue;
+        }
+        TField *f = blank ? nullptr : t->FieldByName(field);
+        if (kind == Kind::Quantity || kind == Kind::Length || kind == Kind::Width) {
+            const int value = f ? int(f->AsInteger()) : 0;
+            const QString text = kind == Kind::Quantity || blank ? QString::number(value) : FormatLength(float(value));
+            g->Set(col, row, text, value);
+        } else if (list == TListKind::Parts && kind == Kind::Comment) {
+            const bool turn = f && f->AsString() == u"Y";
+            g->Set(col, row, QString(), turn ? QStringLiteral("Y") : QStringLiteral("N"));
+            g->SetChecked(col, row, turn);
+        } else {
+            const QString text = f ? f->AsString() : QString();
+            g->Set(col, row, text, text);
+        }
+    }
+}
 
-// The lists fill this: saves the part list.
-void TForm1::Salveaza2Click() {}
+} // namespace
 
-// The lists fill this: checks every turn box.
-void TForm1::Selecteazatoate1Click() {}
+// ---------------------------------------------------------------------------
+// The two lists
 
-// The lists fill this: unchecks every turn box.
-void TForm1::Deselecteazatoate1Click() {}
+TCellGrid *TForm1::ListGrid(TListKind list) const { return list == TListKind::Panels ? PanelsGrid : PartsGrid; }
+
+TDbaseTable *TForm1::ListTable(TListKind list) const
+{
+    if (!DataModule2)
+        return nullptr;
+    return list == TListKind::Panels ? DataModule2->Table1 : DataModule2->Table2;
+}
+
+bool &TForm1::ListModified(TListKind list) const
+{
+    return list == TListKind::Panels ? DataModule2->PanelsModified : DataModule2->PartsModified;
+}
+
+void TForm1::MarkListModified(TListKind list)
+{
+    if (list == TListKind::Panels)
+        DataModule2->Table1AfterPost(*DataModule2->Table1);
+    else
+        DataModule2->Table2AfterPost(*DataModule2->Table2);
+}
+
+// ---------------------------------------------------------------------------
+// Filling
+
+void TForm1::FillPanelsGrid(int row) { FillList(TListKind::Panels, row, -1); }
+
+void TForm1::FillPartsGrid(int row, int col) { FillList(TListKind::Parts, row, col); }
+
+void TForm1::FillList(TListKind list, int row, int col)
+{
+    TCellGrid *g = ListGrid(list);
+    TDbaseTable *t = ListTable(list);
+    // An edit still open would land in a row whose record may have moved.
+    g->HideEditor(false);
+    const int top = g->TopRow();
+    g->SetCol(1);
+    const int count = t && t->Active() ? t->RecordCount() : 0;
+    g->SetRowCount(std::max(count, 1) + 1);
+
+    g->Set(0, 1, QStringLiteral("1"), 1);
+    g->SetCellColor(0, 1, QColor());
+    ShowRecord(g, t, list, 1, true);
+    for (int i = 1; i <= count; ++i) {
+        t->SetRecNo(i);
+        g->Set(0, i, QString::number(Whole(t, "SORTORDER")), i);
+        g->SetCellColor(0, i, QColor());
+        ShowRecord(g, t, list, i, false);
+    }
+
+    if (row != -1)
+        g->SetRow(std::clamp(row, 1, g->RowCount() - 1));
+    if (col != -1)
+        g->SetCol(std::clamp(col, 1, g->ColCount() - 1));
+    if (list == TListKind::Parts)
+        UpdatePartsCounter();
+    g->AutoSizeCols();
+    g->AutoSizeRows();
+    g->Sort();
+    g->SetTopRow(top);
+    HighlightSelectedRow(g, -1);
+    if (list == TListKind::Panels)
+        FillMaterialsList();
+}
+
+void TForm1::UpdatePartsCounter()
+{
+    int col = -1;
+    for (int c = 1; c < PartsGrid->ColCount(); ++c)
+        if (PartsGrid->ColumnKind(c) == Kind::Quantity)
+            col = c;
+    qint64 total = 0;
+    if (col > 0)
+        for (int row = 1; row < PartsGrid->RowCount(); ++row)
+            if (PartsGrid->At(col, row).HasCustom())
+                total += PartsGrid->CustomData(col, row).toLongLong();
+    PartsCGauge->SetProgress(0);
+    PartsCGauge->SetForeColor(QColor(0, 128, 0));
+    Label1->setText(QString::number(total) + u' ' + (LangForm ? LangForm->Parts : QStringLiteral("Parts")));
+}
+
+void TForm1::FillMaterialsList()
+{
+    MaterialNames.clear();
+    TDbaseTable *t = ListTable(TListKind::Panels);
+    if (!t || !t->Active())
+        return;
+    for (int i = 1; i <= t->RecordCount(); ++i) {
+        t->SetRecNo(i);
+        if (t->RecNo() == 0 || t->IsDeleted())
+            continue;
+        const QString material = t->FieldByName(QStringLiteral("MATERIAL"))->AsString();
+        if (!MaterialNames.contains(material, Qt::CaseInsensitive))
+            MaterialNames << material;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Adding and deleting rows
+
+int TForm1::AddPanelRow(int count) { return AddListRows(TListKind::Panels, count); }
+
+int TForm1::AddPartRow(int count) { return AddListRows(TListKind::Parts, count); }
+
+int TForm1::AddListRows(TListKind list, int count)
+{
+    TCellGrid *g = ListGrid(list);
+    TDbaseTable *t = ListTable(list);
+    g->HideEditor(true);
+    const int before = t->RecordCount();
+    if (count < 1)
+        return before + 1;
+    // The blank row of an empty list points to no record: row number 0.
+    t->SetRecNo(RecNoOfRow(g, g->Row()));
+    const qint64 after = t->RecNo() > 0 ? Whole(t, "SORTORDER") : 0;
+
+    for (t->First(); !t->Eof(); t->Next()) {
+        const qint64 number = Whole(t, "SORTORDER");
+        if (number > after)
+            EditRecord(t, [&] { SetWhole(t, "SORTORDER", number + count); });
+    }
+    for (int i = 1; i <= count; ++i) {
+        t->Append(); // posted at once with its ID and the material before it
+        t->Last();
+        EditRecord(t, [&] { SetWhole(t, "SORTORDER", after + i); });
+    }
+
+    FillList(list, -1, list == TListKind::Parts ? 1 : -1);
+    SelectRowByNumber(g, int(after + count));
+    g->viewport()->update();
+    return before + 1;
+}
+
+void TForm1::DeletePanelRows() { DeleteListRows(TListKind::Panels); }
+
+void TForm1::DeletePartRows() { DeleteListRows(TListKind::Parts); }
+
+void TForm1::DeleteListRows(TListKind list)
+{
+    TCellGrid *g = ListGrid(list);
+    TDbaseTable *t = ListTable(list);
+    g->HideEditor(true);
+    const QRect selection = g->SelectionRect();
+    if (selection.isNull() || selection.top() < 1 || !t->Active())
+        return;
+    const int current = g->Row();
+
+    bool deleted = false;
+    for (const QPoint &cell : g->SelectedCells()) {
+        t->SetRecNo(RecNoOfRow(g, cell.y()));
+        if (t->RecNo() == 0 || t->IsDeleted())
+            continue; // the blank row of an empty list, or a row met before
+        const qint64 gone = Whole(t, "SORTORDER");
+        t->Delete();
+        deleted = true;
+        for (t->First(); !t->Eof(); t->Next()) {
+            const qint64 number = Whole(t, "SORTORDER");
+            if (!t->IsDeleted() && number > gone)
+                EditRecord(t, [&] { SetWhole(t, "SORTORDER", number - 1); });
+        }
+    }
+    if (!deleted)
+        return;
+    t->Pack();
+    if (t->RecordCount() == 0)
+        AppendBlankRecord(t);
+    // Also when no row stood behind the deleted ones, the list changed.
+    MarkListModified(list);
+
+    FillList(list, -1, list == TListKind::Parts ? 1 : -1);
+    g->SetRow(current);
+}
+
+// ---------------------------------------------------------------------------
+// Write-back of committed cells
+
+void TForm1::PanelsGridCellChangedEx(int col, int row, const QString &value)
+{
+    ListCellChangedEx(TListKind::Panels, col, row, value);
+}
+
+void TForm1::PartsGridCellChangedEx(int col, int row, const QString &value)
+{
+    ListCellChangedEx(TListKind::Parts, col, row, value);
+}
+
+void TForm1::ListCellChangedEx(TListKind list, int col, int row, const QString &value)
+{
+    TCellGrid *g = ListGrid(list);
+    TDbaseTable *t = ListTable(list);
+    if (!t || !t->Active())
+        return;
+    const int kind = g->ColumnKind(col);
+    const QString name = FieldNames(list).value(kind);
+    if (name.isEmpty())
+        return;
+    t->SetRecNo(RecNoOfRow(g, row));
+    if (t->RecNo() == 0) {
+        // No record behind the row: the grid shows the table again.
+        FillList(list, -1, -1);
+        return;
+    }
+    TField *field = t->FieldByName(name);
+    QVariant stored;
+    QString shown;
+    EditRecord(t, [&] {
+        if (kind == Kind::Length || kind == Kind::Width) {
+            const int32_t length = ParseLength(value);
+            field->SetAsInteger(length);
+            stored = length;
+            shown = FormatLength(float(length));
+        } else if (kind == Kind::Quantity) {
+            // Any text with "unlim" in it is an unlimited stock panel.
+            const bool unlimited = list == TListKind::Panels && value.contains(QLatin1String("unlim"));
+            field->SetAsString(unlimited ? QString::number(kUnlimitedQuantity) : value);
+            stored = int(field->AsInteger());
+            shown = QString::number(stored.toInt());
+        } else if (list == TListKind::Parts && kind == Kind::Comment) {
+            stored = g->Checked(col, row) ? QStringLiteral("Y") : QStringLiteral("N");
+            field->SetAsString(stored.toString());
+        } else {
+            field->SetAsString(ListFieldText(value));
+            stored = field->AsString(); // as the field keeps it: within its size
+            shown = stored.toString();
+        }
+    });
+    g->Set(col, row, shown, stored);
+
+    if (list == TListKind::Panels && kind == Kind::Material)
+        FillMaterialsList();
+    if (list == TListKind::Parts && kind == Kind::Quantity)
+        UpdatePartsCounter();
+}
+
+void TForm1::PartsGridCheckBoxChanged(int col, int row)
+{
+    if (!Closing)
+        PartsGridCellChangedEx(col, row, QStringLiteral("0"));
+}
+
+// ---------------------------------------------------------------------------
+// Sorting, editors, selection and focus
+
+namespace {
+
+int CompareListCells(const TCellGrid *g, bool parts, int col, const TCell &a, const TCell &b)
+{
+    const int kind = g->ColumnKind(col);
+    if ((kind == Kind::Length || kind == Kind::Width) && a.HasCustom() && b.HasCustom()) {
+        const int x = a.Custom.toInt();
+        const int y = b.Custom.toInt();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    if (parts && kind == Kind::Comment && (a.Checked || b.Checked))
+        return a.Checked == b.Checked ? 0 : (a.Checked ? 1 : -1);
+    return TCellGrid::DefaultCompare(a, b);
+}
+
+} // namespace
+
+int TForm1::PanelsGridCompareCells(int col, const TCell &a, const TCell &b)
+{
+    return CompareListCells(PanelsGrid, false, col, a, b);
+}
+
+int TForm1::PartsGridCompareCells(int col, const TCell &a, const TCell &b)
+{
+    return CompareListCells(PartsGrid, true, col, a, b);
+}
+
+void TForm1::PanelsGridGetEditControl(int col, int row, TEditControl &control)
+{
+    const int kind = PanelsGrid->ColumnKind(col);
+    if (kind == Kind::Material) {
+        control.Kind = TEditorKind::DropDown;
+        for (int i = 0; i < MaterialsComboBox->count(); ++i)
+            control.Items << MaterialsComboBox->itemText(i);
+    }
+    // A text never outgrows its field.
+    TDbaseTable *t = ListTable(TListKind::Panels);
+    if ((kind == Kind::Material || kind == Kind::Comment) && t && t->Active())
+        control.MaxLength = t->FieldByName(PanelFieldNames.value(kind))->Size();
+    (void)row;
+}
+
+void TForm1::PartsGridGetEditControl(int col, int row, TEditControl &control)
+{
+    const int kind = PartsGrid->ColumnKind(col);
+    if (kind == Kind::Material) {
+        control.Kind = TEditorKind::DropDown;
+        for (int i = 0; i < MaterialsComboBox->count(); ++i)
+            control.Items << MaterialsComboBox->itemText(i);
+    }
+    TDbaseTable *t = ListTable(TListKind::Parts);
+    if ((kind == Kind::Material || kind == Kind::PartComment || kind == Kind::Partcode) && t && t->Active())
+        control.MaxLength = t->FieldByName(PartFieldNames.value(kind))->Size();
+    (void)row;
+}
+
+void TForm1::PanelsGridSelectCell(int, int row, bool &) { HighlightSelectedRow(PanelsGrid, row); }
+
+void TForm1::PartsGridSelectCell(int, int row, bool &) { HighlightSelectedRow(PartsGrid, row); }
+
+void TForm1::PanelsGridEnter()
+{
+    ActiveGrid = PanelsGrid;
+    const QColor window = palette().color(QPalette::Base);
+    PartsGrid->SetColor(window);
+    JobsGrid->SetColor(window);
+}
+
+void TForm1::PartsGridEnter()
+{
+    ActiveGrid = PartsGrid;
+    const QColor window = palette().color(QPalette::Base);
+    PanelsGrid->SetColor(window);
+    JobsGrid->SetColor(window);
+
+    // The blank part of a new list takes the material of the selected panel.
+    TDbaseTable *parts = ListTable(TListKind::Parts);
+    TDbaseTable *panels = ListTable(TListKind::Panels);
+    if (!parts || !parts->Active() || parts->RecordCount() != 1 || !panels->Active())
+        return;
+    parts->SetRecNo(1);
+    if (Whole(parts, "LENGTH_") != 0 || Whole(parts, "WIDTH_") != 0)
+        return;
+    panels->SetRecNo(RecNoOfRow(PanelsGrid, PanelsGrid->Row()));
+    if (panels->RecNo() == 0)
+        return;
+    const QString material = panels->FieldByName(QStringLiteral("MATERIAL"))->AsString();
+    TField *field = parts->FieldByName(QStringLiteral("MATERIAL"));
+    if (field->AsString() == material)
+        return;
+    EditRecord(parts, [&] { field->SetAsString(material); });
+    for (int col = 1; col < PartsGrid->ColCount(); ++col)
+        if (PartsGrid->ColumnKind(col) == Kind::Material && RecNoOfRow(PartsGrid, 1) == 1)
+            PartsGrid->Set(col, 1, material, material);
+}
+
+// ---------------------------------------------------------------------------
+// Check all, new, close and save
+
+void TForm1::Selecteazatoate1Click() { SetAllTurns(true); }
+
+void TForm1::Deselecteazatoate1Click() { SetAllTurns(false); }
+
+void TForm1::SetAllTurns(bool allowed)
+{
+    TDbaseTable *t = ListTable(TListKind::Parts);
+    if (!t || !t->Active())
+        return;
+    PartsGrid->HideEditor(true);
+    const QString value = allowed ? QStringLiteral("Y") : QStringLiteral("N");
+    for (int i = 1; i <= t->RecordCount(); ++i) {
+        t->SetRecNo(i);
+        EditRecord(t, [&] { t->FieldByName(QStringLiteral("ALLOWTURN"))->SetAsString(value); });
+    }
+    FillPartsGrid(-1, 1);
+}
+
+bool TForm1::OfferToSaveList(TListKind list)
+{
+    if (!DataModule2 || !ListModified(list) || DeletingJob)
+        return true;
+    const QString &question = list == TListKind::Panels ? LangForm->ConfirmPanelsChanges : LangForm->ConfirmPartsChanges;
+    if (MessageDlg(question, mtConfirmation, mbOK | mbCancel) != mrOK)
+        return true; // the changes are dropped
+    return list == TListKind::Panels ? SavePanelList() : SavePartList();
+}
+
+void TForm1::StartNewList(TListKind list)
+{
+    TCellGrid *g = ListGrid(list);
+    TDbaseTable *t = ListTable(list);
+    g->HideEditor(false);
+    g->setEnabled(true);
+    if (!t->Active())
+        t->Open();
+    t->EmptyTable();
+    t->Pack();
+    AppendBlankRecord(t);
+    if (list == TListKind::Panels) {
+        FillPanelsGrid(-1);
+        g->setEnabled(true);
+        ListModified(list) = false;
+        SpeedButton18->setEnabled(false);
+        PanelsGridEnter();
+        UpdateToolbarState();
+    } else {
+        ListModified(list) = false;
+        SpeedButton10->setEnabled(false);
+        FillPartsGrid(-1, 1);
+        g->setEnabled(true);
+        PartsGridEnter(); // may give the blank part a material, which counts as a change
+        UpdateToolbarState();
+        UpdatePartsCounter();
+    }
+}
+
+bool TForm1::NewPanelList()
+{
+    PanelsGrid->setEnabled(true);
+    if (!OfferToSaveList(TListKind::Panels))
+        return false;
+    StartNewList(TListKind::Panels);
+    return true;
+}
+
+bool TForm1::NewPartList()
+{
+    PartsGrid->setEnabled(true);
+    if (!OfferToSaveList(TListKind::Parts))
+        return false;
+    StartNewList(TListKind::Parts);
+    return true;
+}
+
+void TForm1::Listanoua1Click() { NewPanelList(); }
+
+void TForm1::MenuItem1Click() { NewPartList(); }
+
+void TForm1::CloseList(TListKind list)
+{
+    if (!DataModule2)
+        return;
+    TCellGrid *g = ListGrid(list);
+    TDbaseTable *t = ListTable(list);
+    g->HideEditor(true);
+    if (ListModified(list)) {
+        PageControl1->setCurrentWidget(TabSheet1);
+        const QString &question =
+            list == TListKind::Panels ? LangForm->ConfirmPanelsChanges : LangForm->ConfirmPartsChanges;
+        if (MessageDlg(question, mtConfirmation, mbOK | mbCancel) == mrOK
+            && !(list == TListKind::Panels ? SavePanelList() : SavePartList()))
+            return; // not written: the list stays as it is
+    }
+    if (!t->Active())
+        t->Open();
+    t->EmptyTable();
+    t->Pack();
+    FillList(list, -1, list == TListKind::Parts ? 1 : -1);
+    t->Close();
+    ListModified(list) = false;
+    g->setEnabled(false);
+    g->SetColor(palette().color(QPalette::Base));
+    UpdateToolbarState();
+    if (list == TListKind::Parts)
+        UpdatePartsCounter();
+}
+
+void TForm1::Sterge1Click() { CloseList(TListKind::Panels); }
+
+void TForm1::MenuItem4Click() { CloseList(TListKind::Parts); }
+
+void TForm1::SaveListCommand(TListKind list)
+{
+    TCellGrid *g = ListGrid(list);
+    g->HideEditor(true);
+    const int row = g->Row();
+    const int col = g->Col();
+    if (!(list == TListKind::Panels ? SavePanelList() : SavePartList()))
+        return; // reported; the list stays changed and its button on
+    g->setFocus();
+    g->SetCurrentCell(col, row);
+    (list == TListKind::Panels ? SpeedButton18 : SpeedButton10)->setEnabled(false);
+}
+
+void TForm1::Salveaza1Click() { SaveListCommand(TListKind::Panels); }
+
+void TForm1::Salveaza2Click() { SaveListCommand(TListKind::Parts); }

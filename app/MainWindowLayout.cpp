@@ -1009,6 +1009,7 @@ void TForm1::ConnectHandlers()
     PartsGrid->OnEnter = [this] { PartsGridEnter(); };
     JobsGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { JobsGridSelectCell(col, row, canSelect); };
     ConnectPlanGrids();
+    ConnectListGrids();
 
     TimerUpdate.OnTimer = [this] { TimerUpdateTimer(); };
     TimerLabels.OnTimer = [this] { TimerLabelsTimer(); };

@@ -48,6 +48,10 @@ class TCanvas;
 class TCellGrid;
 struct TCell;
 class TGauge;
+struct TCell;
+struct TDrawState;
+struct TEditControl;
+struct TGridEditing;
 class TLangForm;
 class TOVPreview;
 class TRadioGroup;
@@ -199,9 +203,20 @@ public:
     void JobDescMemoEnter();
 
     // ======================================================================
-    // Grid editing families (GridEditing.cpp)
+    // Grid editing families (GridEditing.cpp; the shared pieces in
+    // GridEditing.h)
+    // Moves the row highlight to row (-1: the grid's current row).
     void HighlightSelectedRow(TCellGrid *grid, int row);
+    // Makes current the first data row whose column 0 shows that number.
     void SelectRowByNumber(TCellGrid *grid, int number);
+    // Gives a grid the shared families it asks for.
+    void ConnectGridEditing(TCellGrid *grid, const TGridEditing &editing);
+    // Wires the handlers of the jobs, panel and part grids.
+    void ConnectListGrids();
+    // One row up or down; the wheel never moves the current cell.
+    void ScrollGridOneRow(TCellGrid *grid, bool up, bool &handled);
+    void PanelsGridGetDrawState(int col, int row, TDrawState &state);
+    void PartsGridGetDrawState(int col, int row, TDrawState &state);
 
     // ======================================================================
     // Clipboard (Clipboard.cpp)
@@ -224,23 +239,91 @@ public:
 
     // ======================================================================
     // Jobs (Jobs.cpp)
+    // The job whose lists and plan are loaded: its ID, 0 before the first
+    // job is opened. Every job-folder path comes from it.
+    int32_t OpenJobId = 0;
+    // DataDir followed by OpenJobId (no trailing '/'); empty without a job.
+    QString JobFolder() const;
+    // Rebuilds the jobs grid (row -1 keeps the current row).
     void FillJobsGrid(int row);
-    void OpenJob(int id, bool loadPlan);
+    // Makes the job of that jobs record current, loading its lists and
+    // plan. A changed list is first offered for saving into the job open
+    // until then; false when such a save failed, and then nothing changed.
+    bool OpenJob(int recNo, bool load);
     void EnsureStartJob();
     void NewJob();
     void DeleteJob();
+    // Recomputes the open job's totals from the parts table.
+    void UpdateJobTotals();
+    // The totals text of the jobs grid ("" for no parts or no area).
+    static QString JobTotalsText(float area, int32_t count, const QString &unit);
     QString CurrentJobName();
+    QString CurrentJobDescription();
     void JobsGridEnter();
     void JobsGridSelectCell(int col, int row, bool &canSelect);
+    void JobsGridKeyDown(int &key, Qt::KeyboardModifiers shift);
+    int JobsGridCompareCells(int col, const TCell &a, const TCell &b);
+    void JobsGridCellChangedEx(int col, int row, const QString &value);
+    void JobsGridGetEditControl(int col, int row, TEditControl &control);
+    void JobsGridGetEditControlResult(int col, int row);
+    void JobsGridCellExit(int col, int row);
+    void JobsGridClearCell(int col, int row);
+    void JobsGridGetDrawState(int col, int row, TDrawState &state);
+    // The jobs record of a grid row and the job ID of a jobs record (0 for none).
+    int JobIdOfRecord(int recNo);
+    int JobRecordOfId(int id);
+    bool FillingJobsGrid = false;
 
     // ======================================================================
     // Panel and part lists (Lists.cpp)
-    void PanelsGridEnter();
-    void PartsGridEnter();
-    void AddPanelRow(int count);
-    void AddPartRow(int count);
+    enum class TListKind { Panels, Parts };
+    TCellGrid *ListGrid(TListKind list) const;
+    TDbaseTable *ListTable(TListKind list) const;
+    // Rebuild a grid from its table (row and column -1 keep the current one).
+    void FillPanelsGrid(int row);
+    void FillPartsGrid(int row, int col);
+    void UpdatePartsCounter();
+    // TForm1::MaterialNames from the panels table.
+    void FillMaterialsList();
+    // Insert rows after the current row; return the record number of the
+    // first one added.
+    int AddPanelRow(int count);
+    int AddPartRow(int count);
+    // Delete the rows of the grid's selection.
     void DeletePanelRows();
     void DeletePartRows();
+    // Offer to save a changed list (unless a job is being deleted), then
+    // start an empty list of one blank row. False when the user asked to
+    // save and the save failed: the list is then kept as it was.
+    bool NewPanelList();
+    bool NewPartList();
+    void PanelsGridEnter();
+    void PartsGridEnter();
+    void PanelsGridSelectCell(int col, int row, bool &canSelect);
+    void PartsGridSelectCell(int col, int row, bool &canSelect);
+    // The write-back of a committed cell into its record.
+    void PanelsGridCellChangedEx(int col, int row, const QString &value);
+    void PartsGridCellChangedEx(int col, int row, const QString &value);
+    void PartsGridCheckBoxChanged(int col, int row);
+    int PanelsGridCompareCells(int col, const TCell &a, const TCell &b);
+    int PartsGridCompareCells(int col, const TCell &a, const TCell &b);
+    void PanelsGridGetEditControl(int col, int row, TEditControl &control);
+    void PartsGridGetEditControl(int col, int row, TEditControl &control);
+    // What the two lists share, by list.
+    bool &ListModified(TListKind list) const;
+    void FillList(TListKind list, int row, int col);
+    int AddListRows(TListKind list, int count);
+    void DeleteListRows(TListKind list);
+    // Asks whether to save a changed list; false when the save failed.
+    bool OfferToSaveList(TListKind list);
+    // Empties the list's table to one blank record and shows it.
+    void StartNewList(TListKind list);
+    void CloseList(TListKind list);
+    void SaveListCommand(TListKind list);
+    void ListCellChangedEx(TListKind list, int col, int row, const QString &value);
+    void SetAllTurns(bool allowed);
+    // Marks the list changed as a post does (not while Busy).
+    void MarkListModified(TListKind list);
     void Listanoua1Click();
     void MenuItem1Click();
     void Sterge1Click();
@@ -252,10 +335,20 @@ public:
 
     // ======================================================================
     // List files (ListFiles.cpp)
-    void SavePanelList();
-    void SavePartList();
-    void LoadPanelList(const QString &path);
-    void LoadPartList(const QString &path);
+    // Write the list into the open job's folder, atomically. A failure is
+    // reported and leaves the file and the modified flag as they were.
+    bool SavePanelList();
+    bool SavePartList();
+    // Read a list file into the list, replacing it or, while MergeMode is
+    // set, inserting its rows at the current row. A file that cannot be
+    // read completely is reported and leaves the list as it was.
+    bool LoadPanelList(const QString &path);
+    bool LoadPartList(const QString &path);
+    // The text of a list file holding these records, in this order.
+    QByteArray ListFileText(TListKind list, const std::vector<int> &recNos);
+    // Writes a list file atomically; a failure is reported.
+    static bool WriteListFile(const QString &path, const QByteArray &text);
+    bool LoadList(TListKind list, const QString &path);
     void Deschide1Click();
     void Deschide2Click();
     void Adauga1Click();

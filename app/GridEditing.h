@@ -1,0 +1,96 @@
+#pragma once
+// The editing and drawing behaviour that the grids of the main window
+// share: the key filters of the in-place editor, typed texts stored as
+// typed, lengths shown normalised when a cell is left or cleared, Enter and
+// Tab at the end of a list, the keyboard shortcuts, one-row wheel scrolling
+// and the colours that flag missing values. A grid takes the families it
+// needs through TForm1::ConnectGridEditing and adds its own handlers
+// (selection, drawing, sorting, editors) beside them.
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class TCellGrid;
+struct TDrawState;
+
+// Column kinds, the codes in the header cells' custom data.
+namespace Kind {
+inline constexpr int Quantity = 1;
+inline constexpr int Material = 2;
+inline constexpr int Length = 3;
+inline constexpr int Width = 4;
+inline constexpr int Comment = 5;     // in the part list: the turn permission
+inline constexpr int PartComment = 6; // the part list's comment
+inline constexpr int Partcode = 7;
+inline constexpr int Updated = 8;
+inline constexpr int Used = 10;
+inline constexpr int Remaining = 11;
+} // namespace Kind
+
+// A stock panel quantity that stands for "unlimited".
+inline constexpr int32_t kUnlimitedQuantity = 9999999;
+
+// Which characters a quantity cell's editor takes.
+enum class TQuantityKeys {
+    Digits,           // a non-digit is dropped; an empty text becomes "0"
+    DigitsOrMinus,    // the same, and '-' passes
+    DigitsOrUnlimited // "u" fills in "unlimited"; other non-digits turn the text into "0"
+};
+
+// The families a grid takes; what is left empty stays off.
+struct TGridEditing
+{
+    // The key filter of quantity, length and width cells (KeyPressEx).
+    std::optional<TQuantityKeys> QuantityKeys;
+    // Kinds of the texts that go into list files: their editors drop '#'.
+    std::vector<int> ListTextKinds;
+    // Kinds whose typed text is stored exactly as typed (CellChanged).
+    std::vector<int> LiteralKinds;
+    // The cell write-back (CellChangedEx). A grid that has one also grows
+    // the editor's cell with its text, shows lengths normalised when a cell
+    // is left or cleared, and writes 0 or the empty text back on Delete.
+    std::function<void(int col, int row, const QString &value)> WriteBack;
+    // Whether the grid's rows can be added and deleted now (its table is
+    // open); without it, always.
+    std::function<bool()> Ready;
+    // Enter or Tab in the last column of the last row: a new row when the
+    // row has a length and a width, else back to its column 1 (KeyDown).
+    std::function<void()> AddRowAtEnd;
+    // The shortcuts (KeyUp): Insert adds, Ctrl+Delete deletes after the
+    // user confirms, Ctrl+C copies, Ctrl+V pastes.
+    std::function<void()> Insert;
+    std::function<void()> DeleteRows;
+    bool Copy = false;
+    bool Paste = false;
+    // The wheel scrolls one row without moving the current cell.
+    bool Wheel = true;
+};
+
+namespace GridLook {
+// A missing or unplaced value.
+inline QColor Missing() { return QColor(255, 0, 0); }
+// A material that the materials table lacks.
+inline QColor NotListed() { return QColor(0, 0, 255); }
+// The highlight of the current row: the jobs grid's, everyone else's.
+inline QColor JobsHighlight() { return QColor(182, 202, 234); }
+QColor RowHighlight();
+// The screen font of the settings.
+QFont ScreenFont();
+// Red with the hint in a data row when the value is 0 or less.
+void MarkNotPositive(TDrawState &state, int row, qint64 value, const QString &hint = QString());
+// Shows a quantity of 9999999 or more as "unlimited".
+void ShowUnlimited(TDrawState &state, qint64 value, qint64 from = kUnlimitedQuantity);
+} // namespace GridLook
+
+// Filters one character typed into a cell editor of the given kind; sets
+// key to a null character to drop it and may replace the whole text.
+void FilterGridKey(int kind, const TGridEditing &editing, QChar &key, QString &text);
+
+// Text that a list file can keep ('#' and line breaks become blanks).
+QString ListFieldText(const QString &text);
