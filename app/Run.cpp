@@ -1,6 +1,382 @@
-// The optimisation run: material by material, with progress and Stop.
+// The optimisation run: the checks of the lists, material by material the
+// search of each step and the real cut with its bookings in the tables,
+// Stop, and the end steps with the totals grids.
 
+#include "Application.h"
+#include "CellGrid.h"
+#include "LangUnit.h"
+#include "Lengths.h"
+#include "ProgressUnit.h"
+#include "RadioGroup.h"
+#include "Search.h"
 #include "Unit1.h"
+#include "setari.h"
 
-// The optimisation run fills this: checks, material loop, folding, plan file.
-void TForm1::OptimizareF71Click() {}
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+qint64 Whole(TDbaseTable &t, const char *field)
+{
+    return t.FieldByName(QString::fromLatin1(field))->AsInteger();
+}
+
+void SetWhole(TDbaseTable &t, const char *field, qint64 value)
+{
+    t.FieldByName(QString::fromLatin1(field))->SetAsInteger(value);
+}
+
+QString Text(TDbaseTable &t, const char *field)
+{
+    return t.FieldByName(QString::fromLatin1(field))->AsString();
+}
+
+int BarValue(qint64 value)
+{
+    return static_cast<int>(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
+}
+
+// What the window gets back at every end of the run, an exception's too:
+// the cursor, the busy flag, the commands and the update timer, which must
+// not fire while the run lets events through.
+class TRunScope
+{
+public:
+    explicit TRunScope(TForm1 &form) : m_Form(form), m_TimerWasOn(form.TimerUpdate.Enabled())
+    {
+        form.setCursor(Qt::WaitCursor);
+        form.Busy = true;
+        form.TimerUpdate.SetEnabled(false);
+        form.EnableCommands(false);
+    }
+    TRunScope(const TRunScope &) = delete;
+    TRunScope &operator=(const TRunScope &) = delete;
+    ~TRunScope()
+    {
+        if (m_Restored)
+            return;
+        // An exception is on its way to the application's handler.
+        TApplication::Guard([this] {
+            if (ProgressForm)
+                ProgressForm->hide();
+            Restore();
+            m_Form.UpdateToolbarState();
+        });
+    }
+
+    // Default cursor, commands on, not busy.
+    void Restore()
+    {
+        m_Restored = true;
+        m_Form.unsetCursor();
+        m_Form.EnableCommands(true);
+        m_Form.Busy = false;
+        if (m_TimerWasOn)
+            m_Form.TimerUpdate.SetEnabled(true);
+    }
+    // An early end: restored, and the tool bar follows.
+    void EndEarly()
+    {
+        Restore();
+        m_Form.UpdateToolbarState();
+    }
+
+private:
+    TForm1 &m_Form;
+    bool m_TimerWasOn;
+    bool m_Restored = false;
+};
+
+// Whether `table` holds a record with a zero length or width. Deleted
+// records are left out: packing is about to remove them.
+bool HasZeroSize(TDbaseTable &table, QStringList *materials = nullptr)
+{
+    bool zero = false;
+    for (table.First(); !table.Eof(); table.Next()) {
+        if (table.IsDeleted())
+            continue;
+        if (Whole(table, "Length_") == 0 || Whole(table, "Width_") == 0)
+            zero = true;
+        if (materials) {
+            const QString material = Text(table, "Material");
+            if (!materials->contains(material, Qt::CaseInsensitive))
+                *materials << material;
+        }
+    }
+    return zero;
+}
+
+// Numbers the records from 1 and starts their bookkeeping afresh; returns
+// the sum of the quantities.
+qint64 ResetBookkeeping(TDbaseTable &table)
+{
+    qint64 total = 0;
+    qint64 number = 0;
+    for (table.First(); !table.Eof(); table.Next()) {
+        const qint64 quantity = Whole(table, "Quantity");
+        table.Edit();
+        SetWhole(table, "Number", ++number);
+        SetWhole(table, "UsedQuantity", 0);
+        SetWhole(table, "RemainQuantity", quantity);
+        table.Post();
+        total += quantity;
+    }
+    return total;
+}
+
+// The materials of the panel rows, each once (whatever its case), in the
+// order of a sorted list.
+void FillRunMaterials(QComboBox &box, TDbaseTable &panels)
+{
+    box.clear();
+    QStringList items;
+    for (panels.First(); !panels.Eof(); panels.Next()) {
+        const QString material = Text(panels, "Material");
+        if (items.contains(material, Qt::CaseInsensitive))
+            continue;
+        const auto at = std::find_if(items.begin(), items.end(), [&](const QString &item) {
+            return QString::compare(item, material, Qt::CaseInsensitive) > 0;
+        });
+        items.insert(at, material);
+    }
+    box.addItems(items);
+}
+
+// One row of a totals grid per record: value and custom data by the kind
+// of each column; columns of other kinds are left as they are.
+void FillTotalsGrid(TCellGrid &grid, TDbaseTable &table, int columns, bool parts)
+{
+    grid.SetColCount(columns);
+    grid.SetRowCount(std::max(2, table.RecordCount() + 1));
+    grid.SetFixed(grid.FixedCols(), 1);
+    int row = 0;
+    for (table.First(); !table.Eof(); table.Next()) {
+        ++row;
+        const qint64 number = Whole(table, "Number");
+        grid.Set(0, row, QString::number(number), number);
+        for (int col = 1; col < columns; ++col) {
+            auto whole = [&](const char *field) {
+                const qint64 value = Whole(table, field);
+                grid.Set(col, row, QString::number(value), value);
+            };
+            auto text = [&](const char *field) {
+                const QString value = Text(table, field);
+                grid.Set(col, row, value, value);
+            };
+            auto length = [&](const char *field) {
+                const qint64 value = Whole(table, field);
+                grid.Set(col, row, FormatLength(static_cast<float>(value)), value);
+            };
+            switch (grid.ColumnKind(col)) {
+            case 1: whole("Quantity"); break;
+            case 2: text("Material"); break;
+            case 3: length("Length_"); break;
+            case 4: length("Width_"); break;
+            case 5: text("Comment"); break;
+            case 7:
+                if (parts)
+                    text("Partcode");
+                break;
+            case 10: whole("UsedQuantity"); break;
+            case 11: whole("RemainQuantity"); break;
+            default: break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+void TForm1::OptimizareF71Click()
+{
+    if (Busy)
+        return;
+    PageControl1->setCurrentWidget(TabSheet1);
+    RunOptimization();
+    // The labels printout is rebuilt here once the print preview builds documents.
+}
+
+void TForm1::RunOptimization()
+{
+    // Events run while the run works: a second start waits for this one.
+    if (Busy || !DataModule2 || !LangForm || !SettingsForm)
+        return;
+    TDbaseTable &panels = *DataModule2->Table1;
+    TDbaseTable &parts = *DataModule2->Table2;
+    const TLangForm &lang = *LangForm;
+    TRunScope scope(*this);
+
+    auto fail = [&](const QString &text, TMsgDlgType type) {
+        MessageDlg(text, type, mbOK);
+        scope.EndEarly();
+    };
+
+    // Checks. Only the packing (and with it the record numbers) and the
+    // refilled list grids change before they pass.
+    if (!panels.Active() || panels.RecordCount() == 0)
+        return fail(lang.NoPanelsDefined, mtError);
+    const int panelRow = PanelsGrid->Row();
+    const bool panelZero = HasZeroSize(panels);
+    panels.Pack();
+    FillPanelsGrid(panelRow);
+    if (panelZero)
+        return fail(lang.IncompletePanels, mtError);
+
+    if (!parts.Active() || parts.RecordCount() == 0)
+        return fail(lang.NoPartsDefined, mtError);
+    const int partRow = PartsGrid->Row();
+    QStringList partMaterials;
+    const bool partZero = HasZeroSize(parts, &partMaterials);
+    parts.Pack();
+    FillPartsGrid(partRow, PartsGrid->Col());
+    if (partZero)
+        return fail(lang.IncompleteParts, mtError);
+
+    FillMaterialsList();
+    const bool matching = std::any_of(MaterialNames.cbegin(), MaterialNames.cend(), [&](const QString &m) {
+        return partMaterials.contains(m, Qt::CaseInsensitive);
+    });
+    if (!matching)
+        return fail(lang.MismatchedMaterials, mtWarning);
+
+    ResetBookkeeping(panels);
+    const qint64 totalParts = ResetBookkeeping(parts);
+
+    // Preparation.
+    RawLayouts.clear();
+    QProgressBar *partsBar = ProgressForm ? ProgressForm->ProgressBar1 : nullptr;
+    QProgressBar *thresholdBar = ProgressForm ? ProgressForm->ProgressBar2 : nullptr;
+    if (ProgressForm) {
+        ProgressForm->Label1->setText(lang.Optimizing);
+        ProgressForm->show();
+        partsBar->setRange(0, BarValue(totalParts));
+        partsBar->setValue(0);
+        thresholdBar->setRange(0, 100);
+        thresholdBar->setValue(0);
+    }
+    TApplication::ProcessEvents();
+    FillRunMaterials(*ComboBox6, panels);
+    qint64 placed = 0;
+    StopRequested = false;
+    SettingsForm->OptimizationDirection = RadioGroup1->ItemIndex();
+    SettingsForm->OptimizationType = RadioGroup2->ItemIndex();
+
+    TSearchSettings search;
+    search.Kerf = SettingsForm->SawWidth == std::numeric_limits<int32_t>::min()
+                      ? std::numeric_limits<int32_t>::max()
+                      : std::abs(SettingsForm->SawWidth);
+    search.MinOffcutLength = SettingsForm->OffcutLength;
+    search.MinOffcutWidth = SettingsForm->OffcutWidth;
+    search.Direction = SettingsForm->OptimizationDirection;
+    search.Full = SettingsForm->OptimizationType == 1;
+    const TSpeedUps speedUps = TSpeedUps::All();
+
+    // The material loop: steps of search, real cut and booking.
+    bool loopFailed = false;
+    try {
+        for (int m = 0; m < ComboBox6->count() && !StopRequested; ++m) {
+            const QString material = ComboBox6->itemText(m);
+            TMaterialEvents events;
+            events.StepStarting = [&] {
+                CollectParts(material);
+                TApplication::ProcessEvents();
+                if (!PartRequests.empty() && !StopRequested)
+                    CollectStockPanels(material);
+                return StopRequested;
+            };
+            events.TypeStarted = [&](size_t) {
+                if (thresholdBar)
+                    thresholdBar->setValue(0);
+            };
+            events.ThresholdDone = [&](size_t, int32_t threshold) {
+                if (thresholdBar)
+                    thresholdBar->setValue(threshold);
+                TApplication::ProcessEvents();
+                return StopRequested;
+            };
+            events.PanelCut = [&](TPanelCut &cut) {
+                RawLayouts.push_back(std::move(cut.Panel));
+                panels.SetRecNo(cut.StockRequest->RecNo);
+                panels.Edit();
+                SetWhole(panels, "UsedQuantity", Whole(panels, "UsedQuantity") + 1);
+                SetWhole(panels, "RemainQuantity", Whole(panels, "RemainQuantity") - 1);
+                panels.Post();
+                for (const auto &r : *cut.Parts) {
+                    parts.SetRecNo(r->RecNo);
+                    parts.Edit();
+                    placed += Whole(parts, "RemainQuantity") - r->Quantity;
+                    SetWhole(parts, "RemainQuantity", r->Quantity);
+                    parts.Post();
+                }
+                if (partsBar)
+                    partsBar->setValue(BarValue(placed));
+            };
+            RunMaterial(PartRequests, StockRequests, search, events, &speedUps);
+        }
+    } catch (...) {
+        // The run goes on with what it has, but books nothing by itself.
+        loopFailed = true;
+        MessageDlg(TApplication::ErrorText(std::current_exception()), mtInformation, mbOK,
+                   QStringLiteral("Error"));
+    }
+
+    // The end.
+    if (ProgressForm)
+        ProgressForm->hide();
+    if (placed >= 1 && placed < totalParts)
+        MessageDlg(lang.NotAllPartsFit, mtWarning, mbOK);
+    for (parts.First(); !parts.Eof(); parts.Next()) {
+        parts.Edit();
+        SetWhole(parts, "UsedQuantity", Whole(parts, "Quantity") - Whole(parts, "RemainQuantity"));
+        parts.Post();
+    }
+    FillTotalsGrid(*StringGrid1, panels, 8, false);
+    FillTotalsGrid(*StringGrid2, parts, 9, true);
+    CurrentLayout = 0;
+
+    if (RawLayouts.empty()) {
+        MessageDlg(lang.NoLayouts, mtWarning, mbOK);
+        // The views must not go on showing the previous plan beside the new totals.
+        Layouts.clear();
+        FillOffcutTotals();
+        FillPlanGrids();
+        GenerateLabels();
+        FillStockAdjustGrids();
+        RefreshPlanGridHeaders();
+        if (PaintBox1)
+            PaintBox1->update();
+        return scope.EndEarly();
+    }
+
+    MergeIdenticalLayouts();
+    FillOffcutTotals();
+    FillPlanGrids();
+    GenerateLabels();
+    FillStockAdjustGrids();
+    RefreshPlanGridHeaders();
+    if (!OpenJobID.isEmpty())
+        SavePlanAs(DataDir + OpenJobID + QStringLiteral("/plan.pln"), QStringLiteral(".pln"));
+
+    StopRequested = false;
+    scope.Restore();
+    PageControl1->setCurrentWidget(TabSheet2);
+    if (!loopFailed) {
+        if (SettingsForm->AutoExecutePanelsBooking)
+            AdjustStockByNeededPanels();
+        if (SettingsForm->AutoExecuteOffcutsBooking)
+            AdjustStockByOffcuts();
+    }
+    SpeedButton49->setEnabled(true);
+    SpeedButton50->setEnabled(true);
+    UpdateToolbarState();
+    SpeedButton51->setEnabled(false);
+    SpeedButton52->setEnabled(false);
+}

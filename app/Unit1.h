@@ -161,8 +161,41 @@ public:
     void SetupGridColumns();
 
     // ======================================================================
-    // Optimisation run (Run.cpp)
+    // Optimisation run (Run.cpp; requests and folding in RunRequests.cpp)
     void OptimizareF71Click();
+    // Checks the lists, then cuts material by material, books the used
+    // panels and placed parts, fills the totals and folds the layouts.
+    void RunOptimization();
+    // The part (Table2) and stock panel (Table1) rows of `material` with a
+    // quantity left, as requests, largest net area first.
+    void CollectParts(const QString &material);
+    void CollectStockPanels(const QString &material);
+    // Folds RawLayouts into Layouts with repeat counts; empties RawLayouts.
+    void MergeIdenticalLayouts();
+    // The highest position whose layout holds a part; 0 when none does.
+    int32_t LastFilledLayoutIndex() const;
+    int32_t LastFilledRawLayoutIndex() const;
+    bool NoPlans() const { return Layouts.empty(); }
+    // The ID of the job whose lists and plan are loaded, as text (empty
+    // while none is): the run writes its plan into that job's folder, never
+    // into the folder of whichever record the jobs table stands on. Opening
+    // a job sets it.
+    QString OpenJobID;
+
+    // Members of other concerns that the run calls, declared here until
+    // their own sections do; bodies in RunCalls.cpp.
+    // The lists:
+    void FillPanelsGrid(int row);
+    void FillPartsGrid(int row, int column);
+    void FillMaterialsList();
+    // The plan and totals grids:
+    void FillOffcutTotals();
+    void FillPlanGrids();
+    void RefreshPlanGridHeaders();
+    // The stock bookings:
+    void FillStockAdjustGrids();
+    void AdjustStockByNeededPanels();
+    void AdjustStockByOffcuts();
 
     // ======================================================================
     // Commands and tool bar state (Commands.cpp)

@@ -1,0 +1,405 @@
+// The optimisation run driven from the tables: the checks and their
+// messages, the bookings, the type choice, Stop, the close request while
+// busy, a failure inside the material loop, the end without any layout and
+// the totals grids.
+
+#include "RunTestSupport.h"
+
+#include "CellGrid.h"
+#include "DbfError.h"
+#include "LangUnit.h"
+#include "Lengths.h"
+#include "ProgressUnit.h"
+#include "RadioGroup.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+
+namespace {
+
+using namespace runtest;
+
+class RunTest : public RunFixture
+{
+protected:
+    void Run() { Form1->OptimizareF71Click(); }
+
+    // What every end of the run gives back.
+    void ExpectRestored()
+    {
+        EXPECT_FALSE(Form1->Busy);
+        EXPECT_NE(Form1->cursor().shape(), Qt::WaitCursor);
+        EXPECT_FALSE(ProgressForm->isVisible());
+        EXPECT_TRUE(Form1->TimerUpdate.Enabled());
+    }
+};
+
+// ---------------------------------------------------------------- checks
+
+struct TCheckCase
+{
+    const char *Name;
+    std::vector<TRow> Panels;
+    std::vector<TRow> Parts;
+    QString TLangForm::*Message;
+    TMsgDlgType Type;
+};
+
+void PrintTo(const TCheckCase &c, std::ostream *os)
+{
+    *os << c.Name;
+}
+
+class RunCheckTest : public RunTest, public ::testing::WithParamInterface<TCheckCase>
+{
+};
+
+TEST_P(RunCheckTest, AFailedCheckEndsTheRunWithItsMessageAndChangesNothingButThePacking)
+{
+    const TCheckCase &c = GetParam();
+    for (const TRow &r : c.Panels)
+        Add(Panels(), r);
+    for (const TRow &r : c.Parts)
+        Add(Parts(), r);
+    // A deleted record of each table, to be packed away when its check is reached.
+    for (TDbaseTable *t : {&Panels(), &Parts()}) {
+        if (t->RecordCount() == 0)
+            continue;
+        Add(*t, {1, 300, 300, "Deleted"});
+        t->Last();
+        t->Delete();
+    }
+    const int panelsBefore = Panels().RecordCount();
+    const int partsBefore = Parts().RecordCount();
+    if (panelsBefore > 1)
+        SetField(Panels(), 1, "UsedQuantity", 5);
+    Form1->Layouts.push_back(PanelWithPart());
+
+    Run();
+
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].Text, LangForm->*c.Message);
+    EXPECT_EQ(MessageBoxes()[0].Type, c.Type);
+    EXPECT_EQ(MessageBoxes()[0].Buttons, TMsgDlgButtons(mbOK));
+    ExpectRestored();
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet1);
+    EXPECT_EQ(Form1->Layouts.size(), 1u);
+    EXPECT_TRUE(Form1->RawLayouts.empty());
+
+    // The panels are packed once their check is reached, the parts once theirs is.
+    const bool panelsChecked = panelsBefore > 0;
+    const bool partsChecked = panelsChecked && c.Message != &TLangForm::IncompletePanels && partsBefore > 0;
+    EXPECT_EQ(Panels().RecordCount(), panelsChecked ? panelsBefore - 1 : 0);
+    EXPECT_EQ(Parts().RecordCount(), partsChecked ? partsBefore - 1 : partsBefore);
+    // The bookkeeping is not reset.
+    if (panelsBefore > 1) {
+        EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Checks, RunCheckTest,
+    ::testing::Values(
+        TCheckCase{"NoPanels", {}, {{1, 100, 100, "Board"}}, &TLangForm::NoPanelsDefined, mtError},
+        TCheckCase{"PanelWithoutLength",
+                   {{1, 2000, 1000, "Board"}, {1, 0, 1000, "Board"}},
+                   {{1, 100, 100, "Board"}},
+                   &TLangForm::IncompletePanels,
+                   mtError},
+        TCheckCase{"NoParts", {{1, 2000, 1000, "Board"}}, {}, &TLangForm::NoPartsDefined, mtError},
+        TCheckCase{"PartWithoutWidth",
+                   {{1, 2000, 1000, "Board"}},
+                   {{1, 100, 100, "Board"}, {1, 100, 0, "Board"}},
+                   &TLangForm::IncompleteParts,
+                   mtError},
+        TCheckCase{"MismatchedMaterials",
+                   {{1, 2000, 1000, "Oak"}, {1, 2000, 1000, "Beech"}},
+                   {{1, 100, 100, "Birch"}},
+                   &TLangForm::MismatchedMaterials,
+                   mtWarning}),
+    [](const ::testing::TestParamInfo<TCheckCase> &info) { return std::string(info.param.Name); });
+
+// ---------------------------------------------------------------- whole runs
+
+TEST_F(RunTest, ARunThatPlacesEveryPartBooksPanelsAndPartsWithoutAWarning)
+{
+    // The 2000 x 1000 panel comes first (larger), takes 8 parts and is used
+    // up; the rest go onto the unlimited 1000 x 1000 type.
+    AddPanels({{Unlimited, 1000, 1000, "Board", "small"}, {1, 2000, 1000, "Board", "large"}});
+    AddParts({{12, 500, 500, "Board", "door", "N", "D-1"}});
+    SetField(Parts(), 1, "UsedQuantity", 7); // an old booking
+    DataModule2->PanelsModified = DataModule2->PartsModified = false;
+
+    Run();
+
+    EXPECT_TRUE(MessageBoxes().empty()) << Answers.Messages().join("|").toStdString();
+    ExpectRestored();
+    EXPECT_FALSE(Form1->StopRequested);
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+    EXPECT_EQ(Form1->CurrentLayout, 0);
+    EXPECT_TRUE(Form1->RawLayouts.empty());
+    ASSERT_EQ(Form1->Layouts.size(), 2u);
+    EXPECT_EQ(Form1->Layouts[0]->Length, 2000 * Mm);
+    EXPECT_EQ(Form1->Layouts[0]->Parts.size(), 8u);
+    EXPECT_EQ(Form1->Layouts[1]->Length, 1000 * Mm);
+    EXPECT_EQ(Form1->Layouts[1]->Parts.size(), 4u);
+    EXPECT_EQ(Form1->Layouts[0]->Count + Form1->Layouts[1]->Count, 2);
+
+    EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 1);
+    EXPECT_EQ(Field(Panels(), 1, "RemainQuantity"), Unlimited - 1);
+    EXPECT_EQ(Field(Panels(), 2, "UsedQuantity"), 1);
+    EXPECT_EQ(Field(Panels(), 2, "RemainQuantity"), 0);
+    EXPECT_EQ(Field(Parts(), 1, "UsedQuantity"), 12);
+    EXPECT_EQ(Field(Parts(), 1, "RemainQuantity"), 0);
+    EXPECT_EQ(Field(Panels(), 2, "Number"), 2);
+    // The run's bookkeeping marks no list as modified.
+    EXPECT_FALSE(DataModule2->PanelsModified || DataModule2->PartsModified);
+
+    EXPECT_EQ(ProgressForm->ProgressBar1->maximum(), 12);
+    EXPECT_EQ(ProgressForm->ProgressBar1->value(), 12);
+    EXPECT_EQ(ProgressForm->ProgressBar2->value(), 100);
+    EXPECT_EQ(ProgressForm->Label1->text(), LangForm->Optimizing);
+}
+
+TEST_F(RunTest, TheTotalsGridsGetValuesAndCustomDataByColumnKind)
+{
+    AddPanels({{Unlimited, 1000, 1000, "Board", "small"}, {1, 2000, 1000, "Board", "large"}});
+    AddParts({{12, 500, 500, "Board", "door", "N", "D-1"}, {2, 3000, 3000, "Board", "too big", "Y", "X"}});
+
+    Run();
+    ASSERT_EQ(Answers.Messages(), QStringList{LangForm->NotAllPartsFit});
+
+    struct TExpected
+    {
+        int Kind;
+        QString Shown;
+        QVariant Custom;
+    };
+    auto check = [](const TCellGrid &grid, int row, const std::vector<TExpected> &expected) {
+        for (const TExpected &e : expected) {
+            bool found = false;
+            for (int col = 1; col < grid.ColCount(); ++col) {
+                if (grid.ColumnKind(col) != e.Kind)
+                    continue;
+                found = true;
+                EXPECT_EQ(grid.Cell(col, row), e.Shown) << "kind " << e.Kind;
+                EXPECT_EQ(grid.CustomData(col, row), e.Custom) << "kind " << e.Kind;
+                EXPECT_EQ(grid.CustomData(col, row).typeId(), e.Custom.typeId()) << "kind " << e.Kind;
+            }
+            EXPECT_TRUE(found) << "kind " << e.Kind;
+        }
+    };
+    const TCellGrid &panels = *Form1->StringGrid1;
+    EXPECT_EQ(panels.ColCount(), 8);
+    EXPECT_EQ(panels.RowCount(), 3);
+    EXPECT_EQ(panels.FixedRows(), 1);
+    EXPECT_EQ(panels.Cell(0, 2), "2");
+    EXPECT_EQ(panels.CustomData(0, 2), QVariant(qint64(2)));
+    check(panels, 2,
+          {{1, "1", qint64(1)},
+           {2, "Board", QString("Board")},
+           {3, FormatLength(2000 * Mm), qint64(2000 * Mm)},
+           {4, FormatLength(1000 * Mm), qint64(1000 * Mm)},
+           {5, "large", QString("large")},
+           {10, "1", qint64(1)},
+           {11, "0", qint64(0)}});
+
+    const TCellGrid &parts = *Form1->StringGrid2;
+    EXPECT_EQ(parts.ColCount(), 9);
+    EXPECT_EQ(parts.RowCount(), 3);
+    check(parts, 1, {{1, "12", qint64(12)}, {7, "D-1", QString("D-1")}, {10, "12", qint64(12)}, {11, "0", qint64(0)}});
+    check(parts, 2,
+          {{5, "too big", QString("too big")}, {7, "X", QString("X")}, {10, "0", qint64(0)}, {11, "2", qint64(2)}});
+}
+
+TEST_F(RunTest, RepeatedLayoutsFoldIntoOneWithTheirCountAtBothLevels)
+{
+    AddPanels({{Unlimited, 1000, 1000, "Board"}});
+    AddParts({{12, 500, 500, "Board"}});
+    for (int level : {0, 1}) {
+        Form1->RadioGroup1->SetItemIndex(1);
+        Form1->RadioGroup2->SetItemIndex(level);
+        Run();
+        EXPECT_EQ(SettingsForm->OptimizationDirection, 1);
+        EXPECT_EQ(SettingsForm->OptimizationType, level);
+        EXPECT_TRUE(MessageBoxes().empty());
+        ASSERT_EQ(Form1->Layouts.size(), 1u);
+        EXPECT_EQ(Form1->Layouts[0]->Count, 3);
+        EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 3);
+    }
+}
+
+TEST_F(RunTest, TheMaterialsOfTheRunAreThoseOfThePanelsSortedAndEachOnceWhateverItsCase)
+{
+    AddPanels({{Unlimited, 1000, 1000, "beech"}, {Unlimited, 1000, 1000, "Alder"}, {Unlimited, 1000, 1000, "BEECH"}});
+    AddParts({{4, 500, 500, "Alder"}, {4, 500, 500, "beech"}, {4, 500, 500, "BEECH"}});
+    Run();
+    QStringList materials;
+    for (int i = 0; i < Form1->ComboBox6->count(); ++i)
+        materials << Form1->ComboBox6->itemText(i);
+    EXPECT_EQ(materials, (QStringList{"Alder", "beech"}));
+    // The parts are matched case by case: the upper-case ones find no panel.
+    EXPECT_EQ(Field(Parts(), 1, "RemainQuantity"), 0);
+    EXPECT_EQ(Field(Parts(), 2, "RemainQuantity"), 0);
+    EXPECT_EQ(Field(Parts(), 3, "RemainQuantity"), 4);
+    EXPECT_EQ(Field(Panels(), 3, "UsedQuantity"), 0);
+    EXPECT_EQ(Answers.Messages(), QStringList{LangForm->NotAllPartsFit});
+}
+
+TEST_F(RunTest, OfTwoTypesOfEqualAreaTheLaterRecordComesFirstAndIsCut)
+{
+    // Both use the same area; the request that comes first is cut, and among
+    // equal areas the later record comes first.
+    AddPanels({{Unlimited, 1000, 1000, "Board", "first"}, {Unlimited, 1000, 1000, "Board", "second"}});
+    AddParts({{4, 500, 500, "Board"}});
+    Run();
+    ASSERT_EQ(Form1->Layouts.size(), 1u);
+    EXPECT_EQ(Form1->Layouts[0]->Comment, "second");
+    EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 0);
+    EXPECT_EQ(Field(Panels(), 2, "UsedQuantity"), 1);
+}
+
+TEST_F(RunTest, PanelsOfOneCaseAndPartsOfAnotherPassTheCheckButGiveNoLayout)
+{
+    AddPanels({{1, 2000, 1000, "mdf"}});
+    AddParts({{3, 500, 500, "MDF"}});
+    // A previous plan is not left on show beside the new totals.
+    Form1->Layouts.push_back(PanelWithPart());
+    Form1->CurrentLayout = 1;
+
+    Run();
+
+    EXPECT_EQ(Answers.Messages(), QStringList{LangForm->NoLayouts});
+    EXPECT_EQ(MessageBoxes()[0].Type, mtWarning);
+    EXPECT_TRUE(Form1->PartRequests.empty());
+    EXPECT_TRUE(Form1->Layouts.empty());
+    EXPECT_TRUE(Form1->NoPlans());
+    EXPECT_EQ(Form1->CurrentLayout, 0);
+    ExpectRestored();
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet1);
+    // The totals are filled all the same.
+    EXPECT_EQ(Form1->StringGrid2->RowCount(), 2);
+    EXPECT_EQ(Form1->StringGrid2->Cell(0, 1), "1");
+}
+
+TEST_F(RunTest, AStockTypeWithoutUsableAreaIsNeverChosen)
+{
+    SettingsForm->XPanel = SettingsForm->YPanel = 10 * Mm;
+    AddPanels({{Unlimited, 15, 15, "Board"}});
+    AddParts({{1, 5, 5, "Board"}});
+    Run();
+    EXPECT_EQ(Answers.Messages(), QStringList{LangForm->NoLayouts});
+    EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 0);
+
+    // Beside a usable type it takes nothing either.
+    Answers.Clear();
+    AddPanels({{Unlimited, 500, 500, "Board", "usable"}});
+    Run();
+    EXPECT_TRUE(MessageBoxes().empty());
+    ASSERT_EQ(Form1->Layouts.size(), 1u);
+    EXPECT_EQ(Form1->Layouts[0]->Comment, "usable");
+}
+
+// ---------------------------------------------------------------- Stop
+
+TEST_F(RunTest, StopDuringTheFirstTypeTriesTheOthersOnceCutsOnePanelAndSkipsTheOtherMaterials)
+{
+    AddPanels({{Unlimited, 1000, 500, "Alder"},
+               {Unlimited, 2000, 1000, "Alder"},
+               {Unlimited, 1000, 1000, "Alder"},
+               {Unlimited, 1000, 1000, "Beech"}});
+    AddParts({{20, 500, 500, "Alder"}, {4, 500, 500, "Beech"}});
+
+    std::vector<int> thresholds;
+    QObject::connect(ProgressForm->ProgressBar2, &QProgressBar::valueChanged, [&](int value) {
+        thresholds.push_back(value);
+        if (value == 3 && !Form1->StopRequested)
+            ProgressForm->BitBtn1->click();
+    });
+    Run();
+
+    // The first type stops after threshold 3; the two others get threshold 1.
+    EXPECT_EQ(thresholds, (std::vector<int>{1, 2, 3, 0, 1, 0, 1}));
+    ASSERT_EQ(Form1->Layouts.size(), 1u);
+    EXPECT_EQ(Form1->Layouts[0]->Count, 1);
+    EXPECT_EQ(Field(Panels(), 2, "UsedQuantity"), 1);
+    EXPECT_EQ(Field(Parts(), 1, "UsedQuantity"), qint64(Form1->Layouts[0]->Parts.size()));
+    // The second material is not started.
+    EXPECT_EQ(Field(Panels(), 4, "UsedQuantity"), 0);
+    EXPECT_EQ(Field(Parts(), 2, "RemainQuantity"), 4);
+    EXPECT_EQ(Answers.Messages(), QStringList{LangForm->NotAllPartsFit});
+    EXPECT_FALSE(Form1->StopRequested);
+    ExpectRestored();
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+}
+
+TEST_F(RunTest, WhileBusyTheWindowStaysOpenTheTimerWaitsAndACloseRequestStopsTheRun)
+{
+    AddPanels({{Unlimited, 1000, 1000, "Board"}});
+    AddParts({{8, 500, 500, "Board"}});
+    ASSERT_TRUE(Form1->TimerUpdate.Enabled());
+
+    bool asked = false;
+    QObject::connect(ProgressForm->ProgressBar2, &QProgressBar::valueChanged, [&](int value) {
+        if (value != 2 || asked)
+            return;
+        asked = true;
+        EXPECT_TRUE(Form1->Busy);
+        EXPECT_FALSE(Form1->TimerUpdate.Enabled());
+        EXPECT_TRUE(ProgressForm->isVisible());
+        Answers.Queue(TDialogAnswer::Press(mrYes));
+        EXPECT_FALSE(Form1->close());
+        EXPECT_TRUE(Form1->StopRequested);
+        EXPECT_FALSE(ProgressForm->isVisible());
+        // A second start while busy does nothing.
+        Form1->OptimizareF71Click();
+    });
+    Run();
+
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(Form1->isVisible());
+    EXPECT_FALSE(Form1->Closing);
+    // Stopped in the first step: one panel, the other parts left over.
+    EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 1);
+    EXPECT_EQ(Form1->Layouts.size(), 1u);
+    ExpectRestored();
+}
+
+// ---------------------------------------------------------------- failure
+
+TEST_F(RunTest, AFailureInTheMaterialLoopShowsItsOwnTextAndTheRunEndsWithWhatItHas)
+{
+    AddPanels({{Unlimited, 1000, 1000, "Board"}});
+    AddParts({{8, 500, 500, "Board"}});
+    SettingsForm->AutoExecutePanelsBooking = true;
+    SettingsForm->AutoExecuteOffcutsBooking = true;
+    // The first booking of a used panel fails as a full disk would.
+    auto afterPost = Panels().AfterPost;
+    bool failed = false;
+    Panels().AfterPost = [&](TDbaseTable &t) {
+        if (!failed && t.FieldByName("UsedQuantity")->AsInteger() == 1) {
+            failed = true;
+            throw EDbfError("panels.db: the disk is full.");
+        }
+        afterPost(t);
+    };
+
+    Run();
+    Panels().AfterPost = afterPost;
+
+    ASSERT_EQ(MessageBoxes().size(), 1u);
+    EXPECT_EQ(MessageBoxes()[0].Text, "panels.db: the disk is full.");
+    EXPECT_EQ(MessageBoxes()[0].Title, "Error");
+    EXPECT_EQ(MessageBoxes()[0].Type, mtInformation);
+    // The panel cut before the failure stays; the parts were not booked.
+    ASSERT_EQ(Form1->Layouts.size(), 1u);
+    EXPECT_EQ(Field(Parts(), 1, "RemainQuantity"), 8);
+    EXPECT_EQ(Field(Parts(), 1, "UsedQuantity"), 0);
+    ExpectRestored();
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+}
+
+} // namespace
