@@ -362,8 +362,8 @@ void TForm1::RunOptimization()
     GenerateLabels();
     FillStockAdjustGrids();
     RefreshPlanGridHeaders();
-    if (!OpenJobID.isEmpty())
-        SavePlanAs(DataDir + OpenJobID + QStringLiteral("/plan.pln"), QStringLiteral(".pln"));
+    if (!JobFolder().isEmpty())
+        SavePlanAs(JobFolder() + QStringLiteral("/plan.pln"), QStringLiteral(".pln"));
 
     StopRequested = false;
     scope.Restore();

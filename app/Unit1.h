@@ -176,22 +176,9 @@ public:
     int32_t LastFilledLayoutIndex() const;
     int32_t LastFilledRawLayoutIndex() const;
     bool NoPlans() const { return Layouts.empty(); }
-    // The ID of the job whose lists and plan are loaded, as text (empty
-    // while none is): the run writes its plan into that job's folder, never
-    // into the folder of whichever record the jobs table stands on. Opening
-    // a job sets it.
-    QString OpenJobID;
 
     // Members of other concerns that the run calls, declared here until
     // their own sections do; bodies in RunCalls.cpp.
-    // The lists:
-    void FillPanelsGrid(int row);
-    void FillPartsGrid(int row, int column);
-    void FillMaterialsList();
-    // The plan and totals grids:
-    void FillOffcutTotals();
-    void FillPlanGrids();
-    void RefreshPlanGridHeaders();
     // The stock bookings:
     void FillStockAdjustGrids();
     void AdjustStockByNeededPanels();
