@@ -39,6 +39,19 @@ int ColumnOfKind(const TCellGrid &grid, int kind)
     return -1;
 }
 
+// A handler of the window that does nothing once the window is being
+// destroyed: Qt deletes the grids after the window's own part is gone, and
+// they may still draw or lose focus on the way.
+template <class F> auto WhileAlive(const TForm1 *form, F f)
+{
+    return [form, f](auto &&...args) {
+        using TResult = decltype(f(std::forward<decltype(args)>(args)...));
+        if (Form1 != form)
+            return TResult();
+        return f(std::forward<decltype(args)>(args)...);
+    };
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -213,7 +226,7 @@ void TForm1::ConnectGridEditing(TCellGrid *grid, const TGridEditing &editing)
                 grid->SetCol(1); // the row is finished first
         };
     }
-    grid->OnKeyUp = [this, editing, ready](int key, Qt::KeyboardModifiers shift) {
+    grid->OnKeyUp = WhileAlive(this, [this, editing, ready](int key, Qt::KeyboardModifiers shift) {
         const bool ctrl = shift & Qt::ControlModifier;
         if (ctrl && key == Qt::Key_C && editing.Copy) {
             Copy1Click();
@@ -225,10 +238,10 @@ void TForm1::ConnectGridEditing(TCellGrid *grid, const TGridEditing &editing)
         } else if (key == Qt::Key_Insert && editing.Insert && ready()) {
             editing.Insert();
         }
-    };
+    });
     if (editing.Wheel) {
-        grid->OnMouseWheelUp = [this, grid](bool &handled) { ScrollGridOneRow(grid, true, handled); };
-        grid->OnMouseWheelDown = [this, grid](bool &handled) { ScrollGridOneRow(grid, false, handled); };
+        grid->OnMouseWheelUp = WhileAlive(this, [this, grid](bool &handled) { ScrollGridOneRow(grid, true, handled); });
+        grid->OnMouseWheelDown = WhileAlive(this, [this, grid](bool &handled) { ScrollGridOneRow(grid, false, handled); });
     }
 }
 
@@ -250,52 +263,56 @@ void TForm1::ConnectListGrids()
     panels.QuantityKeys = TQuantityKeys::DigitsOrUnlimited;
     panels.ListTextKinds = {Kind::Material, Kind::Comment};
     panels.LiteralKinds = {Kind::Length, Kind::Width, Kind::Comment};
-    panels.WriteBack = [this](int col, int row, const QString &value) { PanelsGridCellChangedEx(col, row, value); };
+    panels.WriteBack = WhileAlive(this, [this](int col, int row, const QString &value) { PanelsGridCellChangedEx(col, row, value); });
     panels.Ready = tableOpen(1);
-    panels.AddRowAtEnd = [this] { AddPanelRow(1); };
+    panels.AddRowAtEnd = WhileAlive(this, [this] { AddPanelRow(1); });
     panels.Insert = panels.AddRowAtEnd;
-    panels.DeleteRows = [this] { DeletePanelRows(); };
+    panels.DeleteRows = WhileAlive(this, [this] { DeletePanelRows(); });
     panels.Copy = panels.Paste = true;
     ConnectGridEditing(PanelsGrid, panels);
-    PanelsGrid->OnEnter = [this] { PanelsGridEnter(); };
-    PanelsGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { PanelsGridSelectCell(col, row, canSelect); };
-    PanelsGrid->OnGetDrawState = [this](int col, int row, TDrawState &state) { PanelsGridGetDrawState(col, row, state); };
-    PanelsGrid->OnCompareCells = [this](int col, const TCell &a, const TCell &b) { return PanelsGridCompareCells(col, a, b); };
-    PanelsGrid->OnGetEditControl = [this](int col, int row, TEditControl &c) { PanelsGridGetEditControl(col, row, c); };
+    PanelsGrid->OnEnter = WhileAlive(this, [this] { PanelsGridEnter(); });
+    PanelsGrid->OnSelectCell = WhileAlive(this, [this](int col, int row, bool &canSelect) { PanelsGridSelectCell(col, row, canSelect); });
+    PanelsGrid->OnGetDrawState = WhileAlive(this, [this](int col, int row, TDrawState &state) { PanelsGridGetDrawState(col, row, state); });
+    PanelsGrid->OnCompareCells = WhileAlive(this, [this](int col, const TCell &a, const TCell &b) { return PanelsGridCompareCells(col, a, b); });
+    PanelsGrid->OnGetEditControl = WhileAlive(this, [this](int col, int row, TEditControl &c) { PanelsGridGetEditControl(col, row, c); });
 
     TGridEditing parts = panels;
     parts.QuantityKeys = TQuantityKeys::Digits;
     parts.ListTextKinds = {Kind::Material, Kind::PartComment, Kind::Partcode};
     parts.LiteralKinds = {Kind::Length, Kind::Width, Kind::PartComment, Kind::Partcode};
-    parts.WriteBack = [this](int col, int row, const QString &value) { PartsGridCellChangedEx(col, row, value); };
+    parts.WriteBack = WhileAlive(this, [this](int col, int row, const QString &value) { PartsGridCellChangedEx(col, row, value); });
     parts.Ready = tableOpen(2);
-    parts.AddRowAtEnd = [this] { AddPartRow(1); };
+    parts.AddRowAtEnd = WhileAlive(this, [this] { AddPartRow(1); });
     parts.Insert = parts.AddRowAtEnd;
-    parts.DeleteRows = [this] { DeletePartRows(); };
+    parts.DeleteRows = WhileAlive(this, [this] { DeletePartRows(); });
     ConnectGridEditing(PartsGrid, parts);
-    PartsGrid->OnEnter = [this] { PartsGridEnter(); };
-    PartsGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { PartsGridSelectCell(col, row, canSelect); };
-    PartsGrid->OnGetDrawState = [this](int col, int row, TDrawState &state) { PartsGridGetDrawState(col, row, state); };
-    PartsGrid->OnCompareCells = [this](int col, const TCell &a, const TCell &b) { return PartsGridCompareCells(col, a, b); };
-    PartsGrid->OnGetEditControl = [this](int col, int row, TEditControl &c) { PartsGridGetEditControl(col, row, c); };
-    PartsGrid->OnCheckBoxChanged = [this](int col, int row) { PartsGridCheckBoxChanged(col, row); };
+    PartsGrid->OnEnter = WhileAlive(this, [this] { PartsGridEnter(); });
+    PartsGrid->OnSelectCell = WhileAlive(this, [this](int col, int row, bool &canSelect) { PartsGridSelectCell(col, row, canSelect); });
+    PartsGrid->OnGetDrawState = WhileAlive(this, [this](int col, int row, TDrawState &state) { PartsGridGetDrawState(col, row, state); });
+    PartsGrid->OnCompareCells = WhileAlive(this, [this](int col, const TCell &a, const TCell &b) { return PartsGridCompareCells(col, a, b); });
+    PartsGrid->OnGetEditControl = WhileAlive(this, [this](int col, int row, TEditControl &c) { PartsGridGetEditControl(col, row, c); });
+    PartsGrid->OnCheckBoxChanged = WhileAlive(this, [this](int col, int row) { PartsGridCheckBoxChanged(col, row); });
 
     TGridEditing jobs;
     jobs.Ready = tableOpen(7);
-    jobs.Insert = [this] { NewJob(); };
-    jobs.DeleteRows = [this] { DeleteJob(); };
+    jobs.Insert = WhileAlive(this, [this] { NewJob(); });
+    jobs.DeleteRows = WhileAlive(this, [this] { DeleteJob(); });
     jobs.Copy = jobs.Paste = true;
     ConnectGridEditing(JobsGrid, jobs);
-    JobsGrid->OnEnter = [this] { JobsGridEnter(); };
-    JobsGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { JobsGridSelectCell(col, row, canSelect); };
-    JobsGrid->OnKeyDown = [this](int &key, Qt::KeyboardModifiers shift) { JobsGridKeyDown(key, shift); };
-    JobsGrid->OnCellChangedEx = [this](int col, int row, const QString &value) { JobsGridCellChangedEx(col, row, value); };
-    JobsGrid->OnCellExit = [this](int col, int row) { JobsGridCellExit(col, row); };
-    JobsGrid->OnClearCell = [this](int col, int row) { JobsGridClearCell(col, row); };
-    JobsGrid->OnGetDrawState = [this](int col, int row, TDrawState &state) { JobsGridGetDrawState(col, row, state); };
-    JobsGrid->OnCompareCells = [this](int col, const TCell &a, const TCell &b) { return JobsGridCompareCells(col, a, b); };
-    JobsGrid->OnGetEditControl = [this](int col, int row, TEditControl &c) { JobsGridGetEditControl(col, row, c); };
-    JobsGrid->OnGetEditControlResult = [this](int col, int row) { JobsGridGetEditControlResult(col, row); };
+    JobsGrid->OnEnter = WhileAlive(this, [this] { JobsGridEnter(); });
+    JobsGrid->OnSelectCell = WhileAlive(this, [this](int col, int row, bool &canSelect) { JobsGridSelectCell(col, row, canSelect); });
+    JobsGrid->OnKeyDown = WhileAlive(this, [this](int &key, Qt::KeyboardModifiers shift) { JobsGridKeyDown(key, shift); });
+    JobsGrid->OnCellChangedEx = WhileAlive(this, [this](int col, int row, const QString &value) { JobsGridCellChangedEx(col, row, value); });
+    JobsGrid->OnCellExit = WhileAlive(this, [this](int col, int row) { JobsGridCellExit(col, row); });
+    JobsGrid->OnClearCell = WhileAlive(this, [this](int col, int row) { JobsGridClearCell(col, row); });
+    JobsGrid->OnGetDrawState = WhileAlive(this, [this](int col, int row, TDrawState &state) { JobsGridGetDrawState(col, row, state); });
+    JobsGrid->OnCompareCells = WhileAlive(this, [this](int col, const TCell &a, const TCell &b) { return JobsGridCompareCells(col, a, b); });
+    JobsGrid->OnGetEditControl = WhileAlive(this, [this](int col, int row, TEditControl &c) { JobsGridGetEditControl(col, row, c); });
+    JobsGrid->OnGetEditControlResult = WhileAlive(this, [this](int col, int row) { JobsGridGetEditControlResult(col, row); });
+
+    // Rows stand in row-number order until a header click sorts otherwise.
+    for (TCellGrid *grid : {JobsGrid, PanelsGrid, PartsGrid})
+        grid->SortBy(0, true);
 }
 
 // ---------------------------------------------------------------------------

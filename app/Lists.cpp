@@ -359,7 +359,7 @@ int TForm1::PartsGridCompareCells(int col, const TCell &a, const TCell &b)
     return CompareListCells(PartsGrid, true, col, a, b);
 }
 
-void TForm1::PanelsGridGetEditControl(int col, int row, TEditControl &control)
+void TForm1::PanelsGridGetEditControl(int col, int, TEditControl &control)
 {
     const int kind = PanelsGrid->ColumnKind(col);
     if (kind == Kind::Material) {
@@ -371,10 +371,9 @@ void TForm1::PanelsGridGetEditControl(int col, int row, TEditControl &control)
     TDbaseTable *t = ListTable(TListKind::Panels);
     if ((kind == Kind::Material || kind == Kind::Comment) && t && t->Active())
         control.MaxLength = t->FieldByName(PanelFieldNames.value(kind))->Size();
-    (void)row;
 }
 
-void TForm1::PartsGridGetEditControl(int col, int row, TEditControl &control)
+void TForm1::PartsGridGetEditControl(int col, int, TEditControl &control)
 {
     const int kind = PartsGrid->ColumnKind(col);
     if (kind == Kind::Material) {
@@ -385,7 +384,6 @@ void TForm1::PartsGridGetEditControl(int col, int row, TEditControl &control)
     TDbaseTable *t = ListTable(TListKind::Parts);
     if ((kind == Kind::Material || kind == Kind::PartComment || kind == Kind::Partcode) && t && t->Active())
         control.MaxLength = t->FieldByName(PartFieldNames.value(kind))->Size();
-    (void)row;
 }
 
 void TForm1::PanelsGridSelectCell(int, int row, bool &) { HighlightSelectedRow(PanelsGrid, row); }

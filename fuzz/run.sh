@@ -13,8 +13,9 @@ mkdir -p "$out"
 cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -g -O1 -ffp-contract=off -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Ioptimiser)
-library=(optimiser/*.cpp)
+       -Ioptimiser -Iapp)
+# The optimiser and the list file text, the Qt-free sources the targets read.
+library=(optimiser/*.cpp app/ListFormat.cpp)
 
 targets=(fuzz/fuzz_*.cpp)
 count=${#targets[@]}
