@@ -97,10 +97,6 @@ TForm1::TForm1(QWidget *owner)
 TForm1::~TForm1()
 {
     FormDestroy();
-    // Hiding repaints and measures the grids, whose handlers call into this
-    // window: do it while the window is still whole, not in QWidget's
-    // destructor.
-    hide();
     if (Form1 == this)
         Form1 = nullptr;
 }
