@@ -203,10 +203,8 @@ void TForm1::EnableCommands(bool enabled)
     for (int i = 1; i < PageControl1->count(); ++i)
         PageControl1->setTabEnabled(i, enabled);
     // A disabled menu keeps its items' short-cuts from firing as well.
-    for (QMenu *menu : {Fisier1, Edit2, Util1, Ajutor1}) {
+    for (QMenu *menu : {Fisier1, Edit2, Util1, Ajutor1})
         menu->menuAction()->setEnabled(enabled);
-        menu->setEnabled(enabled);
-    }
     PanelsGrid->setEnabled(enabled);
     PartsGrid->setEnabled(enabled);
     RadioGroup1->setEnabled(enabled);
