@@ -1,97 +1,548 @@
 // Commands of the main window: tool bar state, tab changes, menus and the
-// generic commands dispatched by the active tab and grid.
+// generic commands (navigation, add, delete, save) dispatched by the active
+// tab and the active grid.
 
+#include "CellGrid.h"
+#include "LangUnit.h"
+#include "Printer.h"
+#include "PrintPreviewUnit.h"
+#include "ProgressUnit.h"
 #include "Unit1.h"
+#include "Unit5.h"
+#include "setari.h"
 
-// The command rules fill this: enabled tool bar buttons by tab and data.
-void TForm1::UpdateToolbarState() {}
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QToolButton>
 
-// The command rules fill this: commands off during the run.
-void TForm1::EnableCommands(bool) {}
+#include "OVPreview.h"
+#include "RadioGroup.h"
 
-// The command rules fill this: tool bar, focus and help context of the new tab.
-void TForm1::PageControl1Change() {}
+namespace {
 
-// The command rules fill this: enabled main menu items.
-void TForm1::MainMenu1Change() {}
+// Menu items and buttons whose work belongs to concerns not built yet: the
+// settings dialog and fonts, the update check, the about window, printing,
+// the stock picker and the materials editor, and CSV files. Each stays
+// disabled until its concern takes its name out of this list.
+const QSet<QString> &PendingCommands()
+{
+    static const QSet<QString> names = {
+        // Settings dialog and fonts.
+        QStringLiteral("SpeedButton48"), QStringLiteral("Setari1"), QStringLiteral("SpeedButton23"),
+        QStringLiteral("SpeedButton21"), QStringLiteral("Font1"), QStringLiteral("Fontatprinter1"),
+        QStringLiteral("SpeedButton22"),
+        // Update check and about window.
+        QStringLiteral("Updates1"), QStringLiteral("Despre2"),
+        // Printing.
+        QStringLiteral("SpeedButton60"), QStringLiteral("Tiparire1"), QStringLiteral("BitBtn2"),
+        // Stock picker and materials editor.
+        QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
+        QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
+        // CSV files.
+        QStringLiteral("Importa1"), QStringLiteral("SpeedButton16"), QStringLiteral("Exporta1"),
+        QStringLiteral("SpeedButton17"), QStringLiteral("Importa2"), QStringLiteral("SpeedButton8"),
+        QStringLiteral("Exporta2"), QStringLiteral("SpeedButton9"),
+    };
+    return names;
+}
 
-// The command rules fill this: enabled and visible grid menu items.
-void TForm1::PopupMenu4Change() {}
+// The add and delete operations of the label styles and the label page
+// navigation, and the row operations of the stock tab, are not built yet:
+// the generic commands do nothing there and their buttons stay off.
+constexpr bool kLabelCommandsBuilt = false;
+constexpr bool kStockRowCommandsBuilt = false;
 
-// The command rules fill this: panel list menu items by table state.
-void TForm1::PopupMenu1Popup() {}
+template <class T> void Enable(T *component, bool enabled)
+{
+    component->setEnabled(enabled && !TForm1::CommandPending(component));
+}
 
-// The command rules fill this: part list menu items by table state.
-void TForm1::PopupMenu2Popup() {}
+// A widget's own enabled flag, whatever its parents' (the page control is
+// off during the run, which says nothing about the lists).
+bool OwnEnabled(const QWidget *w) { return !w->testAttribute(Qt::WA_ForceDisabled); }
 
-// The command rules fill this: drops the panel list menu.
-void TForm1::Button2Click() {}
+bool Named(const TCellGrid *grid, const char *name)
+{
+    return grid && grid->objectName() == QLatin1String(name);
+}
 
-// The command rules fill this: drops the part list menu.
-void TForm1::Button3Click() {}
+bool TableOpen(TDbaseTable *TDataModule2::*table)
+{
+    return DataModule2 && (DataModule2->*table)->Active();
+}
 
-// The command rules fill this: first row, layout or label page.
-void TForm1::SpeedButton51Click() {}
+QAction *Item(const QMenu *menu, int index)
+{
+    const QList<QAction *> items = menu->actions();
+    return index < items.size() ? items[index] : nullptr;
+}
 
-// The command rules fill this: previous row, layout or label page.
-void TForm1::SpeedButton52Click() {}
+bool Confirmed(const QString &question) { return MessageDlg(question, mtConfirmation, mbOK | mbCancel) == mrOK; }
 
-// The command rules fill this: next row, layout or label page.
-void TForm1::SpeedButton53Click() {}
+QString Text(QString TLangForm::*text, const char *fallback)
+{
+    return LangForm ? LangForm->*text : QString::fromUtf8(fallback);
+}
 
-// The command rules fill this: last row, layout or label page.
-void TForm1::SpeedButton54Click() {}
+// Row navigation on a grid (row 0 is the header row); nothing without a
+// grid or without data rows.
+enum class TRowMove { First, Previous, Next, Last };
 
-// The command rules fill this: add by tab and active grid.
-void TForm1::SpeedButton55Click() {}
+void MoveRow(TCellGrid *grid, TRowMove move)
+{
+    if (!grid || grid->RowCount() < 2)
+        return;
+    const int row = grid->Row();
+    const int last = grid->RowCount() - 1;
+    switch (move) {
+    case TRowMove::First:
+        grid->SetRow(1);
+        break;
+    case TRowMove::Previous:
+        if (row > 1)
+            grid->SetRow(row - 1);
+        break;
+    case TRowMove::Next:
+        if (row < last)
+            grid->SetRow(row + 1);
+        break;
+    case TRowMove::Last:
+        grid->SetRow(last);
+        break;
+    }
+}
 
-// The command rules fill this: delete by tab and active grid.
-void TForm1::SpeedButton56Click() {}
+void DisablePendingCommands(const QWidget &window)
+{
+    for (const QString &name : PendingCommands()) {
+        if (QAction *action = window.findChild<QAction *>(name))
+            action->setEnabled(false);
+        else if (QWidget *w = window.findChild<QWidget *>(name))
+            w->setEnabled(false);
+    }
+}
 
-// The command rules fill this: save the lists or the plan.
-void TForm1::SpeedButton61Click() {}
+} // namespace
 
-// The command rules fill this: open a plan file.
-void TForm1::SpeedButton22Click() {}
+bool TForm1::CommandPending(const QObject *component)
+{
+    return component && PendingCommands().contains(component->objectName());
+}
 
-// The command rules fill this: the plan Save dialog.
-void TForm1::Salvare1Click() {}
+// ---------------------------------------------------------------------------
+// Tool bar and menu states
 
-// The command rules fill this: the print preview of the active tab.
-void TForm1::Tiparire1Click() {}
+void TForm1::UpdateToolbarState()
+{
+    if (ProgressForm && ProgressForm->isVisible())
+        return;
 
-// The command rules fill this: help for the visible tab.
-void TForm1::SpeedButton13Click() {}
+    DisablePendingCommands(*this);
 
-// The command rules fill this: help topic 1000.
-void TForm1::Ajutor2Click() {}
+    const bool plans = !NoPlans();
+    const bool lists = OwnEnabled(PanelsGrid) || OwnEnabled(PartsGrid);
+    const bool stock = DataModule2 && DataModule2->Table6->Active() && DataModule2->Table6->RecordCount() > 0;
+    struct TState
+    {
+        bool Optimise = false, ShowPlan = false, Save = false, Print = false, Back = false, Forward = false,
+             Edit = false;
+    } s;
+    switch (PageControl1->currentIndex()) {
+    case tabLists:
+        s = {OwnEnabled(PanelsGrid) && OwnEnabled(PartsGrid), plans, lists, true, lists, lists, lists};
+        break;
+    case tabCuttingPlan:
+        s = {false, false, plans, plans, plans && CurrentLayout > 0, plans && CurrentLayout != LastFilledLayoutIndex(),
+             false};
+        break;
+    case tabTotals:
+        s = {false, false, false, plans, plans, plans, false};
+        break;
+    case tabLabels:
+        s = {false, false, false, plans, false, false, LabelView && kLabelCommandsBuilt};
+        Enable(BitBtn2, plans);
+        break;
+    case tabStock:
+        s = {false, false, false, stock, stock, stock, stock && kStockRowCommandsBuilt};
+        break;
+    default:
+        break;
+    }
+    for (QToolButton *b : {SpeedButton48, SpeedButton62, SpeedButton57, SpeedButton58})
+        Enable(b, true);
+    Enable(SpeedButton49, s.Optimise);
+    Enable(SpeedButton50, s.ShowPlan);
+    Enable(SpeedButton61, s.Save);
+    Enable(SpeedButton60, s.Print);
+    Enable(SpeedButton51, s.Back);
+    Enable(SpeedButton52, s.Back);
+    Enable(SpeedButton53, s.Forward);
+    Enable(SpeedButton54, s.Forward);
+    Enable(SpeedButton55, s.Edit);
+    Enable(SpeedButton56, s.Edit);
+}
 
-// The command rules fill this: the about window.
-void TForm1::Despre2Click() {}
+void TForm1::EnableCommands(bool enabled)
+{
+    Enable(SpeedButton24, enabled);
+    Enable(SpeedButton25, enabled);
+    for (QToolButton *b : {SpeedButton48, SpeedButton49, SpeedButton50, SpeedButton51, SpeedButton52, SpeedButton53,
+                           SpeedButton54, SpeedButton55, SpeedButton56, SpeedButton57, SpeedButton58, SpeedButton60,
+                           SpeedButton61, SpeedButton62})
+        Enable(b, enabled);
+    PageControl1->setEnabled(enabled);
+    for (int i = 1; i < PageControl1->count(); ++i)
+        PageControl1->setTabEnabled(i, enabled);
+    // A disabled menu keeps its items' short-cuts from firing as well.
+    for (QMenu *menu : {Fisier1, Edit2, Util1, Ajutor1})
+        menu->menuAction()->setEnabled(enabled);
+    PanelsGrid->setEnabled(enabled);
+    PartsGrid->setEnabled(enabled);
+    RadioGroup1->setEnabled(enabled);
+    RadioGroup2->setEnabled(enabled);
+    SpeedButton1->setEnabled(enabled);
+}
 
-// The command rules fill this: first row of the active grid.
-void TForm1::ToolButton21Click() {}
+namespace {
 
-// The command rules fill this: previous row of the active grid.
-void TForm1::ToolButton11Click() {}
+// Whether the focus is in that widget (its in-cell editor counts).
+bool HasFocusIn(const QWidget *window, const QWidget *w)
+{
+    const QWidget *focused = window->focusWidget();
+    return focused && (focused == w || w->isAncestorOf(focused));
+}
 
-// The command rules fill this: next row of the active grid.
-void TForm1::ToolButton22Click() {}
+} // namespace
 
-// The command rules fill this: last row of the active grid.
-void TForm1::ToolButton24Click() {}
+void TForm1::MainMenu1Change()
+{
+    if (!isVisible())
+        return;
+    const int tab = PageControl1->currentIndex();
+    bool listGrid = false;
+    for (const TCellGrid *g : {PartsGrid, PanelsGrid, JobsGrid, StocGrid, StringGrid7, StringGrid8})
+        listGrid = listGrid || HasFocusIn(this, g);
+    const auto item = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
+    Enable(item("Salvare1"), tab == tabCuttingPlan || tab == tabLists);
+    Enable(item("Addfromstock1"), tab == tabLists);
+    Enable(item("Adauga3"), listGrid);
+    Enable(item("Paste2"), listGrid);
+    Enable(item("Delete1"), listGrid);
+    Enable(item("Checkall1"), HasFocusIn(this, PartsGrid));
+    Enable(item("Unckeckall1"), HasFocusIn(this, PartsGrid));
+    DisablePendingCommands(*this);
+}
 
-// The command rules fill this: add a part row.
-void TForm1::Adauga4Click() {}
+void TForm1::PopupMenu4Change()
+{
+    bool listGrid = false;
+    for (const TCellGrid *g : {PartsGrid, PanelsGrid, JobsGrid, StocGrid, StringGrid7, StringGrid8})
+        listGrid = listGrid || HasFocusIn(this, g);
+    bool planGrid = false;
+    for (const TCellGrid *g : {StringGrid5, StringGrid6, StringGrid3})
+        planGrid = planGrid || HasFocusIn(this, g);
+    const bool parts = HasFocusIn(this, PartsGrid);
+    Item(PopupMenu4, 1)->setVisible(HasFocusIn(this, PanelsGrid));
+    Enable(Item(PopupMenu4, 1), true);
+    Enable(Item(PopupMenu4, 0), listGrid);
+    Enable(Item(PopupMenu4, 4), listGrid);
+    Enable(Item(PopupMenu4, 3), listGrid || planGrid);
+    for (int i = 10; i <= 12; ++i)
+        Item(PopupMenu4, i)->setVisible(parts);
+}
 
-// The command rules fill this: add a panel row.
-void TForm1::Adauga5Click() {}
+void TForm1::PopupMenu1Popup()
+{
+    const bool open = TableOpen(&TDataModule2::Table1);
+    for (int i : {2, 4, 5, 6, 7})
+        Enable(Item(PopupMenu1, i), open);
+}
 
-// The command rules fill this: delete part rows.
-void TForm1::Sterge2Click() {}
+void TForm1::PopupMenu2Popup()
+{
+    const bool open = TableOpen(&TDataModule2::Table2);
+    for (int i = 2; i <= 6; ++i)
+        Enable(Item(PopupMenu2, i), open);
+}
 
-// The command rules fill this: delete panel rows.
-void TForm1::Sterge3Click() {}
+// The list menus open just below their buttons, 3 pixels to the left.
+void TForm1::Button2Click() { PopupMenu1->popup(SpeedButton24->mapToGlobal(QPoint(-3, SpeedButton24->height()))); }
+
+void TForm1::Button3Click() { PopupMenu2->popup(SpeedButton25->mapToGlobal(QPoint(-3, SpeedButton25->height()))); }
+
+// ---------------------------------------------------------------------------
+// Tab change
+
+void TForm1::PageControl1Change()
+{
+    if (!Busy)
+        UpdateToolbarState();
+    MaterialsComboBox->hide();
+    switch (PageControl1->currentIndex()) {
+    case tabLists:
+        JobsGrid->setFocus();
+        PageControl1->setProperty("HelpContext", 1001);
+        break;
+    case tabCuttingPlan:
+        PageControl1->setProperty("HelpContext", 1002);
+        break;
+    case tabTotals:
+        StringGrid1->setFocus();
+        PageControl1->setProperty("HelpContext", 1003);
+        break;
+    case tabLabels:
+        if (PlanCommentsChanged) {
+            GenerateLabels();
+            PlanCommentsChanged = false;
+        }
+        PageControl1->setProperty("HelpContext", 1004);
+        // The three view buttons are one exclusive group: checking one
+        // clears the others.
+        if (!LabelView)
+            RadioButton2->setChecked(true);
+        else if (LabelViewType == 1)
+            RadioButton1->setChecked(true);
+        else if (LabelViewType == 2)
+            RadioButton3->setChecked(true);
+        (CuttingLayoutOrder ? RadioButton4 : RadioButton5)->setChecked(true);
+        if (PrintPreviewForm)
+            PrintPreviewForm->BuildLabelsPrintout(false);
+        OVLabelPreview->setFocus();
+        if (Printer().Printers().isEmpty())
+            MessageDlg(Text(&TLangForm::NoPrintersInstalled, "There are no printers installed"), mtError, mbOK);
+        break;
+    case tabStock:
+        StocGrid->setFocus();
+        PageControl1->setProperty("HelpContext", 1005);
+        if (SettingsForm) {
+            CheckBox4->setChecked(SettingsForm->AutoExecutePanelsBooking);
+            CheckBox5->setChecked(SettingsForm->AutoExecuteOffcutsBooking);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Navigation
+
+void TForm1::ToolButton21Click() { MoveRow(ActiveGrid, TRowMove::First); }
+
+void TForm1::ToolButton11Click() { MoveRow(ActiveGrid, TRowMove::Previous); }
+
+void TForm1::ToolButton22Click() { MoveRow(ActiveGrid, TRowMove::Next); }
+
+void TForm1::ToolButton24Click() { MoveRow(ActiveGrid, TRowMove::Last); }
+
+void TForm1::SpeedButton29Click() { ToolButton21Click(); }
+
+void TForm1::SpeedButton30Click() { ToolButton11Click(); }
+
+void TForm1::SpeedButton31Click() { ToolButton22Click(); }
+
+void TForm1::SpeedButton32Click() { ToolButton24Click(); }
+
+// First, previous, next, last: rows of the active grid, layouts of the
+// plan, or pages of the label preview (not built yet: nothing).
+void TForm1::SpeedButton51Click()
+{
+    switch (PageControl1->currentIndex()) {
+    case tabLists:
+    case tabStock: ToolButton21Click(); break;
+    case tabTotals: SpeedButton29Click(); break;
+    case tabCuttingPlan: SpeedButton16Click(); break;
+    default: break;
+    }
+}
+
+void TForm1::SpeedButton52Click()
+{
+    switch (PageControl1->currentIndex()) {
+    case tabLists:
+    case tabStock: ToolButton11Click(); break;
+    case tabTotals: SpeedButton30Click(); break;
+    case tabCuttingPlan: SpeedButton17Click(); break;
+    default: break;
+    }
+}
+
+void TForm1::SpeedButton53Click()
+{
+    switch (PageControl1->currentIndex()) {
+    case tabLists:
+    case tabStock: ToolButton22Click(); break;
+    case tabTotals: SpeedButton31Click(); break;
+    case tabCuttingPlan: SpeedButton18Click(); break;
+    default: break;
+    }
+}
+
+void TForm1::SpeedButton54Click()
+{
+    switch (PageControl1->currentIndex()) {
+    case tabLists:
+    case tabStock: ToolButton24Click(); break;
+    case tabTotals: SpeedButton32Click(); break;
+    case tabCuttingPlan: SpeedButton19Click(); break;
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Add and delete by tab and active grid. The label styles and the stock
+// rows are not built yet; there these do nothing.
+
+void TForm1::SpeedButton55Click()
+{
+    if (PageControl1->currentIndex() != tabLists)
+        return;
+    // Each test is made in turn on the active grid as it then stands.
+    if (Named(ActiveGrid, "PanelsGrid") && TableOpen(&TDataModule2::Table1))
+        AddPanelRow(1);
+    if (Named(ActiveGrid, "PartsGrid") && TableOpen(&TDataModule2::Table2))
+        AddPartRow(1);
+    if (Named(ActiveGrid, "JobsGrid") && TableOpen(&TDataModule2::Table7))
+        NewJob();
+}
+
+void TForm1::SpeedButton56Click()
+{
+    if (PageControl1->currentIndex() != tabLists)
+        return;
+    const QString question = Text(&TLangForm::ConfirmDelete, "Confirm deletion?");
+    if (Named(ActiveGrid, "PanelsGrid") && TableOpen(&TDataModule2::Table1)) {
+        if (Confirmed(question))
+            DeletePanelRows();
+    } else if (Named(ActiveGrid, "PartsGrid") && TableOpen(&TDataModule2::Table2)) {
+        if (Confirmed(question))
+            DeletePartRows();
+    } else if (Named(ActiveGrid, "JobsGrid") && TableOpen(&TDataModule2::Table7)) {
+        if (Confirmed(question))
+            DeleteJob();
+    }
+}
+
+void TForm1::Adauga4Click()
+{
+    if (!TableOpen(&TDataModule2::Table2))
+        return;
+    AddPartRow(1);
+    PartsGrid->setFocus();
+}
+
+void TForm1::Adauga5Click()
+{
+    if (!TableOpen(&TDataModule2::Table1))
+        return;
+    AddPanelRow(1);
+    PanelsGrid->setFocus();
+}
+
+void TForm1::Sterge2Click()
+{
+    if (!TableOpen(&TDataModule2::Table2) || !Confirmed(Text(&TLangForm::ConfirmDelete, "Confirm deletion?")))
+        return;
+    DeletePartRows();
+    PartsGrid->setFocus();
+}
+
+// Unlike the part list's, this one acts only while the panel list was the
+// grid focused last.
+void TForm1::Sterge3Click()
+{
+    if (!Named(ActiveGrid, "PanelsGrid") || !TableOpen(&TDataModule2::Table1)
+        || !Confirmed(Text(&TLangForm::ConfirmDelete, "Confirm deletion?")))
+        return;
+    DeletePanelRows();
+    PanelsGrid->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Save, open, print
+
+void TForm1::SpeedButton61Click()
+{
+    switch (PageControl1->currentIndex()) {
+    case tabLists:
+        if (OwnEnabled(SpeedButton18))
+            Salveaza1Click();
+        if (OwnEnabled(SpeedButton10))
+            Salveaza2Click();
+        break;
+    case tabCuttingPlan:
+        Salvare1Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::Salvare1Click() { SavePlanWithDialog(); }
+
+void TForm1::SpeedButton22Click()
+{
+    OpenDialog1.FileName.clear();
+    OpenDialog1.InitialDir = SavePath;
+    OpenDialog1.Filter = Text(&TLangForm::CuttingLayout, "Cutting layout") + QStringLiteral(" (*.pln)|*.pln");
+    OpenDialog1.FilterIndex = 1;
+    if (const auto chosen = Dialogs().OpenFileDialog(OpenDialog1)) {
+        SpeedButton62->repaint();
+        SavePath = QFileInfo(chosen->FileName).absolutePath();
+        LoadPlanFile(chosen->FileName);
+        PageControl1->setCurrentWidget(TabSheet2);
+        FillStockAdjustGrids();
+        RefreshPlanGridHeaders();
+    }
+    PaintBox1->update();
+    UpdateToolbarState();
+    // The plan shows its first layout.
+    SpeedButton51->setEnabled(false);
+    SpeedButton52->setEnabled(false);
+}
+
+void TForm1::Tiparire1Click()
+{
+    if (Printer().Printers().isEmpty()) {
+        MessageDlg(Text(&TLangForm::NoPrintersInstalled, "There are no printers installed"), mtError, mbOK);
+        return;
+    }
+    if (PrintPreviewForm)
+        PrintPreviewForm->exec();
+}
+
+// ---------------------------------------------------------------------------
+// Help and about
+
+void TForm1::SpeedButton13Click()
+{
+    bool callHelp = true;
+    FormHelp(1, PageControl1->property("HelpContext").toInt(), callHelp);
+}
+
+void TForm1::Ajutor2Click()
+{
+    bool callHelp = true;
+    FormHelp(1, 1000, callHelp);
+}
+
+void TForm1::Despre2Click()
+{
+    if (AboutBox)
+        AboutBox->exec();
+}
+
+// ---------------------------------------------------------------------------
+// Small handlers
 
 // Nothing to do: the run reads the direction, closing stores it.
 void TForm1::RadioGroup1Click() {}
@@ -99,8 +550,7 @@ void TForm1::RadioGroup1Click() {}
 // Nothing to do: the run reads the level, closing stores it.
 void TForm1::RadioGroup2Click() {}
 
-// The command rules fill this: caret after the last character.
-void TForm1::JobDescMemoEnter() {}
+void TForm1::JobDescMemoEnter() { JobDescMemo->moveCursor(QTextCursor::End); }
 
 // Exit closes the main window, which runs the closing steps.
 void TForm1::Iesire1Click() { close(); }

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -278,22 +279,99 @@ bool TForm1::LoadList(TListKind list, const QString &path)
 }
 
 // ---------------------------------------------------------------------------
-// Commands (the file dialogs come with the list file commands)
+// Save as, open and add through the file dialogs
 
-// The list file commands fill this: opens a panel list file.
-void TForm1::Deschide1Click() {}
+namespace {
 
-// The list file commands fill this: opens a part list file.
-void TForm1::Deschide2Click() {}
+struct TListFileKind
+{
+    QString Extension; // with its dot, compared case-sensitively
+    QString Filter;
+};
 
-// The list file commands fill this: adds a panel list file.
-void TForm1::Adauga1Click() {}
+TListFileKind FileKindOf(TListKind list)
+{
+    const bool panels = list == TListKind::Panels;
+    const QString words = LangForm ? (panels ? LangForm->Panels : LangForm->Parts)
+                                   : (panels ? QStringLiteral("Panels") : QStringLiteral("Parts"));
+    const QString extension = panels ? QStringLiteral(".plc") : QStringLiteral(".pie");
+    return {extension, words + QStringLiteral(" (*") + extension + QStringLiteral(")|*") + extension};
+}
 
-// The list file commands fill this: adds a part list file.
-void TForm1::Adauga2Click() {}
+// The records of a list grid's data rows, in the grid's current order.
+std::vector<int> RecordsInGridOrder(const TCellGrid *g)
+{
+    std::vector<int> recNos;
+    for (int row = 1; row < g->RowCount(); ++row)
+        recNos.push_back(g->CustomData(0, row).toInt());
+    return recNos;
+}
 
-// The list file commands fill this: saves the panel list as.
-void TForm1::Salveazaca1Click() {}
+} // namespace
 
-// The list file commands fill this: saves the part list as.
-void TForm1::MenuItem3Click() {}
+void TForm1::SaveListAs(TListKind list)
+{
+    const bool panels = list == TListKind::Panels;
+    TCellGrid *g = ListGrid(list);
+    const TListFileKind kind = FileKindOf(list);
+    SaveDialog1.InitialDir = SavePath;
+    SaveDialog1.Filter = kind.Filter;
+    SaveDialog1.FilterIndex = 1;
+    SaveDialog1.FileName.clear();
+    g->HideEditor(true);
+    if (const auto chosen = Dialogs().SaveFileDialog(SaveDialog1)) {
+        QString path = chosen->FileName;
+        SavePath = QFileInfo(path).absolutePath();
+        if (path.right(4) != kind.Extension)
+            path += kind.Extension;
+        const bool replace = !QFileInfo::exists(path)
+                             || MessageDlg(LangForm->ConfirmOverwrite, mtConfirmation, mbOK | mbCancel) == mrOK;
+        TDbaseTable *t = ListTable(list);
+        // Only a list that was written counts as saved; a declined
+        // overwrite or a failed write leaves the flag and the button as
+        // they were.
+        if (replace && t && t->Active() && WriteListFile(path, ListFileText(list, RecordsInGridOrder(g)))) {
+            panels ? PanelsGridEnter() : PartsGridEnter();
+            ListModified(list) = false;
+            (panels ? SpeedButton18 : SpeedButton10)->setEnabled(false);
+        }
+    }
+    UpdateToolbarState();
+    g->setFocus();
+}
+
+void TForm1::OpenListFile(TListKind list)
+{
+    OpenDialog1.FileName.clear();
+    OpenDialog1.InitialDir = SavePath;
+    OpenDialog1.Filter = FileKindOf(list).Filter;
+    OpenDialog1.FilterIndex = 1;
+    if (const auto chosen = Dialogs().OpenFileDialog(OpenDialog1)) {
+        SavePath = QFileInfo(chosen->FileName).absolutePath();
+        list == TListKind::Panels ? LoadPanelList(chosen->FileName) : LoadPartList(chosen->FileName);
+    }
+    UpdateToolbarState();
+}
+
+void TForm1::AddListFile(TListKind list)
+{
+    {
+        // Set for the reading alone, whatever becomes of it.
+        MergeMode = true;
+        const auto reset = qScopeGuard([this] { MergeMode = false; });
+        OpenListFile(list);
+    }
+    ListGrid(list)->setFocus();
+}
+
+void TForm1::Deschide1Click() { OpenListFile(TListKind::Panels); }
+
+void TForm1::Deschide2Click() { OpenListFile(TListKind::Parts); }
+
+void TForm1::Adauga1Click() { AddListFile(TListKind::Panels); }
+
+void TForm1::Adauga2Click() { AddListFile(TListKind::Parts); }
+
+void TForm1::Salveazaca1Click() { SaveListAs(TListKind::Panels); }
+
+void TForm1::MenuItem3Click() { SaveListAs(TListKind::Parts); }

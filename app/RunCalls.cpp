@@ -1,5 +1,5 @@
-// What the run calls in other concerns of the main window: the list grids,
-// the plan, offcut and stock-adjustment grids and the stock bookings. Each
+// What the run calls in other concerns of the main window: the
+// stock-adjustment grids and the stock bookings. Each
 // concern replaces its body here with its own when it is filled.
 
 #include "Unit1.h"

@@ -221,6 +221,16 @@ public:
     void RadioGroup1Click();
     void RadioGroup2Click();
     void JobDescMemoEnter();
+    // Row navigation of the active grid for the totals tab: first,
+    // previous, next, last (the same as ToolButton21Click and its kin).
+    void SpeedButton29Click();
+    void SpeedButton30Click();
+    void SpeedButton31Click();
+    void SpeedButton32Click();
+    // Whether a command of a concern that is not built yet: such commands
+    // stay disabled whatever the state (their menu items and buttons by
+    // component name).
+    static bool CommandPending(const QObject *component);
 
     // ======================================================================
     // Grid editing families (GridEditing.cpp; the shared pieces in
@@ -369,6 +379,12 @@ public:
     // Writes a list file atomically; a failure is reported.
     static bool WriteListFile(const QString &path, const QByteArray &text);
     bool LoadList(TListKind list, const QString &path);
+    // Save as: the rows in the grid's order under a name the user picks.
+    void SaveListAs(TListKind list);
+    // Asks for a list file and reads it (merging while MergeMode is set).
+    void OpenListFile(TListKind list);
+    // Merges a list file the user picks into the list.
+    void AddListFile(TListKind list);
     void Deschide1Click();
     void Deschide2Click();
     void Adauga1Click();
