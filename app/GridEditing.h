@@ -21,8 +21,6 @@ class TCellGrid;
 struct TDrawState;
 
 // Column kinds, the codes in the header cells' custom data.
-// Older name of the column kind codes, kept while callers move over.
-namespace Kind = ColumnKind;
 
 // A stock panel quantity that stands for "unlimited".
 inline constexpr int32_t kUnlimitedQuantity = 9999999;
