@@ -4,11 +4,10 @@
 // to the main window and the progress window's Stop.
 
 #include "CellGrid.h"
+#include "FormsFixture.h"
 #include "LangBinding.h"
 #include "LangUnit.h"
 #include "PrintPreviewUnit.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
 #include "ProgressUnit.h"
 #include "RadioGroup.h"
 #include "ScriptedDialogs.h"
@@ -42,43 +41,17 @@ namespace {
 
 namespace RV = RegistryValue;
 
-class MainWindowTest : public ::testing::Test
+class MainWindowTest : public TFormsFixture
 {
 protected:
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    TDialogsScope Scope{Answers};
     std::vector<std::pair<QString, int>> Steps;
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(Home.isValid() && Config.isValid());
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
-    }
-
-    void TearDown() override
-    {
-        DestroyForms();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
-        qunsetenv("BRIVANTO_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
-    }
-
+    // Starts the forms with the start-up's steps and notices kept for the
+    // test, the main window not yet shown.
     void Start()
     {
-        TSplashForm splash;
-        CreateForms(splash, [this](const QString &name, int gauge) { Steps.emplace_back(name, gauge); });
-        Form1->Arguments.clear();
-    }
-    void Show()
-    {
-        Form1->show();
-        QApplication::processEvents();
+        StartForms({.Show = false, .KeepNotices = true,
+                    .OnStep = [this](const QString &name, int gauge) { Steps.emplace_back(name, gauge); }});
     }
     // Closes the main window as the user does; false when it refused.
     bool Close()
@@ -87,11 +60,8 @@ protected:
         QApplication::processEvents();
         return closed;
     }
-    void Restart()
-    {
-        DestroyForms();
-        Start();
-    }
+    // The user's next start, over the forms of this one.
+    void Restart() { Start(); }
 
     TUserRegistry Registry() const { return TUserRegistry(kProgramRegistryKey); }
     void WriteRegistry(const std::vector<std::pair<QString, int>> &values)
@@ -177,7 +147,7 @@ TEST_F(MainWindowTest, FirstStartWithoutRegistryKeepsTheDefaults)
     EXPECT_EQ(Answers.Messages(), QStringList{"Help file not found\n" + Form1->HelpFile});
     EXPECT_FALSE(QFileInfo::exists(Registry().FileName()));
 
-    Show();
+    ShowMainWindow();
     EXPECT_TRUE(Form1->GridsInitialized);
     EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet1);
     EXPECT_TRUE(Form1->TimerUpdate.Enabled());
@@ -187,7 +157,7 @@ TEST_F(MainWindowTest, FirstStartWithoutRegistryKeepsTheDefaults)
 TEST_F(MainWindowTest, ValuesWrittenAtClosingAreReadAtTheNextStart)
 {
     Start();
-    Show();
+    ShowMainWindow();
     Form1->move(40, 50);
     Form1->resize(700, 500);
     Form1->SavePath = Home.path() + "/plans";
@@ -241,7 +211,7 @@ TEST_F(MainWindowTest, ValuesWrittenAtClosingAreReadAtTheNextStart)
     EXPECT_EQ(Form1->SelectedFileType, 2);
     EXPECT_EQ(Form1->SelectedJob, 1);
     EXPECT_EQ(Form1->LabelZoomComboBox->currentText(), "200%");
-    Show();
+    ShowMainWindow();
     EXPECT_EQ(Form1->PaneWidth(Form1->GroupBox1), panelsWidth);
 }
 
@@ -250,7 +220,7 @@ TEST_F(MainWindowTest, AMaximisedWindowKeepsItsLastNormalBounds)
     WriteRegistry({{RV::Maximized, 1}, {RV::Left, 40}, {RV::Top, 30}, {RV::Width, 600}, {RV::Height, 400}});
     Start();
     EXPECT_TRUE(Form1->windowState() & Qt::WindowMaximized);
-    Show();
+    ShowMainWindow();
     ASSERT_TRUE(Close());
     EXPECT_EQ(ReadInt(RV::Maximized), 1);
     EXPECT_EQ(ReadInt(RV::Left), 40);
@@ -273,7 +243,7 @@ TEST_F(MainWindowTest, ValuesOutOfRangeAreKeptWithinTheirRange)
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_TRUE(area.contains(QRect(Form1->pos(), Form1->size()))) << Form1->x() << "," << Form1->y();
     EXPECT_EQ(Form1->width(), area.width());
-    Show();
+    ShowMainWindow();
     EXPECT_EQ(Form1->SelectedJob, Form1->JobsGrid->RowCount() - 1);
     EXPECT_EQ(Form1->LabelID, 1);
 
@@ -281,14 +251,14 @@ TEST_F(MainWindowTest, ValuesOutOfRangeAreKeptWithinTheirRange)
     ASSERT_TRUE(Close());
     WriteRegistry({{RV::SelectedJob, -4}});
     Restart();
-    Show();
+    ShowMainWindow();
     EXPECT_EQ(Form1->SelectedJob, 0);
 }
 
 TEST_F(MainWindowTest, ClosingWhileBusyAsksForStopFirst)
 {
     Start();
-    Show();
+    ShowMainWindow();
     Form1->Busy = true;
     Answers.Queue(TDialogAnswer::Press(mrYes));
     EXPECT_FALSE(Close());
@@ -420,13 +390,7 @@ TEST_P(GridColumnsTest, ColumnsFollowTheUserOrder)
 {
     const ColumnCase &c = GetParam();
     Start();
-    int32_t *numbers[] = {&SettingsForm->DescColNumber, &SettingsForm->LengthColNumber,
-                          &SettingsForm->WidthColNumber, &SettingsForm->QtyColNumber,
-                          &SettingsForm->TurnColNumber, &SettingsForm->MaterialColNumber,
-                          &SettingsForm->PartcodeColNumber};
-    for (int i = 0; i < 7; ++i)
-        *numbers[i] = c.Order[i] - '0';
-    LangForm->ApplyLanguage("english");
+    SetColumnOrder(c.Order);
 
     TCellGrid *grid = GridNamed(c.Grid);
     ASSERT_NE(grid, nullptr);
@@ -521,7 +485,7 @@ TEST_F(MainWindowTest, ColumnSetUpMarksReadOnlyColumnsAndTheLabelStyleTable)
 TEST_F(MainWindowTest, ProgressWindowStopSetsTheFlagAndHides)
 {
     Start();
-    Show();
+    ShowMainWindow();
     ProgressForm->show();
     QApplication::processEvents();
     EXPECT_EQ(ProgressForm->size(), QSize(497, 153));
@@ -551,7 +515,7 @@ TEST_F(MainWindowTest, PicturesOfEveryTab)
     QDir().mkpath(out + "/app");
     Start();
     Form1->resize(1024, 700);
-    Show();
+    ShowMainWindow();
     for (int i = 0; i < Form1->PageControl1->count(); ++i) {
         Form1->PageControl1->setCurrentIndex(i);
         QApplication::processEvents();

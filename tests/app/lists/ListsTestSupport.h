@@ -3,23 +3,15 @@
 // helpers that fill and read the panel and part lists.
 
 #include "CellGrid.h"
+#include "FormsFixture.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
-#include "Unit1.h"
 #include "Unit2.h"
 #include "setari.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -51,38 +43,14 @@ inline TCell CellOf(const QString &value, const QVariant &custom)
     return cell;
 }
 
-class MainWindowFixture : public ::testing::Test
+class MainWindowFixture : public TFormsFixture
 {
 protected:
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    TDialogsScope Scope{Answers};
-
     void SetUp() override
     {
-        ASSERT_TRUE(Home.isValid() && Config.isValid());
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
+        ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
         SetLocaleDecimalSeparator('.');
-        TSplashForm splash;
-        CreateForms(splash);
-        Form1->Arguments.clear();
-        Form1->resize(1000, 700);
-        Form1->show();
-        QApplication::processEvents();
-        Answers.Clear(); // the missing help file
-    }
-
-    void TearDown() override
-    {
-        DestroyForms();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
-        qunsetenv("BRIVANTO_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
+        StartForms({.Size = {1000, 700}});
     }
 
     static TDbaseTable *Panels() { return DataModule2->Table1; }

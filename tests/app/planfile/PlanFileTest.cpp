@@ -3,20 +3,13 @@
 // failed writes and the Save dialog.
 
 #include "CellGrid.h"
+#include "FormsFixture.h"
 #include "LangUnit.h"
 #include "Lengths.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
-#include "Unit1.h"
 #include "setari.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,53 +68,23 @@ QStringList Snapshot(const TCellGrid &grid)
     return cells;
 }
 
-class PlanFileTest : public ::testing::Test
+class PlanFileTest : public TFormsFixture
 {
 protected:
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    TDialogsScope Scope{Answers};
-
     void SetUp() override
     {
-        ASSERT_TRUE(Home.isValid() && Config.isValid());
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
+        ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
         Start(DefaultOrder);
     }
 
-    void TearDown() override
-    {
-        DestroyForms();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
-        qunsetenv("BRIVANTO_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
-    }
-
     // Starts the forms with the column order given as in the settings
-    // dialog (positions of Description, Length, Width, Qty, Turn, Material,
-    // Part code).
+    // dialog (see SetColumnOrder).
     void Start(const char *order)
     {
-        DestroyForms();
-        TSplashForm splash;
-        CreateForms(splash);
-        Form1->Arguments.clear();
-        int32_t *numbers[] = {&SettingsForm->DescColNumber,    &SettingsForm->LengthColNumber,
-                              &SettingsForm->WidthColNumber,   &SettingsForm->QtyColNumber,
-                              &SettingsForm->TurnColNumber,    &SettingsForm->MaterialColNumber,
-                              &SettingsForm->PartcodeColNumber};
-        for (int i = 0; i < 7; ++i)
-            *numbers[i] = order[i] - '0';
-        LangForm->ApplyLanguage("english");
+        StartForms({.Show = false});
+        SetColumnOrder(order);
         SettingsForm->OffcutLength = 30000;
         SettingsForm->OffcutWidth = 20000;
-        // The start-up's own notices (the missing help file) are not ours.
-        Answers.Clear();
     }
 
     QString Path(const QString &name) const { return Home.filePath(name); }

@@ -2,18 +2,9 @@
 // The program's forms started in temporary folders with scripted dialogs,
 // and the panel and part tables filled directly, for the run's tests.
 
-#include "Printer.h"
-#include "ProgramPaths.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
-#include "Unit1.h"
+#include "FormsFixture.h"
 #include "Unit2.h"
 #include "setari.h"
-
-#include <QApplication>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace runtest {
 
@@ -31,27 +22,13 @@ struct TRow
     QString Partcode = {};                   // parts only
 };
 
-class RunFixture : public ::testing::Test
+class RunFixture : public TFormsFixture
 {
 protected:
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    TDialogsScope Scope{Answers};
-
     void SetUp() override
     {
-        ASSERT_TRUE(Home.isValid() && Config.isValid());
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
-        TSplashForm splash;
-        CreateForms(splash);
-        Form1->Arguments.clear();
-        Form1->show();
-        QApplication::processEvents();
-        Answers.Clear();
+        ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+        StartForms();
         // Exact geometry: no kerf, trims or margins.
         SettingsForm->SawWidth = 0;
         SettingsForm->XPanel = SettingsForm->YPanel = 0;
@@ -60,15 +37,6 @@ protected:
         SettingsForm->AutoExecuteOffcutsBooking = false;
         Panels().EmptyTable();
         Parts().EmptyTable();
-    }
-
-    void TearDown() override
-    {
-        DestroyForms();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
-        qunsetenv("BRIVANTO_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     static TDbaseTable &Panels() { return *DataModule2->Table1; }

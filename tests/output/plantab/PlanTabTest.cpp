@@ -5,26 +5,19 @@
 
 #include "Canvas.h"
 #include "CellGrid.h"
+#include "FormsFixture.h"
 #include "LangUnit.h"
 #include "LayoutDrawing.h"
 #include "Lengths.h"
 #include "PercentText.h"
 #include "PlanFigures.h"
 #include "PlanGridCells.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
 #include "StatusBar.h"
-#include "Unit1.h"
 #include "setari.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QMimeData>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -99,38 +92,15 @@ TEST(PlanFigures, TheSawWidthShowsItsShareOnlyAboveZero)
 // ---------------------------------------------------------------------------
 // The main window with temporary folders and scripted dialogs.
 
-class PlanTabTest : public ::testing::Test
+class PlanTabTest : public TFormsFixture
 {
 protected:
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    TDialogsScope Scope{Answers};
-
     void SetUp() override
     {
-        ASSERT_TRUE(Home.isValid() && Config.isValid());
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
-        TSplashForm splash;
-        CreateForms(splash);
-        Form1->Arguments.clear();
-        Form1->show();
-        QApplication::processEvents();
-        Answers.Messages(); // the missing help file
+        ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+        StartForms();
         SettingsForm->OffcutLength = 200 * kMm;
         SettingsForm->OffcutWidth = 200 * kMm;
-    }
-
-    void TearDown() override
-    {
-        DestroyForms();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
-        qunsetenv("BRIVANTO_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
     }
 
     TCutPanel &Add(std::unique_ptr<TCutPanel> layout)

@@ -1,49 +1,26 @@
 // The print preview window as the program makes it: it follows the main
 // window's active tab, the materials editor and the page control's help
 // topic.
+#include "FormsFixture.h"
 #include "OVPreview.h"
 #include "PrintPreviewUnit.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
-#include "Unit1.h"
 #include "Unit3.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class PreviewInProgramTest : public ::testing::Test
+class PreviewInProgramTest : public TFormsFixture
 {
 protected:
-    QTemporaryDir Home;
-    TScriptedDialogs Answers;
-    TDialogsScope Scope{Answers};
-
     void SetUp() override
     {
-        ASSERT_TRUE(Home.isValid());
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (Home.path() + "/config").toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
-        TSplashForm splash;
-        CreateForms(splash);
+        ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+        StartForms({.Show = false});
         ASSERT_TRUE(Form1 && Form3 && PrintPreviewForm);
-    }
-    void TearDown() override
-    {
-        DestroyForms();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
-        qunsetenv("BRIVANTO_HOME");
-        qunsetenv("XDG_CONFIG_HOME");
     }
 };
 
