@@ -10,6 +10,7 @@
 
 #include "Cutpart.h"
 #include "Cutsubpanel.h"
+#include "Recycler.h"
 #include "Utils.h"
 
 using TCutList = std::vector<std::unique_ptr<TCut>>;
@@ -114,6 +115,9 @@ public:
     // The strip choice scores both directions of a free rectangle in one
     // pass over the requests (the same scores).
     void PairedStripScores(bool on) { PairedScores = on; }
+    // A strip cut places the strip the strip choice found in its rectangle
+    // and direction instead of reading the requests again.
+    void ReuseStripPicks(bool on) { ReusePicks = on; }
 
     // --- usage figures in percent of the usable area ---
     float UsedAreaPercent() const;
@@ -154,7 +158,12 @@ private:
     bool UseIndex = false;
     bool LeanMerge = false;
     bool PairedScores = false;
+    bool ReusePicks = false;
     std::vector<TCutSubPanel *> MergeScratch; // reused by every merge pass
+    // What the layout loops drop, for the objects they make next.
+    TRecycler<TCutSubPanel> SpareRects;
+    TRecycler<TCutPart> SpareParts;
+    TRecycler<TCut> SpareCuts;
     std::unique_ptr<TRequestIndex> IndexStore; // kept from call to call
     TRequestIndex *Index = nullptr;            // in step with the requests of the call under way
 

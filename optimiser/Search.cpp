@@ -112,6 +112,7 @@ TSpeedUps TSpeedUps::All(int threads)
     s.IndexedRequests = true;
     s.LeanMerges = true;
     s.PairedStripScores = true;
+    s.ReuseStripPicks = true;
     s.Threads = threads;
     return s;
 }

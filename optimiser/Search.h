@@ -87,12 +87,21 @@ struct TSpeedUps {
     // The strip choice scores both directions of a free rectangle in one
     // pass over the part requests.
     bool PairedStripScores = false;
-    // Worker threads for the trials (0: one per core; 1: none). The
+    // A strip cut places the strip its rectangle's score was made from
+    // instead of reading the requests again.
+    bool ReuseStripPicks = false;
+    // Worker threads for the trials (0: one per core this process may use;
+    // 1: none). The
     // comparison, the callbacks and Stop stay on the calling thread.
     int Threads = 1;
 
     static TSpeedUps All(int threads = 0);
 };
+
+// The cores this process may run on, which the worker threads are counted
+// from: a process limited to some cores (a container, taskset) gains
+// nothing from more threads than it has cores.
+int UsableCores();
 
 struct TSearchEvents {
     // A stock type's thresholds begin (the threshold bar goes to 0).
