@@ -127,7 +127,7 @@ void TCutPanel::RemoveFreeRect(const TCutSubPanel *rect)
 void TCutPanel::ForgetScores()
 {
     for (const auto &r : FreeRects)
-        r->Scores.Valid = false;
+        r->Scores = TCutSubPanel::TScoreCache();
 }
 
 void TCutPanel::QuantityChanged(const TQueryItem &q, size_t at, int64_t taken, bool rotate)
@@ -285,7 +285,7 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
                 if (AcceptFreeRect(*n))
                     FreeRects.push_back(std::move(n));
 
-                p->Scores.Valid = q->Scores.Valid = false;
+                p->Scores = q->Scores = TCutSubPanel::TScoreCache();
                 if (p->Length < q->Length) {
                     q->Length = q->Length - p->Length - k;
                     RemoveFreeRect(p);
@@ -357,7 +357,7 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
                 // The taller rectangle keeps its upper part; its cut lines lie
                 // on the remainder's own lower and left edges.
                 TCutSubPanel *keep = nullptr;
-                p->Scores.Valid = q->Scores.Valid = false;
+                p->Scores = q->Scores = TCutSubPanel::TScoreCache();
                 if (p->Width < q->Width) {
                     q->Width = q->Width - p->Width - k;
                     RemoveFreeRect(p);

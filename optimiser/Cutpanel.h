@@ -109,7 +109,12 @@ public:
     // Layout calls index the requests by size and quantity left: strip
     // fills (lean ones) read only the requests that fit, and the merges
     // find the smallest size left without reading every request.
-    void IndexRequests(bool on) { UseIndex = on; }
+    void IndexRequests(bool on)
+    {
+        UseIndex = on;
+        if (!on)
+            IndexStore.reset();
+    }
     // Merge passes pair only the free rectangles that qualify for them.
     void LeanMerges(bool on) { LeanMerge = on; }
     // The strip choice scores both directions of a free rectangle in one

@@ -134,6 +134,10 @@ private:
         TStripPick Length;
         TStripPick Width;
         size_t Read = 0;
+        // Which requests fit this rectangle by size, from the index of the
+        // layout call under way (sizes do not change during a call).
+        bool FitKept = false;
+        TRequestIndex::TFit Fit{};
     };
     TScoreCache Scores;
 };

@@ -86,16 +86,10 @@ bool Choosable(const TQueryItem &stock)
 class TTrialMaker {
 public:
     TTrialMaker(const TQueryItem &stock, TQueryList &parts, const TSearchSettings &settings, const TSpeedUps &speedUps)
-        : Panel(NewStockPanel(stock, settings)), Parts(parts), Settings(settings), SpeedUps(speedUps)
+        : Panel(NewStockPanel(stock, settings)), Parts(parts), Settings(settings), SpeedUps(speedUps),
+          Shortcuts(ExtendedShortcutsOf(speedUps))
     {
-        Shortcuts.FixedDirectionQuickPass = speedUps.FixedDirectionQuickPass;
-        Shortcuts.LookAheadSnapshots = speedUps.LookAheadSnapshots;
-        Panel->KeepStripScores(speedUps.KeepStripScores);
-        Panel->LeanStripFills(speedUps.LeanStripFills);
-        Panel->IndexRequests(speedUps.IndexedRequests);
-        Panel->LeanMerges(speedUps.LeanMerges);
-        Panel->PairedStripScores(speedUps.PairedStripScores);
-        Panel->ReuseStripPicks(speedUps.ReuseStripPicks);
+        UseLayoutSpeedUps(*Panel, &speedUps);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)

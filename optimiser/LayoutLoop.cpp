@@ -21,13 +21,15 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
     // No fill here changes a quantity.
     if (Index)
         notes.FirstLeft = Index->FirstLeft();
-    TRequestIndex::TFit fit{};
     for (const auto &r : FreeRects) {
         TCutSubPanel::TScoreCache &kept = r->Scores;
         if (!KeepScores || !kept.Valid) {
             if (Index) {
-                fit = Index->Fitting(r->Length, r->Width);
-                notes.Fit = &fit;
+                if (!kept.FitKept) {
+                    kept.Fit = Index->Fitting(r->Length, r->Width);
+                    kept.FitKept = true;
+                }
+                notes.Fit = &kept.Fit;
             }
             if (PairedScores) {
                 r->ScoreBoth(requests, threshold, rotate, notes, kept.Length, kept.Width);

@@ -137,8 +137,13 @@ TStepResult SearchStep(TQueryList &parts, const TQueryList &stock, const TSearch
 // A panel of a stock type as the run makes one.
 std::unique_ptr<TCutPanel> NewStockPanel(const TQueryItem &stock, const TSearchSettings &settings);
 // Fills `panel` with the chosen trial for real: the part quantities fall.
+// With speed-ups its layout calls take their shortcuts (the same layout).
 void CutForReal(TCutPanel &panel, TQueryList &parts, const TTrialChoice &choice,
-                const TSearchSettings &settings);
+                const TSearchSettings &settings, const TSpeedUps *speedUps = nullptr);
+// Switches the panel's own layout shortcuts as `speedUps` asks (all off
+// with nullptr), and the extended loop's shortcuts they ask for.
+void UseLayoutSpeedUps(TCutPanel &panel, const TSpeedUps *speedUps);
+TExtendedShortcuts ExtendedShortcutsOf(const TSpeedUps &speedUps);
 
 // --- request lists ---
 
