@@ -76,10 +76,10 @@ TCutPanel::TCutPanel(int32_t x, int32_t y, int32_t length, int32_t width, int32_
 
 void TCutPanel::Reset()
 {
-    FreeRects.clear();
-    FreeRects.push_back(std::make_unique<TCutSubPanel>(X, Y, UsableLength, UsableWidth, Kerf));
-    Parts.clear();
-    Cuts.clear();
+    SpareRects.KeepTail(FreeRects);
+    FreeRects.push_back(SpareRects.Make(X, Y, UsableLength, UsableWidth, Kerf));
+    SpareParts.KeepTail(Parts);
+    SpareCuts.KeepTail(Cuts);
 }
 
 bool TCutPanel::AcceptFreeRect(const TCutSubPanel &rect) const
@@ -121,13 +121,13 @@ std::unique_ptr<TCutSubPanel> TCutPanel::TakeFreeRect(const TCutSubPanel *rect)
 
 void TCutPanel::RemoveFreeRect(const TCutSubPanel *rect)
 {
-    TakeFreeRect(rect);
+    SpareRects.Keep(TakeFreeRect(rect));
 }
 
 void TCutPanel::ForgetScores()
 {
     for (const auto &r : FreeRects)
-        r->Scores.Valid = false;
+        r->Scores = TCutSubPanel::TScoreCache();
 }
 
 void TCutPanel::QuantityChanged(const TQueryItem &q, size_t at, int64_t taken, bool rotate)
@@ -142,7 +142,7 @@ void TCutPanel::QuantityChanged(const TQueryItem &q, size_t at, int64_t taken, b
 
 void TCutPanel::AddCut(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    Cuts.push_back(std::make_unique<TCut>(TPoint{x1, y1}, TPoint{x2, y2}));
+    Cuts.push_back(SpareCuts.Make(TPoint{x1, y1}, TPoint{x2, y2}));
 }
 
 // ---------------------------------------------------------------- strips
@@ -152,6 +152,9 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
 {
     int32_t ex = 0, ey = 0;
     TCutSubPanel::TFillNotes notes = FillNotes();
+    if (ReusePicks && rect->Scores.Valid)
+        notes.Pick = &rect->Scores.Width;
+    notes.SpareParts = &SpareParts;
     if (rect->Fill(false, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
     const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;
@@ -163,7 +166,7 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
 
     // Beside the column, across the whole rectangle: the through cut.
     if (r->Length - ex > 0 && r->Width > 0) {
-        auto q1 = std::make_unique<TCutSubPanel>(r->X + ex, r->Y, r->Length - ex, r->Width, k);
+        auto q1 = SpareRects.Make(r->X + ex, r->Y, r->Length - ex, r->Width, k);
         q1->MergedAtWidthEnd = r->MergedAtWidthEnd;
         q1->MergedAtLengthEnd = r->MergedAtLengthEnd;
         q1->KerfSliver = outside.X;
@@ -174,7 +177,7 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
     }
     // Under the column, inside the strip.
     if (ex - k > 0 && r->Width - ey > 0) {
-        auto q2 = std::make_unique<TCutSubPanel>(r->X, r->Y + ey, ex - k, r->Width - ey, k);
+        auto q2 = SpareRects.Make(r->X, r->Y + ey, ex - k, r->Width - ey, k);
         q2->KerfSliver = outside.Y;
         if (AcceptFreeRect(*q2)) {
             // A remainder that stops one kerf short of the far edge reaches it.
@@ -184,6 +187,7 @@ bool TCutPanel::CutStripAlongWidth(TCutSubPanel *rect, TQueryList &requests, int
             AddCut(r->X, r->Y + ey, r->X + ex, r->Y + ey);
         }
     }
+    SpareRects.Keep(std::move(r));
     return true;
 }
 
@@ -192,6 +196,9 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
 {
     int32_t ex = 0, ey = 0;
     TCutSubPanel::TFillNotes notes = FillNotes();
+    if (ReusePicks && rect->Scores.Valid)
+        notes.Pick = &rect->Scores.Length;
+    notes.SpareParts = &SpareParts;
     if (rect->Fill(true, requests, ex, ey, threshold, rotate, false, Parts, &notes) <= -1.0f)
         return false;
     const TCutSubPanel::TKerfOutside outside = notes.KerfOutside;
@@ -203,7 +210,7 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
 
     // Below the row, across the whole rectangle: the through cut.
     if (r->Length > 0 && r->Width - ey > 0) {
-        auto q1 = std::make_unique<TCutSubPanel>(r->X, r->Y + ey, r->Length, r->Width - ey, k);
+        auto q1 = SpareRects.Make(r->X, r->Y + ey, r->Length, r->Width - ey, k);
         q1->MergedAtWidthEnd = r->MergedAtWidthEnd;
         q1->MergedAtLengthEnd = r->MergedAtLengthEnd;
         q1->KerfSliver = outside.Y;
@@ -214,7 +221,7 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
     }
     // Beside the row, inside the strip.
     if (r->Length - ex > 0 && ey - k > 0) {
-        auto q2 = std::make_unique<TCutSubPanel>(r->X + ex, r->Y, r->Length - ex, ey - k, k);
+        auto q2 = SpareRects.Make(r->X + ex, r->Y, r->Length - ex, ey - k, k);
         q2->KerfSliver = outside.X;
         if (AcceptFreeRect(*q2)) {
             if (End(q2->Y, q2->Width) + k == UsableWidth)
@@ -223,6 +230,7 @@ bool TCutPanel::CutStripAlongLength(TCutSubPanel *rect, TQueryList &requests, in
             AddCut(r->X + ex, r->Y, r->X + ex, r->Y + ey);
         }
     }
+    SpareRects.Keep(std::move(r));
     return true;
 }
 
@@ -271,13 +279,13 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
                 if (!((ratio >= 75 && ratio <= 100) || force))
                     continue;
 
-                auto n = std::make_unique<TCutSubPanel>(std::max(p->X, q->X), p->Y, shorter,
+                auto n = SpareRects.Make(std::max(p->X, q->X), p->Y, shorter,
                                                         p->Width + q->Width + k, k);
                 n->MergedAtLengthEnd = true;
                 if (AcceptFreeRect(*n))
                     FreeRects.push_back(std::move(n));
 
-                p->Scores.Valid = q->Scores.Valid = false;
+                p->Scores = q->Scores = TCutSubPanel::TScoreCache();
                 if (p->Length < q->Length) {
                     q->Length = q->Length - p->Length - k;
                     RemoveFreeRect(p);
@@ -340,7 +348,7 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
                 if (!((ratio >= 75 && ratio <= 100) || force))
                     continue;
 
-                auto n = std::make_unique<TCutSubPanel>(p->X, std::max(p->Y, q->Y),
+                auto n = SpareRects.Make(p->X, std::max(p->Y, q->Y),
                                                         p->Length + q->Length + k, narrower, k);
                 n->MergedAtWidthEnd = true;
                 if (AcceptFreeRect(*n))
@@ -349,7 +357,7 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
                 // The taller rectangle keeps its upper part; its cut lines lie
                 // on the remainder's own lower and left edges.
                 TCutSubPanel *keep = nullptr;
-                p->Scores.Valid = q->Scores.Valid = false;
+                p->Scores = q->Scores = TCutSubPanel::TScoreCache();
                 if (p->Width < q->Width) {
                     q->Width = q->Width - p->Width - k;
                     RemoveFreeRect(p);

@@ -10,6 +10,7 @@
 
 #include "Cutpart.h"
 #include "Cutsubpanel.h"
+#include "Recycler.h"
 #include "Utils.h"
 
 using TCutList = std::vector<std::unique_ptr<TCut>>;
@@ -108,12 +109,20 @@ public:
     // Layout calls index the requests by size and quantity left: strip
     // fills (lean ones) read only the requests that fit, and the merges
     // find the smallest size left without reading every request.
-    void IndexRequests(bool on) { UseIndex = on; }
+    void IndexRequests(bool on)
+    {
+        UseIndex = on;
+        if (!on)
+            IndexStore.reset();
+    }
     // Merge passes pair only the free rectangles that qualify for them.
     void LeanMerges(bool on) { LeanMerge = on; }
     // The strip choice scores both directions of a free rectangle in one
     // pass over the requests (the same scores).
     void PairedStripScores(bool on) { PairedScores = on; }
+    // A strip cut places the strip the strip choice found in its rectangle
+    // and direction instead of reading the requests again.
+    void ReuseStripPicks(bool on) { ReusePicks = on; }
 
     // --- usage figures in percent of the usable area ---
     float UsedAreaPercent() const;
@@ -154,7 +163,12 @@ private:
     bool UseIndex = false;
     bool LeanMerge = false;
     bool PairedScores = false;
+    bool ReusePicks = false;
     std::vector<TCutSubPanel *> MergeScratch; // reused by every merge pass
+    // What the layout loops drop, for the objects they make next.
+    TRecycler<TCutSubPanel> SpareRects;
+    TRecycler<TCutPart> SpareParts;
+    TRecycler<TCut> SpareCuts;
     std::unique_ptr<TRequestIndex> IndexStore; // kept from call to call
     TRequestIndex *Index = nullptr;            // in step with the requests of the call under way
 

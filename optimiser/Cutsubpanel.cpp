@@ -45,6 +45,10 @@ bool TCutSubPanel::SameCounts(const TQueryItem &q, int32_t before, bool rotate) 
 
 void TThresholdRange::Note(bool stopped, double quotient)
 {
+    // A test on the safe side of the range narrows nothing: stopped with a
+    // quotient of High + 1 or more, or not stopped with one of Low or less.
+    if (stopped ? quotient >= double(High) + 1.0 : quotient <= double(Low))
+        return;
     // For a whole threshold t, t < quotient exactly when t <= ceil(quotient) - 1.
     const double edge = std::ceil(quotient);
     const double limit = stopped ? edge - 1.0 : edge;
@@ -161,6 +165,7 @@ struct TStripScan {
     }
 
     float Score() const { return Chosen ? Arithmetic::CoverScore(Best, Along) : -1.0f; }
+    TStripPick Pick() const { return {Score(), ChosenAt, Count, Turned}; }
 };
 
 // Hands `visit` the requests a fill reads, in list order, until it returns
@@ -202,11 +207,11 @@ const TRequestIndex *TCutSubPanel::ScanIndex(const TFillNotes *notes, TRequestIn
 }
 
 void TCutSubPanel::ScoreBoth(TQueryList &requests, int32_t threshold, bool rotate, TFillNotes &notes,
-                             float &lengthScore, float &widthScore) const
+                             TStripPick &alongLength, TStripPick &alongWidth) const
 {
     notes.Read = 0;
     notes.Chosen = 0;
-    lengthScore = widthScore = -1.0f;
+    alongLength = alongWidth = TStripPick();
     if (Length <= 0 || Width <= 0 || KerfSliver)
         return;
     TStripScan rows(true, Length, Width, Kerf, threshold, rotate, notes.Lean, notes.Range);
@@ -225,8 +230,8 @@ void TCutSubPanel::ScoreBoth(TQueryList &requests, int32_t threshold, bool rotat
     });
     notes.Read = std::max(rows.Stopped ? rows.Read : requests.size(),
                           columns.Stopped ? columns.Read : requests.size());
-    lengthScore = rows.Score();
-    widthScore = columns.Score();
+    alongLength = rows.Pick();
+    alongWidth = columns.Pick();
 }
 
 float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extentX, int32_t &extentY,
@@ -242,24 +247,34 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     if (Length <= 0 || Width <= 0 || KerfSliver)
         return -1.0f;
 
-    TStripScan scan(alongLength, Length, Width, Kerf, threshold, rotate, notes && notes->Lean,
-                    notes ? notes->Range : nullptr);
-    TRequestIndex::TFit fit{};
-    size_t first = 0;
-    const TRequestIndex *index = ScanIndex(notes, fit, first);
-    ScanRequests(requests, index, fit, first, rotate, [&](TQueryItem &q, size_t at) { return scan.Visit(q, at); });
-    if (notes) {
-        notes->Read = scan.Stopped ? scan.Read : requests.size();
-        notes->Chosen = scan.ChosenAt;
-        notes->Count = scan.Count;
+    TStripPick pick;
+    if (notes && notes->Pick) {
+        // The stop tests of this scan were made and noted when the pick was.
+        pick = *notes->Pick;
+    } else {
+        TStripScan scan(alongLength, Length, Width, Kerf, threshold, rotate, notes && notes->Lean,
+                        notes ? notes->Range : nullptr);
+        TRequestIndex::TFit fit{};
+        size_t first = 0;
+        const TRequestIndex *index = ScanIndex(notes, fit, first);
+        ScanRequests(requests, index, fit, first, rotate,
+                     [&](TQueryItem &q, size_t at) { return scan.Visit(q, at); });
+        pick = scan.Pick();
+        if (notes)
+            notes->Read = scan.Stopped ? scan.Read : requests.size();
     }
-    TQueryItem *const chosen = scan.Chosen;
-    const int64_t count = scan.Count;
-    const bool turned = scan.Turned;
-    if (!chosen)
+    if (notes) {
+        notes->Chosen = pick.At;
+        notes->Count = pick.Count;
+        notes->Turned = pick.Turned;
+    }
+    if (pick.Score == -1.0f)
         return -1.0f;
+    TQueryItem *const chosen = requests[pick.At].get();
+    const int64_t count = pick.Count;
+    const bool turned = pick.Turned;
 
-    const float score = scan.Score();
+    const float score = pick.Score;
     if (evalOnly)
         return score;
 
@@ -267,10 +282,16 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
     const int32_t pw = turned ? chosen->Length : chosen->Width;
     for (int64_t i = 0; i < count; ++i) {
         const int32_t offset = static_cast<int32_t>(i * ((alongLength ? pl : pw) + k));
-        parts.push_back(std::make_unique<TCutPart>(
-            alongLength ? X + offset : X, alongLength ? Y : Y + offset, pl - 2 * chosen->MarginX,
-            pw - 2 * chosen->MarginY, chosen->Number, chosen->MarginX, chosen->MarginY,
-            chosen->Material, chosen->Comment, chosen->PartCode));
+        const int32_t x = alongLength ? X + offset : X, y = alongLength ? Y : Y + offset;
+        const int32_t length = pl - 2 * chosen->MarginX, width = pw - 2 * chosen->MarginY;
+        if (notes && notes->SpareParts)
+            parts.push_back(notes->SpareParts->Make(x, y, length, width, chosen->Number, chosen->MarginX,
+                                                    chosen->MarginY, chosen->Material, chosen->Comment,
+                                                    chosen->PartCode));
+        else
+            parts.push_back(std::make_unique<TCutPart>(x, y, length, width, chosen->Number, chosen->MarginX,
+                                                       chosen->MarginY, chosen->Material, chosen->Comment,
+                                                       chosen->PartCode));
         --chosen->Quantity;
     }
     // The kerf after the strip is counted only where it still lies inside.

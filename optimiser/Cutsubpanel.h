@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Cutpart.h"
+#include "Recycler.h"
 #include "RequestIndex.h"
 #include "Utils.h"
 
@@ -21,6 +22,16 @@ struct TThresholdRange {
     bool Contains(int32_t threshold) const { return Low <= threshold && threshold <= High; }
     // The test `threshold < quotient` stopped the scan, or did not.
     void Note(bool stopped, double quotient);
+};
+
+// The strip a fill in one direction chooses: its score (-1 when nothing
+// fits), the position of the request, the number of parts and whether they
+// lie turned.
+struct TStripPick {
+    float Score = -1.0f;
+    size_t At = 0;
+    int64_t Count = 0;
+    bool Turned = false;
 };
 
 class TCutSubPanel {
@@ -91,6 +102,13 @@ private:
         size_t Read = 0;                  // requests read: those from here on play no part
         size_t Chosen = 0;                // position of the chosen request
         int64_t Count = 0;                // parts in the strip
+        bool Turned = false;              // the chosen request lies turned
+        // The strip this rectangle's strip choice found in the direction
+        // of the fill, still true of the requests: the fill places it
+        // without reading the requests again.
+        const TStripPick *Pick = nullptr;
+        // Where the parts of a placed strip come from, when kept for reuse.
+        TRecycler<TCutPart> *SpareParts = nullptr;
     };
     // Whether every count a fill here takes from request q is the same with
     // its quantity now as with `before` (sizes of q positive).
@@ -104,18 +122,22 @@ private:
     // larger of the two fills' counts; the threshold range gets the tests
     // of both.
     void ScoreBoth(TQueryList &requests, int32_t threshold, bool rotate, TFillNotes &notes,
-                   float &lengthScore, float &widthScore) const;
+                   TStripPick &alongLength, TStripPick &alongWidth) const;
     // The index a fill reads, with its fit and first request left (nullptr
     // when it reads every request).
     const TRequestIndex *ScanIndex(const TFillNotes *notes, TRequestIndex::TFit &fit, size_t &first) const;
 
-    // The two scores the panel's strip choice last computed here, kept
-    // while this rectangle and every request read for them are unchanged.
+    // The two strips the panel's strip choice last found here, kept while
+    // this rectangle and every request read for them are unchanged.
     struct TScoreCache {
         bool Valid = false;
-        float Length = 0.0f;
-        float Width = 0.0f;
+        TStripPick Length;
+        TStripPick Width;
         size_t Read = 0;
+        // Which requests fit this rectangle by size, from the index of the
+        // layout call under way (sizes do not change during a call).
+        bool FitKept = false;
+        TRequestIndex::TFit Fit{};
     };
     TScoreCache Scores;
 };

@@ -13,6 +13,10 @@
 #include <thread>
 #include <utility>
 
+#if defined(__linux__)
+#include <sched.h>
+#endif
+
 #include "Search.h"
 
 namespace {
@@ -82,15 +86,10 @@ bool Choosable(const TQueryItem &stock)
 class TTrialMaker {
 public:
     TTrialMaker(const TQueryItem &stock, TQueryList &parts, const TSearchSettings &settings, const TSpeedUps &speedUps)
-        : Panel(NewStockPanel(stock, settings)), Parts(parts), Settings(settings), SpeedUps(speedUps)
+        : Panel(NewStockPanel(stock, settings)), Parts(parts), Settings(settings), SpeedUps(speedUps),
+          Shortcuts(ExtendedShortcutsOf(speedUps))
     {
-        Shortcuts.FixedDirectionQuickPass = speedUps.FixedDirectionQuickPass;
-        Shortcuts.LookAheadSnapshots = speedUps.LookAheadSnapshots;
-        Panel->KeepStripScores(speedUps.KeepStripScores);
-        Panel->LeanStripFills(speedUps.LeanStripFills);
-        Panel->IndexRequests(speedUps.IndexedRequests);
-        Panel->LeanMerges(speedUps.LeanMerges);
-        Panel->PairedStripScores(speedUps.PairedStripScores);
+        UseLayoutSpeedUps(*Panel, &speedUps);
     }
 
     TTrialRecord Make(int combo, int32_t threshold)
@@ -251,7 +250,7 @@ public:
 
         int threads = speedUps.Threads;
         if (threads <= 0)
-            threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+            threads = UsableCores();
         // The calling thread makes trials too while it waits for none.
         const int workers = std::min<int>(threads - 1, static_cast<int>(Chains.size()) - 1);
         if (workers >= 1) {
@@ -394,6 +393,17 @@ private:
 };
 
 } // namespace
+
+int UsableCores()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return CPU_COUNT(&set);
+#endif
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
 TStepResult SearchStep(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
                        const TSearchEvents &events, const TSpeedUps &speedUps)

@@ -21,27 +21,32 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
     // No fill here changes a quantity.
     if (Index)
         notes.FirstLeft = Index->FirstLeft();
-    TRequestIndex::TFit fit{};
     for (const auto &r : FreeRects) {
         TCutSubPanel::TScoreCache &kept = r->Scores;
         if (!KeepScores || !kept.Valid) {
             if (Index) {
-                fit = Index->Fitting(r->Length, r->Width);
-                notes.Fit = &fit;
+                if (!kept.FitKept) {
+                    kept.Fit = Index->Fitting(r->Length, r->Width);
+                    kept.FitKept = true;
+                }
+                notes.Fit = &kept.Fit;
             }
             if (PairedScores) {
                 r->ScoreBoth(requests, threshold, rotate, notes, kept.Length, kept.Width);
                 kept.Read = notes.Read;
             } else {
-                kept.Length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
+                const float length = r->Fill(true, requests, ex, ey, threshold, rotate, true, none, &notes);
+                kept.Length = {length, notes.Chosen, notes.Count, notes.Turned};
                 kept.Read = notes.Read;
-                kept.Width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
+                const float width = r->Fill(false, requests, ex, ey, threshold, rotate, true, none, &notes);
+                kept.Width = {width, notes.Chosen, notes.Count, notes.Turned};
                 kept.Read = std::max(kept.Read, notes.Read);
             }
-            kept.Valid = KeepScores;
+            // Kept in step with the requests for the strip cut too.
+            kept.Valid = KeepScores || ReusePicks;
         }
-        const float lengthScore = kept.Length;
-        const float widthScore = kept.Width;
+        const float lengthScore = kept.Length.Score;
+        const float widthScore = kept.Width.Score;
         if (widthScore != -1.0f && widthScore >= lengthScore) {
             if (widthScore > best) {
                 best = widthScore;
@@ -292,14 +297,15 @@ bool TCutPanel::IsFresh() const
 
 namespace {
 
-// Makes `to` an element-by-element copy of `from`, reusing its objects.
-template <class T> void CopyList(std::vector<std::unique_ptr<T>> &to, const std::vector<std::unique_ptr<T>> &from)
+// Makes `to` an element-by-element copy of `from`, reusing its objects and
+// keeping those left over.
+template <class T>
+void CopyList(std::vector<std::unique_ptr<T>> &to, const std::vector<std::unique_ptr<T>> &from, TRecycler<T> &spare)
 {
-    if (to.size() > from.size())
-        to.resize(from.size());
+    spare.KeepTail(to, from.size());
     for (size_t i = 0; i < from.size(); ++i) {
         if (i == to.size())
-            to.push_back(std::make_unique<T>(*from[i]));
+            to.push_back(spare.Copy(*from[i]));
         else
             *to[i] = *from[i];
     }
@@ -309,9 +315,9 @@ template <class T> void CopyList(std::vector<std::unique_ptr<T>> &to, const std:
 
 void TCutPanel::CopyLayoutFrom(const TCutPanel &other)
 {
-    CopyList(FreeRects, other.FreeRects);
-    CopyList(Parts, other.Parts);
-    CopyList(Cuts, other.Cuts);
+    CopyList(FreeRects, other.FreeRects, SpareRects);
+    CopyList(Parts, other.Parts, SpareParts);
+    CopyList(Cuts, other.Cuts, SpareCuts);
 }
 
 // A look-ahead run after its first strip: every strip by score, to the first
@@ -346,6 +352,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.Index = Index;
     branch.LeanMerge = LeanMerge;
     branch.PairedScores = PairedScores;
+    branch.ReusePicks = ReusePicks;
     std::vector<int32_t> quantities(requests.size());
     struct TFigures {
         float Used = 0.0f;

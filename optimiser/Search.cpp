@@ -58,9 +58,43 @@ std::unique_ptr<TCutPanel> NewStockPanel(const TQueryItem &stock, const TSearchS
     return panel;
 }
 
-void CutForReal(TCutPanel &panel, TQueryList &parts, const TTrialChoice &choice, const TSearchSettings &settings)
+void UseLayoutSpeedUps(TCutPanel &panel, const TSpeedUps *speedUps)
 {
-    Fill(panel, parts, choice.Engine, false, choice.Threshold, choice.Turning, settings.Direction);
+    const TSpeedUps none;
+    const TSpeedUps &s = speedUps ? *speedUps : none;
+    panel.KeepStripScores(s.KeepStripScores);
+    panel.LeanStripFills(s.LeanStripFills);
+    panel.IndexRequests(s.IndexedRequests);
+    panel.LeanMerges(s.LeanMerges);
+    panel.PairedStripScores(s.PairedStripScores);
+    panel.ReuseStripPicks(s.ReuseStripPicks);
+}
+
+TExtendedShortcuts ExtendedShortcutsOf(const TSpeedUps &speedUps)
+{
+    TExtendedShortcuts shortcuts;
+    shortcuts.FixedDirectionQuickPass = speedUps.FixedDirectionQuickPass;
+    shortcuts.LookAheadSnapshots = speedUps.LookAheadSnapshots;
+    return shortcuts;
+}
+
+void CutForReal(TCutPanel &panel, TQueryList &parts, const TTrialChoice &choice, const TSearchSettings &settings,
+                const TSpeedUps *speedUps)
+{
+    if (!speedUps) {
+        Fill(panel, parts, choice.Engine, false, choice.Threshold, choice.Turning, settings.Direction);
+        return;
+    }
+    // A real fill takes the same path as its trial up to the end, where it
+    // keeps the quantities and trims the cut lines instead.
+    UseLayoutSpeedUps(panel, speedUps);
+    if (choice.Engine == TEngine::Extended)
+        panel.OptimizeExtended(parts, false, choice.Threshold, choice.Turning, settings.Direction,
+                               ExtendedShortcutsOf(*speedUps));
+    else
+        panel.Optimize(parts, false, choice.Threshold, choice.Turning, settings.Direction);
+    // The panel leaves the search: its index and shortcuts are of no more use.
+    UseLayoutSpeedUps(panel, nullptr);
 }
 
 TStepResult SearchStepLiteral(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
@@ -112,6 +146,7 @@ TSpeedUps TSpeedUps::All(int threads)
     s.IndexedRequests = true;
     s.LeanMerges = true;
     s.PairedStripScores = true;
+    s.ReuseStripPicks = true;
     s.Threads = threads;
     return s;
 }
@@ -165,7 +200,7 @@ TMaterialResult RunMaterial(TQueryList &parts, TQueryList &stock, const TSearchS
         result.Stopped = step.Stopped;
         if (step.Stock < 0)
             break;
-        CutForReal(*step.Panel, parts, step.Best, settings);
+        CutForReal(*step.Panel, parts, step.Best, settings, speedUps);
         if (!(step.Panel->UsedAreaPercent() > 0.0f))
             break;
 

@@ -87,12 +87,21 @@ struct TSpeedUps {
     // The strip choice scores both directions of a free rectangle in one
     // pass over the part requests.
     bool PairedStripScores = false;
-    // Worker threads for the trials (0: one per core; 1: none). The
+    // A strip cut places the strip its rectangle's score was made from
+    // instead of reading the requests again.
+    bool ReuseStripPicks = false;
+    // Worker threads for the trials (0: one per core this process may use;
+    // 1: none). The
     // comparison, the callbacks and Stop stay on the calling thread.
     int Threads = 1;
 
     static TSpeedUps All(int threads = 0);
 };
+
+// The cores this process may run on, which the worker threads are counted
+// from: a process limited to some cores (a container, taskset) gains
+// nothing from more threads than it has cores.
+int UsableCores();
 
 struct TSearchEvents {
     // A stock type's thresholds begin (the threshold bar goes to 0).
@@ -128,8 +137,13 @@ TStepResult SearchStep(TQueryList &parts, const TQueryList &stock, const TSearch
 // A panel of a stock type as the run makes one.
 std::unique_ptr<TCutPanel> NewStockPanel(const TQueryItem &stock, const TSearchSettings &settings);
 // Fills `panel` with the chosen trial for real: the part quantities fall.
+// With speed-ups its layout calls take their shortcuts (the same layout).
 void CutForReal(TCutPanel &panel, TQueryList &parts, const TTrialChoice &choice,
-                const TSearchSettings &settings);
+                const TSearchSettings &settings, const TSpeedUps *speedUps = nullptr);
+// Switches the panel's own layout shortcuts as `speedUps` asks (all off
+// with nullptr), and the extended loop's shortcuts they ask for.
+void UseLayoutSpeedUps(TCutPanel &panel, const TSpeedUps *speedUps);
+TExtendedShortcuts ExtendedShortcutsOf(const TSpeedUps &speedUps);
 
 // --- request lists ---
 

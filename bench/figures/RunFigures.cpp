@@ -30,7 +30,7 @@ int main(int argc, char **argv)
     const bool fastOnly = argc > 1 && std::strcmp(argv[1], "--fast-only") == 0;
     const TSpeedUps allCores = TSpeedUps::All(0);
     const TSpeedUps two = TSpeedUps::All(2);
-    std::printf("cores: %u\n", std::thread::hardware_concurrency());
+    std::printf("cores: %d\n", UsableCores());
     std::printf("%-12s %-6s %7s %7s %12s %12s %12s %9s %9s\n", "job", "level", "panels", "placed", "literal ms",
                 "fast ms", "fast 2t ms", "ratio", "ratio 2t");
     bool same = true;

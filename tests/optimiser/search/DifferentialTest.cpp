@@ -172,6 +172,7 @@ std::vector<TVariant> Variants()
         {"indexed requests", one(&TSpeedUps::IndexedRequests)},
         {"lean merges", one(&TSpeedUps::LeanMerges)},
         {"paired strip scores", one(&TSpeedUps::PairedStripScores)},
+        {"reused strip picks", one(&TSpeedUps::ReuseStripPicks)},
         {"threads only", threads3NoReuse},
         {"all, one thread", TSpeedUps::All(1)},
         {"all, two threads", threads2},
@@ -291,8 +292,8 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
 
         {
             const char *names[] = {"kept scores", "lean fills", "indexed requests", "lean merges",
-                                   "paired scores", "paired and indexed", "all five"};
-            const int all = 6;
+                                   "paired scores", "paired and indexed", "reused picks", "all seven"};
+            const int all = 7;
             for (int variant = 0; variant <= all; ++variant) {
                 TCutPanel panel(0, 0, length, width, kerf, trim, trim, "MDF", "");
                 TThresholdRange fastRange;
@@ -302,6 +303,7 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
                 panel.IndexRequests(variant == 2 || variant == 5 || variant == all);
                 panel.LeanMerges(variant == 3 || variant == all);
                 panel.PairedStripScores(variant == 4 || variant == 5 || variant == all);
+                panel.ReuseStripPicks(variant == 6 || variant == all);
                 TQueryList list = requests();
                 ASSERT_EQ(fill(panel, list, threshold, nullptr), literal) << names[variant];
                 ASSERT_TRUE(fastRange.Contains(threshold)) << names[variant];
@@ -324,6 +326,7 @@ TEST(Differential, ThresholdRangesAndExtendedShortcutsGiveTheLiteralLayouts)
                 panel.IndexRequests(pick(0, 1) == 1);
                 panel.LeanMerges(pick(0, 1) == 1);
                 panel.PairedStripScores(pick(0, 1) == 1);
+                panel.ReuseStripPicks(pick(0, 1) == 1);
                 ASSERT_EQ(fill(panel, list, threshold, &shortcuts), literal);
                 ASSERT_TRUE(fastRange.Contains(threshold));
                 // The shortcuts make fewer stop tests: their range may be wider, and holds too.
