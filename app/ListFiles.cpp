@@ -327,14 +327,11 @@ void TForm1::SaveListAs(TListKind list)
         const bool replace = !QFileInfo::exists(path)
                              || MessageDlg(LangForm->ConfirmOverwrite, mtConfirmation, mbOK | mbCancel) == mrOK;
         TDbaseTable *t = ListTable(list);
-        // Only a list that was written counts as saved; a declined
-        // overwrite or a failed write leaves the flag and the button as
-        // they were.
-        if (replace && t && t->Active() && WriteListFile(path, ListFileText(list, RecordsInGridOrder(g)))) {
+        // A copy under another name does not save the job's own list:
+        // the modified flag and the Save button stay, so the changes are
+        // still offered for saving into the job folder.
+        if (replace && t && t->Active() && WriteListFile(path, ListFileText(list, RecordsInGridOrder(g))))
             panels ? PanelsGridEnter() : PartsGridEnter();
-            ListModified(list) = false;
-            (panels ? SpeedButton18 : SpeedButton10)->setEnabled(false);
-        }
     }
     UpdateToolbarState();
     g->setFocus();

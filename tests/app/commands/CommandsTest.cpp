@@ -492,7 +492,7 @@ protected:
     }
 };
 
-TEST_P(ListFileDialogTest, SaveAsWritesTheGridsOrderAddsTheExtensionAndClearsTheFlag)
+TEST_P(ListFileDialogTest, SaveAsWritesTheGridsOrderAddsTheExtensionAndKeepsTheFlag)
 {
     TwoRowsReversed();
     QDir(Home.path()).mkpath("out");
@@ -502,7 +502,8 @@ TEST_P(ListFileDialogTest, SaveAsWritesTheGridsOrderAddsTheExtensionAndClearsThe
     EXPECT_EQ(Answers.Requests()[0].Filter, GetParam().Filter);
     const std::string text = Read(Home.filePath("out/list") + GetParam().Extension);
     EXPECT_LT(text.find("second"), text.find("first")) << text;
-    EXPECT_FALSE(Modified());
+    // The job folder's list is not written: the changes are still to be saved.
+    EXPECT_TRUE(Modified());
     EXPECT_EQ(Form1->SavePath, Home.filePath("out"));
     EXPECT_EQ(Form1->ActiveGrid, Grid());
 
@@ -540,7 +541,7 @@ TEST_P(ListFileDialogTest, ADeclinedOverwriteOrAFailedWriteKeepsTheFileAndTheFla
     Answers.Queue(TDialogAnswer::Press(mrOK));
     SaveAs();
     EXPECT_NE(Read(path), "old");
-    EXPECT_FALSE(Modified());
+    EXPECT_TRUE(Modified());
 }
 
 TEST_P(ListFileDialogTest, AddMergesAChosenFileAndOpenReplacesTheList)
