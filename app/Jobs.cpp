@@ -4,6 +4,7 @@
 #include "AtomicFile.h"
 #include "CellGrid.h"
 #include "Dialogs.h"
+#include "FieldAccess.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
@@ -24,6 +25,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+using namespace DbfFields;
+
 namespace {
 
 // The plan of a job that has none yet: both totals grids 8 columns by 1 row,
@@ -33,25 +36,6 @@ const char kEmptyPlan[] = "v.2.5#8#1#8#1#0#";
 const char *const kJobFiles[] = {"panels.plc", "parts.pie", "plan.pln"};
 
 TDbaseTable *Jobs() { return DataModule2 ? DataModule2->Table7 : nullptr; }
-
-qint64 Whole(TDbaseTable *t, const char *field) { return t->FieldByName(QLatin1String(field))->AsInteger(); }
-
-template <class F> void EditRecord(TDbaseTable *t, F &&change)
-{
-    t->Edit();
-    try {
-        change();
-        t->Post();
-    } catch (...) {
-        t->Cancel();
-        throw;
-    }
-}
-
-void SetWhole(TDbaseTable *t, const char *field, qint64 value)
-{
-    t->FieldByName(QLatin1String(field))->SetAsInteger(value);
-}
 
 // The first data row of a grid whose first cell keeps that record number.
 int RowOfRecord(const TCellGrid *grid, int recNo)

@@ -4,6 +4,7 @@
 
 #include "CellGrid.h"
 #include "Dialogs.h"
+#include "FieldAccess.h"
 #include "Gauge.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
@@ -18,6 +19,8 @@
 
 #include <algorithm>
 
+using namespace DbfFields;
+
 namespace {
 
 using TListKind = TForm1::TListKind;
@@ -26,27 +29,6 @@ const QStringList &FieldNames(TListKind list) { return list == TListKind::Panels
 
 // The record number a data row keeps in its first cell.
 int RecNoOfRow(const TCellGrid *grid, int row) { return grid->CustomData(0, row).toInt(); }
-
-qint64 Whole(TDbaseTable *t, const char *field) { return t->FieldByName(QLatin1String(field))->AsInteger(); }
-
-void SetWhole(TDbaseTable *t, const char *field, qint64 value)
-{
-    t->FieldByName(QLatin1String(field))->SetAsInteger(value);
-}
-
-// Edits one record and posts it, or leaves it as it was when a value is
-// refused.
-template <class F> void EditRecord(TDbaseTable *t, F &&change)
-{
-    t->Edit();
-    try {
-        change();
-        t->Post();
-    } catch (...) {
-        t->Cancel();
-        throw;
-    }
-}
 
 // Appends the blank record of a new or emptied list, row number 1.
 void AppendBlankRecord(TDbaseTable *t)

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CellGrid.h"
 #include "ColumnKind.h"
+#include "FieldAccess.h"
 #include "LangUnit.h"
 #include "Lengths.h"
 #include "PrintPreviewUnit.h"
@@ -24,22 +25,9 @@
 #include <cstdlib>
 #include <limits>
 
+using namespace DbfFields;
+
 namespace {
-
-qint64 Whole(TDbaseTable &t, const char *field)
-{
-    return t.FieldByName(QString::fromLatin1(field))->AsInteger();
-}
-
-void SetWhole(TDbaseTable &t, const char *field, qint64 value)
-{
-    t.FieldByName(QString::fromLatin1(field))->SetAsInteger(value);
-}
-
-QString Text(TDbaseTable &t, const char *field)
-{
-    return t.FieldByName(QString::fromLatin1(field))->AsString();
-}
 
 int BarValue(qint64 value)
 {

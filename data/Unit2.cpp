@@ -2,6 +2,7 @@
 
 #include "AtomicFile.h"
 #include "DbfDateTime.h"
+#include "FieldAccess.h"
 #include "setari.h"
 
 #include <QDir>
@@ -12,6 +13,8 @@
 #include <stdexcept>
 
 TDataModule2 *DataModule2 = nullptr;
+
+using namespace DbfFields;
 
 namespace {
 
@@ -44,8 +47,6 @@ QString FindFile(const QString &folder, const QString &name)
 void Set(TDbaseTable &t, const char *field, const QString &value) { t.FieldByName(field)->SetAsString(value); }
 void Set(TDbaseTable &t, const char *field, qint64 value) { t.FieldByName(field)->SetAsInteger(value); }
 void SetBool(TDbaseTable &t, const char *field, bool value) { t.FieldByName(field)->SetAsBoolean(value); }
-QString Text(TDbaseTable &t, const char *field) { return t.FieldByName(field)->AsString(); }
-qint64 Whole(TDbaseTable &t, const char *field) { return t.FieldByName(field)->AsInteger(); }
 
 } // namespace
 

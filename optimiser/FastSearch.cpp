@@ -18,20 +18,11 @@
 #endif
 
 #include "Search.h"
+#include "TrialOrder.h"
+
+using namespace TrialOrder;
 
 namespace {
-
-constexpr int32_t FirstThreshold = 1;
-constexpr int32_t LastThreshold = 100;
-
-struct TCombo {
-    TEngine Engine;
-    bool Turning;
-};
-// The trials of one threshold, in the order they are compared.
-constexpr TCombo Combos[] = {
-    {TEngine::Quick, false}, {TEngine::Quick, true}, {TEngine::Extended, false}, {TEngine::Extended, true}};
-constexpr int MaxCombos = 4;
 
 // The figures of a trial and the thresholds that give the same trial.
 struct TTrialRecord {
@@ -408,7 +399,7 @@ int UsableCores()
 TStepResult SearchStep(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
                        const TSearchEvents &events, const TSpeedUps &speedUps)
 {
-    const int combos = settings.Full ? 4 : 2;
+    const int combos = ComboCount(settings.Full);
     // Which combination's trials each combination takes its figures from.
     int alias[MaxCombos] = {0, 1, 2, 3};
     if (speedUps.SkipUselessTurning && !AnyCanTurn(parts)) {

@@ -1,25 +1,12 @@
 #include "Search.h"
+#include "TrialOrder.h"
 
 #include <algorithm>
 #include <utility>
 
+using namespace TrialOrder;
+
 namespace {
-
-constexpr int32_t FirstThreshold = 1;
-constexpr int32_t LastThreshold = 100;
-
-struct TCombo {
-    TEngine Engine;
-    bool Turning;
-};
-// The trials of one threshold, in the order they are compared.
-constexpr TCombo Combos[] = {
-    {TEngine::Quick, false}, {TEngine::Quick, true}, {TEngine::Extended, false}, {TEngine::Extended, true}};
-
-int ComboCount(const TSearchSettings &settings)
-{
-    return settings.Full ? 4 : 2;
-}
 
 void Fill(TCutPanel &panel, TQueryList &parts, TEngine engine, bool trial, int32_t threshold, bool turning,
           int32_t direction)
@@ -108,7 +95,7 @@ TStepResult SearchStepLiteral(TQueryList &parts, const TQueryList &stock, const 
             events.TypeStarted(s);
         TTypeResult type;
         for (int32_t t = FirstThreshold; t <= LastThreshold; ++t) {
-            for (int c = 0; c < ComboCount(settings); ++c) {
+            for (int c = 0; c < ComboCount(settings.Full); ++c) {
                 Fill(*panel, parts, Combos[c].Engine, true, t, Combos[c].Turning, settings.Direction);
                 const TTrialFigures figures = Measure(*panel);
                 if (IsBetterTrial(figures, type.Best.Figures))
