@@ -22,13 +22,35 @@ count=${#targets[@]}
 share=$(( seconds / count ))
 (( share >= 1 )) || share=1
 
+# Every source is compiled once, on every core; the library's objects are
+# then linked into each target.
+objects=$out/objects
+rm -rf "$objects"
+mkdir -p "$objects"
+object_of() { echo "$objects/$(echo "$1" | tr / _).o"; }
+for source in "${library[@]}" "${targets[@]}"; do
+  while (( $(jobs -rp | wc -l) >= $(nproc) )); do wait -n || true; done
+  "$cxx" "${flags[@]}" -c "$source" -o "$(object_of "$source")" >"$(object_of "$source").log" 2>&1 &
+done
+wait
+library_objects=()
+for source in "${library[@]}"; do
+  object=$(object_of "$source")
+  if [ ! -f "$object" ]; then
+    echo "fuzz library: $source failed to build (see $object.log)"
+    exit 1
+  fi
+  library_objects+=("$object")
+done
+
 status=0
 for source in "${targets[@]}"; do
   name=$(basename "$source" .cpp)
   binary=$out/$name
   log=$out/$name.log
-  if ! "$cxx" "${flags[@]}" "$source" "${library[@]}" -o "$binary" >"$log" 2>&1; then
-    echo "$name: build failed (see $log)"
+  object=$(object_of "$source")
+  if [ ! -f "$object" ] || ! "$cxx" "${flags[@]}" "$object" "${library_objects[@]}" -o "$binary" >"$log" 2>&1; then
+    echo "$name: build failed (see $log and $object.log)"
     status=1
     continue
   fi
