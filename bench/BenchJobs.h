@@ -114,8 +114,9 @@ inline TQueryList PartRequests(const TMaterialJob &m)
     int32_t rec = 0;
     for (const TPartKind &p : m.Parts) {
         ++rec;
+        const std::string number = std::to_string(rec);
         auto q = std::make_unique<TQueryItem>(p.Length, p.Width, p.Quantity, rec, p.AllowTurn, 0, 0, m.Material,
-                                              "part " + std::to_string(rec), "P" + std::to_string(rec));
+                                              std::string("part ").append(number), std::string("P").append(number));
         q->RecNo = rec;
         q->Area = Arithmetic::RequestArea(p.Length, p.Width);
         list.push_back(std::move(q));
