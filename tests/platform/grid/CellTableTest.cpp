@@ -1,4 +1,5 @@
 #include "CellTable.h"
+#include "CellOf.h"
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,14 @@ TEST(CellTable, DefaultCompareIsNumbersOrTextWithoutCase)
         int expected;
     } cases[] = {{"abc", "ABC", 0}, {"a", "b", -1}, {"B", "a", 1}, {"", "a", -1}, {"10", "9", 1}, {"10", "9a", -1}};
     for (const auto &c : cases)
-        EXPECT_EQ(TCellTable::DefaultCompare(TCell{c.a, 1}, TCell{c.b, 2}), c.expected) << c.a << " " << c.b;
+        EXPECT_EQ(TCellTable::DefaultCompare(CellOf(c.a, 1), CellOf(c.b, 2)), c.expected) << c.a << " " << c.b;
 }
 
 TEST(CellTable, CustomDataIsAbsentWhenUnsetOrAnEmptyText)
 {
     EXPECT_FALSE(TCell{}.HasCustom());
-    EXPECT_FALSE((TCell{"x", QString()}.HasCustom()));
-    EXPECT_FALSE((TCell{"x", QString("")}.HasCustom()));
-    EXPECT_TRUE((TCell{"x", 0}.HasCustom()));
-    EXPECT_TRUE((TCell{"x", QString("7")}.HasCustom()));
+    EXPECT_FALSE((CellOf("x", QString()).HasCustom()));
+    EXPECT_FALSE((CellOf("x", QString("")).HasCustom()));
+    EXPECT_TRUE((CellOf("x", 0).HasCustom()));
+    EXPECT_TRUE((CellOf("x", QString("7")).HasCustom()));
 }

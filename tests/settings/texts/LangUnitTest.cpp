@@ -1,5 +1,6 @@
 #include "LangUnit.h"
 
+#include "CellOf.h"
 #include "IniFile.h"
 #include "ProgramPaths.h"
 #include "setari.h"
@@ -411,7 +412,8 @@ TEST(LangCompare, PrintGridsSortColumnZeroByCustomData)
     grid.SortRows(0, 1, 3, true, TLangForm::PrintGridCompareCells);
     EXPECT_EQ(grid.Cell(0, 1) + grid.Cell(0, 2) + grid.Cell(0, 3), "zba");
 
-    const TCell ten{"b", 10}, two{"z", 2}, none{"a", QVariant()}, emptyText{"a", QString()}, negative{"y", -5};
+    const TCell ten = CellOf("b", 10), two = CellOf("z", 2), none = CellOf("a", QVariant()),
+                emptyText = CellOf("a", QString()), negative = CellOf("y", -5);
     const struct
     {
         int col;
@@ -420,12 +422,12 @@ TEST(LangCompare, PrintGridsSortColumnZeroByCustomData)
     } cases[] = {
         {0, two, ten, -1},
         {0, ten, two, 1},
-        {0, ten, TCell{"other", 10}, 0},
+        {0, ten, CellOf("other", 10), 0},
         {0, negative, two, -1},
         {0, ten, none, 1},      // "b" after "a" by text: one side lacks custom data
         {0, ten, emptyText, 1}, // an empty text is no custom data
         {1, two, ten, 1},       // another column: the default rule ("z" after "b")
-        {0, TCell{"abc", QVariant()}, TCell{"ABC", QVariant()}, 0},
+        {0, CellOf("abc", QVariant()), CellOf("ABC", QVariant()), 0},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(TLangForm::PrintGridCompareCells(c.col, c.a, c.b), c.expected)
