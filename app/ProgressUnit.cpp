@@ -1,11 +1,11 @@
 #include "ProgressUnit.h"
 
 #include "Application.h"
+#include "ProgressBar.h"
 #include "Unit1.h"
 
 #include <QEvent>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -42,11 +42,11 @@ TProgressForm::TProgressForm(QWidget *owner)
     connect(BitBtn1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { BitBtn1Click(); }); });
 
     auto bar = [this](const char *name, int top) {
-        auto *b = new QProgressBar(Panel4);
+        auto *b = new TProgressBar(Panel4);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(12, top, 472, 22);
-        b->setRange(0, 100);
-        b->setValue(0);
+        b->SetRange(0, 100);
+        b->SetPosition(0);
         b->setTextVisible(false);
         return b;
     };

@@ -10,7 +10,7 @@
 #include <QSize>
 
 class QLabel;
-class QProgressBar;
+class TProgressBar;
 class QPushButton;
 
 class TProgressForm : public QDialog
@@ -21,8 +21,8 @@ public:
     QWidget *Panel4;
     QLabel *Label1;            // the operation's text
     QPushButton *BitBtn1;      // Stop
-    QProgressBar *ProgressBar2; // the run's threshold bar
-    QProgressBar *ProgressBar1; // the run's placed-parts bar
+    TProgressBar *ProgressBar2; // the run's threshold bar
+    TProgressBar *ProgressBar1; // the run's placed-parts bar
 
     // Places the window 40 pixels above the centre of the main window and
     // lets pending events run.

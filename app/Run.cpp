@@ -17,7 +17,7 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QProgressBar>
+#include "ProgressBar.h"
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -243,15 +243,15 @@ void TForm1::RunOptimization()
 
     // Preparation.
     RawLayouts.clear();
-    QProgressBar *partsBar = ProgressForm ? ProgressForm->ProgressBar1 : nullptr;
-    QProgressBar *thresholdBar = ProgressForm ? ProgressForm->ProgressBar2 : nullptr;
+    TProgressBar *partsBar = ProgressForm ? ProgressForm->ProgressBar1 : nullptr;
+    TProgressBar *thresholdBar = ProgressForm ? ProgressForm->ProgressBar2 : nullptr;
     if (ProgressForm) {
         ProgressForm->Label1->setText(lang.Optimizing);
         ProgressForm->show();
-        partsBar->setRange(0, BarValue(totalParts));
-        partsBar->setValue(0);
-        thresholdBar->setRange(0, 100);
-        thresholdBar->setValue(0);
+        partsBar->SetRange(0, BarValue(totalParts));
+        partsBar->SetPosition(0);
+        thresholdBar->SetRange(0, 100);
+        thresholdBar->SetPosition(0);
     }
     TApplication::ProcessEvents();
     FillRunMaterials(*ComboBox6, panels);
@@ -285,11 +285,11 @@ void TForm1::RunOptimization()
             };
             events.TypeStarted = [&](size_t) {
                 if (thresholdBar)
-                    thresholdBar->setValue(0);
+                    thresholdBar->SetPosition(0);
             };
             events.ThresholdDone = [&](size_t, int32_t threshold) {
                 if (thresholdBar)
-                    thresholdBar->setValue(threshold);
+                    thresholdBar->SetPosition(threshold);
                 TApplication::ProcessEvents();
                 return StopRequested;
             };
@@ -308,7 +308,7 @@ void TForm1::RunOptimization()
                     parts.Post();
                 }
                 if (partsBar)
-                    partsBar->setValue(BarValue(placed));
+                    partsBar->SetPosition(BarValue(placed));
             };
             RunMaterial(PartRequests, StockRequests, search, events, &speedUps);
         }

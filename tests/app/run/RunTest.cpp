@@ -10,6 +10,7 @@
 #include "DbfError.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "ProgressBar.h"
 #include "ProgressUnit.h"
 #include "RadioGroup.h"
 
@@ -160,8 +161,8 @@ TEST_F(RunTest, ARunThatPlacesEveryPartBooksPanelsAndPartsWithoutAWarning)
     EXPECT_FALSE(DataModule2->PanelsModified || DataModule2->PartsModified);
 
     EXPECT_EQ(ProgressForm->ProgressBar1->maximum(), 12);
-    EXPECT_EQ(ProgressForm->ProgressBar1->value(), 12);
-    EXPECT_EQ(ProgressForm->ProgressBar2->value(), 100);
+    EXPECT_EQ(ProgressForm->ProgressBar1->Position(), 12);
+    EXPECT_EQ(ProgressForm->ProgressBar2->Position(), 100);
     EXPECT_EQ(ProgressForm->Label1->text(), LangForm->Optimizing);
 }
 
@@ -315,7 +316,7 @@ TEST_F(RunTest, StopDuringTheFirstTypeTriesTheOthersOnceCutsOnePanelAndSkipsTheO
     AddParts({{20, 500, 500, "Alder"}, {4, 500, 500, "Beech"}});
 
     std::vector<int> thresholds;
-    QObject::connect(ProgressForm->ProgressBar2, &QProgressBar::valueChanged, [&](int value) {
+    QObject::connect(ProgressForm->ProgressBar2, &TProgressBar::PositionChanged, [&](int value) {
         thresholds.push_back(value);
         if (value == 3 && !Form1->StopRequested)
             ProgressForm->BitBtn1->click();
@@ -344,7 +345,7 @@ TEST_F(RunTest, WhileBusyTheWindowStaysOpenTheTimerWaitsAndACloseRequestStopsThe
     ASSERT_TRUE(Form1->TimerUpdate.Enabled());
 
     bool asked = false;
-    QObject::connect(ProgressForm->ProgressBar2, &QProgressBar::valueChanged, [&](int value) {
+    QObject::connect(ProgressForm->ProgressBar2, &TProgressBar::PositionChanged, [&](int value) {
         if (value != 2 || asked)
             return;
         asked = true;

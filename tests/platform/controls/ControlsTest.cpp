@@ -1,9 +1,11 @@
 #include "Gauge.h"
 #include "HelpViewer.h"
+#include "ProgressBar.h"
 #include "RadioGroup.h"
 #include "ScriptedDialogs.h"
 #include "StatusBar.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -57,6 +59,36 @@ TEST(Gauge, ProgressStaysInRange)
         EXPECT_EQ(gauge.Progress(), c.Kept);
         EXPECT_EQ(gauge.PercentDone(), c.Percent);
     }
+}
+
+TEST(ProgressBar, PositionAtOnceOnScreenWithinAFrame)
+{
+    TProgressBar bar;
+    bar.setTextVisible(false);
+    bar.SetRange(0, 100);
+    bar.show();
+    std::vector<int> told;
+    QObject::connect(&bar, &TProgressBar::PositionChanged, [&](int p) { told.push_back(p); });
+
+    // Every change is told at once, within the range, and only once.
+    for (const int p : {1, 2, 2, 3, 250, -4})
+        bar.SetPosition(p);
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3, 100, 0}));
+    EXPECT_EQ(bar.Position(), 0);
+
+    // The bar on screen catches up with the last position.
+    bar.SetPosition(57);
+    QElapsedTimer waited;
+    waited.start();
+    while (bar.value() != 57 && waited.elapsed() < 5000)
+        QTest::qWait(5);
+    EXPECT_EQ(bar.value(), 57);
+
+    // A new range takes the position into it.
+    bar.SetRange(0, 40);
+    EXPECT_EQ(bar.Position(), 40);
+    EXPECT_EQ(bar.value(), 40);
+    EXPECT_EQ(told.back(), 40);
 }
 
 TEST(HelpViewer, MissingFileReportAndTopics)
