@@ -4,7 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+
+#include <sys/resource.h>
 
 #include "BenchJobs.h"
 
@@ -50,5 +51,9 @@ int main(int argc, char **argv)
         }
     }
     std::printf(same ? "layouts: identical\n" : "layouts: DIFFERENT\n");
+    // The whole process, jobs and their results included.
+    rusage usage{};
+    if (getrusage(RUSAGE_SELF, &usage) == 0)
+        std::printf("peak resident size: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
     return same ? 0 : 1;
 }
