@@ -127,29 +127,24 @@ struct TStripScan {
         auto worth = [&](int64_t size) {
             return !Lean || K < 0 || (Room > Best && q.Quantity * (size + K) > Best);
         };
-        if (qAcross <= Across && worth(qAlong)) {
-            const int64_t n = std::min<int64_t>(FitsAlong(qAlong), q.Quantity);
-            const int64_t cover = n * (qAlong + K);
+        // The row of parts with `size` along it becomes the candidate when it
+        // covers more than best.
+        auto consider = [&](int64_t size, bool turned) {
+            const int64_t n = std::min<int64_t>(FitsAlong(size), q.Quantity);
+            const int64_t cover = n * (size + K);
             if (cover > Best) {
                 Best = cover;
                 Chosen = &q;
                 ChosenAt = at;
                 Count = n;
-                Turned = false;
+                Turned = turned;
             }
-        }
+        };
+        if (qAcross <= Across && worth(qAlong))
+            consider(qAlong, false);
         // Turned, the row takes the other size along (only where turning is on).
-        if (Rotate && q.AllowTurn && qAlong <= Across && worth(qAcross)) {
-            const int64_t nT = std::min<int64_t>(FitsAlong(qAcross), q.Quantity);
-            const int64_t coverT = nT * (qAcross + K);
-            if (coverT > Best) {
-                Best = coverT;
-                Chosen = &q;
-                ChosenAt = at;
-                Count = nT;
-                Turned = true;
-            }
-        }
+        if (Rotate && q.AllowTurn && qAlong <= Across && worth(qAcross))
+            consider(qAcross, true);
         if (!Lean || Best != Tested) {
             Tested = Best;
             const double quotient = Arithmetic::CoverQuotient(Best, Along);
