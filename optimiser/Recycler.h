@@ -15,8 +15,7 @@ public:
     {
         if (Spare.empty())
             return std::make_unique<T>(std::forward<TArgs>(args)...);
-        std::unique_ptr<T> p = std::move(Spare.back());
-        Spare.pop_back();
+        std::unique_ptr<T> p = TakeSpare();
         *p = T(std::forward<TArgs>(args)...);
         return p;
     }
@@ -25,8 +24,7 @@ public:
     {
         if (Spare.empty())
             return std::make_unique<T>(from);
-        std::unique_ptr<T> p = std::move(Spare.back());
-        Spare.pop_back();
+        std::unique_ptr<T> p = TakeSpare();
         *p = from;
         return p;
     }
@@ -45,5 +43,12 @@ public:
     }
 
 private:
+    std::unique_ptr<T> TakeSpare()
+    {
+        std::unique_ptr<T> p = std::move(Spare.back());
+        Spare.pop_back();
+        return p;
+    }
+
     std::vector<std::unique_ptr<T>> Spare;
 };

@@ -68,16 +68,12 @@ TExtendedShortcuts ExtendedShortcutsOf(const TSpeedUps &speedUps)
 void CutForReal(TCutPanel &panel, TQueryList &parts, const TTrialChoice &choice, const TSearchSettings &settings,
                 const TSpeedUps *speedUps)
 {
-    if (!speedUps) {
-        Fill(panel, parts, choice.Engine, false, choice.Threshold, choice.Turning, settings.Direction);
-        return;
-    }
     // A real fill takes the same path as its trial up to the end, where it
     // keeps the quantities and trims the cut lines instead.
     UseLayoutSpeedUps(panel, speedUps);
+    const TExtendedShortcuts shortcuts = speedUps ? ExtendedShortcutsOf(*speedUps) : TExtendedShortcuts();
     if (choice.Engine == TEngine::Extended)
-        panel.OptimizeExtended(parts, false, choice.Threshold, choice.Turning, settings.Direction,
-                               ExtendedShortcutsOf(*speedUps));
+        panel.OptimizeExtended(parts, false, choice.Threshold, choice.Turning, settings.Direction, shortcuts);
     else
         panel.Optimize(parts, false, choice.Threshold, choice.Turning, settings.Direction);
     // The panel leaves the search: its index and shortcuts are of no more use.
