@@ -42,8 +42,6 @@ const QSet<QString> &PendingCommands()
         QStringLiteral("SpeedButton22"),
         // Update check and about window.
         QStringLiteral("Updates1"), QStringLiteral("Despre2"),
-        // Printing.
-        QStringLiteral("SpeedButton60"), QStringLiteral("Tiparire1"), QStringLiteral("BitBtn2"),
         // Stock picker and materials editor.
         QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
         QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
@@ -55,11 +53,12 @@ const QSet<QString> &PendingCommands()
     return names;
 }
 
-// The add and delete operations of the label styles and the label page
-// navigation, and the row operations of the stock tab, are not built yet:
-// the generic commands do nothing there and their buttons stay off.
-constexpr bool kLabelCommandsBuilt = false;
+// The row operations of the stock tab are not built yet: the generic
+// commands do nothing there and their buttons stay off.
 constexpr bool kStockRowCommandsBuilt = false;
+
+// The tabs whose printed document is built: Print stays off on the others.
+bool PrintBuilt(int tab) { return tab == tabLabels; }
 
 template <class T> void Enable(T *component, bool enabled)
 {
@@ -168,7 +167,7 @@ void TForm1::UpdateToolbarState()
         s = {false, false, false, plans, plans, plans, false};
         break;
     case tabLabels:
-        s = {false, false, false, plans, false, false, LabelView && kLabelCommandsBuilt};
+        s = {false, false, false, plans, false, false, LabelView};
         Enable(BitBtn2, plans);
         break;
     case tabStock:
@@ -182,7 +181,7 @@ void TForm1::UpdateToolbarState()
     Enable(SpeedButton49, s.Optimise);
     Enable(SpeedButton50, s.ShowPlan);
     Enable(SpeedButton61, s.Save);
-    Enable(SpeedButton60, s.Print);
+    Enable(SpeedButton60, s.Print && PrintBuilt(PageControl1->currentIndex()));
     Enable(SpeedButton51, s.Back);
     Enable(SpeedButton52, s.Back);
     Enable(SpeedButton53, s.Forward);
@@ -233,6 +232,7 @@ void TForm1::MainMenu1Change()
         listGrid = listGrid || HasFocusIn(this, g);
     const auto item = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
     Enable(item("Salvare1"), tab == tabCuttingPlan || tab == tabLists);
+    Enable(item("Tiparire1"), PrintBuilt(tab));
     Enable(item("Addfromstock1"), tab == tabLists);
     Enable(item("Adauga3"), listGrid);
     Enable(item("Paste2"), listGrid);
@@ -314,6 +314,10 @@ void TForm1::PageControl1Change()
         else if (LabelViewType == 2)
             RadioButton3->setChecked(true);
         (CuttingLayoutOrder ? RadioButton4 : RadioButton5)->setChecked(true);
+        // The controls as the chosen view's own handler leaves them.
+        RadioButton4->setEnabled(LabelView && LabelViewType == 1);
+        RadioButton5->setEnabled(LabelView && LabelViewType == 1);
+        EnableLabelControls(LabelView);
         if (PrintPreviewForm)
             PrintPreviewForm->BuildLabelsPrintout(false);
         OVLabelPreview->setFocus();
@@ -353,7 +357,7 @@ void TForm1::SpeedButton31Click() { ToolButton22Click(); }
 void TForm1::SpeedButton32Click() { ToolButton24Click(); }
 
 // First, previous, next, last: rows of the active grid, layouts of the
-// plan, or pages of the label preview (not built yet: nothing).
+// plan, or pages of the label preview.
 void TForm1::SpeedButton51Click()
 {
     switch (PageControl1->currentIndex()) {
@@ -361,6 +365,7 @@ void TForm1::SpeedButton51Click()
     case tabStock: ToolButton21Click(); break;
     case tabTotals: SpeedButton29Click(); break;
     case tabCuttingPlan: SpeedButton16Click(); break;
+    case tabLabels: LabelPreviewFirst(); break;
     default: break;
     }
 }
@@ -372,6 +377,7 @@ void TForm1::SpeedButton52Click()
     case tabStock: ToolButton11Click(); break;
     case tabTotals: SpeedButton30Click(); break;
     case tabCuttingPlan: SpeedButton17Click(); break;
+    case tabLabels: LabelPreviewPrevious(); break;
     default: break;
     }
 }
@@ -383,6 +389,7 @@ void TForm1::SpeedButton53Click()
     case tabStock: ToolButton22Click(); break;
     case tabTotals: SpeedButton31Click(); break;
     case tabCuttingPlan: SpeedButton18Click(); break;
+    case tabLabels: LabelPreviewNext(); break;
     default: break;
     }
 }
@@ -394,16 +401,22 @@ void TForm1::SpeedButton54Click()
     case tabStock: ToolButton24Click(); break;
     case tabTotals: SpeedButton32Click(); break;
     case tabCuttingPlan: SpeedButton19Click(); break;
+    case tabLabels: LabelPreviewLast(); break;
     default: break;
     }
 }
 
 // ---------------------------------------------------------------------------
-// Add and delete by tab and active grid. The label styles and the stock
-// rows are not built yet; there these do nothing.
+// Add and delete by tab and active grid. The stock rows are not built
+// yet; there these do nothing.
 
 void TForm1::SpeedButton55Click()
 {
+    if (PageControl1->currentIndex() == tabLabels) {
+        if (PrintPreviewForm)
+            PrintPreviewForm->AddLabelStyle();
+        return;
+    }
     if (PageControl1->currentIndex() != tabLists)
         return;
     // Each test is made in turn on the active grid as it then stands.
@@ -417,6 +430,12 @@ void TForm1::SpeedButton55Click()
 
 void TForm1::SpeedButton56Click()
 {
+    if (PageControl1->currentIndex() == tabLabels) {
+        // The style operation asks its own question.
+        if (PrintPreviewForm)
+            PrintPreviewForm->DeleteLabelStyle();
+        return;
+    }
     if (PageControl1->currentIndex() != tabLists)
         return;
     const QString question = Text(&TLangForm::ConfirmDelete, "Confirm deletion?");
@@ -512,6 +531,8 @@ void TForm1::SpeedButton22Click()
 
 void TForm1::Tiparire1Click()
 {
+    if (!PrintBuilt(PageControl1->currentIndex()))
+        return;
     if (Printer().Printers().isEmpty()) {
         MessageDlg(Text(&TLangForm::NoPrintersInstalled, "There are no printers installed"), mtError, mbOK);
         return;

@@ -94,12 +94,14 @@ TEST_P(ToolBarStateTest, FollowsTheTabAndTheData)
     GetParam().Setup();
     ShowTab(GetParam().Tab);
     EXPECT_EQ(ToolBar(), GetParam().Expected);
-    // Open, help and exit always; settings and print stay off until their
-    // concerns are built.
+    // Open, help and exit always; settings stay off until their concern is
+    // built, print off on the tabs whose documents are not built.
     EXPECT_TRUE(Form1->SpeedButton62->isEnabled() && Form1->SpeedButton57->isEnabled()
                 && Form1->SpeedButton58->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton48->isEnabled());
-    EXPECT_FALSE(Form1->SpeedButton60->isEnabled());
+    if (GetParam().Tab != tabLabels) {
+        EXPECT_FALSE(Form1->SpeedButton60->isEnabled());
+    }
 }
 
 const auto kNothing = [] {};
@@ -126,8 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "0010110000"},
         TToolBarCase{"TotalsWithoutPlan", tabTotals, kNothing, "0000000000"},
         TToolBarCase{"TotalsWithAPlan", tabTotals, kPlan, "0000111100"},
-        // Label styles and label pages are not built yet.
-        TToolBarCase{"LabelsWithAPlan", tabLabels, kPlan, "0000000000"},
+        // Print, and add and delete of the styles in the label views.
+        TToolBarCase{"LabelsWithAPlan", tabLabels, kPlan, "0001000011"},
+        TToolBarCase{"LabelsWithoutPlan", tabLabels, kNothing, "0000000011"},
+        TToolBarCase{"LabelReportView", tabLabels, [] { MakePlan(), Form1->LabelView = false; }, "0001000000"},
         TToolBarCase{"StockEmpty", tabStock, kNothing, "0000000000"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
@@ -323,7 +327,7 @@ TEST_F(CommandsTest, AddAndDeleteActOnTheActiveGridOfTheListsTabAfterTheQuestion
     EXPECT_EQ(Asked(), QStringList{"Confirm deletion?"});
 
     // On the other tabs the generic add and delete do nothing.
-    for (int tab : {tabCuttingPlan, tabTotals, tabLabels, tabStock}) {
+    for (int tab : {tabCuttingPlan, tabTotals, tabStock}) {
         ShowTab(tab);
         Form1->ActiveGrid = Form1->PanelsGrid;
         Form1->SpeedButton55Click();
