@@ -4,6 +4,7 @@
 
 #include "CellGrid.h"
 #include "LangUnit.h"
+#include "NewUpdatesUnit.h"
 #include "Printer.h"
 #include "PrintPreviewUnit.h"
 #include "ProgressUnit.h"
@@ -30,7 +31,7 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// settings dialog and fonts, the update check, the about window, printing,
+// settings dialog and fonts, the about window, printing,
 // the stock picker and the materials editor, and CSV files. Each stays
 // disabled until its concern takes its name out of this list.
 const QSet<QString> &PendingCommands()
@@ -40,8 +41,8 @@ const QSet<QString> &PendingCommands()
         QStringLiteral("SpeedButton48"), QStringLiteral("Setari1"), QStringLiteral("SpeedButton23"),
         QStringLiteral("SpeedButton21"), QStringLiteral("Font1"), QStringLiteral("Fontatprinter1"),
         QStringLiteral("SpeedButton22"),
-        // Update check and about window.
-        QStringLiteral("Updates1"), QStringLiteral("Despre2"),
+        // About window.
+        QStringLiteral("Despre2"),
         // Stock picker and materials editor.
         QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
         QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
@@ -56,10 +57,6 @@ const QSet<QString> &PendingCommands()
 // The row operations of the stock tab are not built yet: the generic
 // commands do nothing there and their buttons stay off.
 constexpr bool kStockRowCommandsBuilt = false;
-
-// The tabs whose printed document is built: Print stays off on the others.
-bool PrintBuilt(int tab) { return tab == tabLabels; }
-
 template <class T> void Enable(T *component, bool enabled)
 {
     component->setEnabled(enabled && !TForm1::CommandPending(component));
@@ -181,7 +178,7 @@ void TForm1::UpdateToolbarState()
     Enable(SpeedButton49, s.Optimise);
     Enable(SpeedButton50, s.ShowPlan);
     Enable(SpeedButton61, s.Save);
-    Enable(SpeedButton60, s.Print && PrintBuilt(PageControl1->currentIndex()));
+    Enable(SpeedButton60, s.Print);
     Enable(SpeedButton51, s.Back);
     Enable(SpeedButton52, s.Back);
     Enable(SpeedButton53, s.Forward);
@@ -232,7 +229,6 @@ void TForm1::MainMenu1Change()
         listGrid = listGrid || HasFocusIn(this, g);
     const auto item = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
     Enable(item("Salvare1"), tab == tabCuttingPlan || tab == tabLists);
-    Enable(item("Tiparire1"), PrintBuilt(tab));
     Enable(item("Addfromstock1"), tab == tabLists);
     Enable(item("Adauga3"), listGrid);
     Enable(item("Paste2"), listGrid);
@@ -531,8 +527,6 @@ void TForm1::SpeedButton22Click()
 
 void TForm1::Tiparire1Click()
 {
-    if (!PrintBuilt(PageControl1->currentIndex()))
-        return;
     if (Printer().Printers().isEmpty()) {
         MessageDlg(Text(&TLangForm::NoPrintersInstalled, "There are no printers installed"), mtError, mbOK);
         return;
@@ -576,5 +570,10 @@ void TForm1::JobDescMemoEnter() { JobDescMemo->moveCursor(QTextCursor::End); }
 // Exit closes the main window, which runs the closing steps.
 void TForm1::Iesire1Click() { close(); }
 
-// Exit from the tool bar; the update check adds closing its download here.
-void TForm1::ToolButton30Click() { close(); }
+// Exit from the tool bar closes the update window's download first.
+void TForm1::ToolButton30Click()
+{
+    if (NewUpdatesForm && NewUpdatesForm->NMHTTP1.Connected())
+        NewUpdatesForm->NMHTTP1.Disconnect();
+    close();
+}
