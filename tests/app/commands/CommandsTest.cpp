@@ -211,8 +211,9 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
 
     // Not built yet: never on.
     for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Setari1", "Font1",
-                             "Fontatprinter1", "Updates1", "Despre2"})
+                             "Fontatprinter1", "Despre2"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(Action("Updates1")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuStateTest,
