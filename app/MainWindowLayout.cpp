@@ -1012,6 +1012,7 @@ void TForm1::ConnectHandlers()
     ConnectListGrids();
     ConnectLabelsTab();
     ConnectStockGrids();
+    ConnectPasteHandlers();
 
     TimerUpdate.OnTimer = [this] { TimerUpdateTimer(); };
     TimerLabels.OnTimer = [this] { TimerLabelsTimer(); };
