@@ -94,11 +94,10 @@ TEST_P(ToolBarStateTest, FollowsTheTabAndTheData)
     GetParam().Setup();
     ShowTab(GetParam().Tab);
     EXPECT_EQ(ToolBar(), GetParam().Expected);
-    // Open, help and exit always; settings and print stay off until their
-    // concerns are built.
-    EXPECT_TRUE(Form1->SpeedButton62->isEnabled() && Form1->SpeedButton57->isEnabled()
-                && Form1->SpeedButton58->isEnabled());
-    EXPECT_FALSE(Form1->SpeedButton48->isEnabled());
+    // Settings, open, help and exit always; print stays off until its
+    // concern is built.
+    EXPECT_TRUE(Form1->SpeedButton48->isEnabled() && Form1->SpeedButton62->isEnabled()
+                && Form1->SpeedButton57->isEnabled() && Form1->SpeedButton58->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton60->isEnabled());
 }
 
@@ -167,7 +166,7 @@ TEST_F(CommandsTest, DuringARunEveryCommandIsOffAndComesBackAfter)
     Form1->UpdateToolbarState();
     EXPECT_EQ(ToolBar(), "1010111111");
     EXPECT_TRUE(Form1->PageControl1->isEnabled() && Form1->PageControl1->isTabEnabled(4));
-    EXPECT_FALSE(Form1->SpeedButton48->isEnabled()); // its concern is not built yet
+    EXPECT_TRUE(Form1->SpeedButton48->isEnabled());
 }
 
 // ---------------------------------------------------------------------------
@@ -208,9 +207,11 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
     EXPECT_EQ(context, c.ContextMenu);
 
     // Not built yet: never on.
-    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Tiparire1", "Setari1", "Font1",
-                             "Fontatprinter1", "Updates1", "Despre2"})
+    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Tiparire1", "Updates1", "Despre2"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    // The settings and font commands are always on.
+    for (const char *name : {"Setari1", "Font1", "Fontatprinter1"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuStateTest,
