@@ -30,16 +30,16 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// update check, the about window, printing,
-// the stock picker and the materials editor, and CSV files. Each stays
+// update check, the about window, printing of label sheets, the stock
+// picker and the materials editor, and CSV files. Each stays
 // disabled until its concern takes its name out of this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
         // Update check and about window.
         QStringLiteral("Updates1"), QStringLiteral("Despre2"),
-        // Printing.
-        QStringLiteral("SpeedButton60"), QStringLiteral("Tiparire1"), QStringLiteral("BitBtn2"),
+        // Printing of label sheets.
+        QStringLiteral("BitBtn2"),
         // Stock picker and materials editor.
         QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
         QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
@@ -56,6 +56,8 @@ const QSet<QString> &PendingCommands()
 // the generic commands do nothing there and their buttons stay off.
 constexpr bool kLabelCommandsBuilt = false;
 constexpr bool kStockRowCommandsBuilt = false;
+// Nor is the label document: Print stays off on the labels tab.
+constexpr bool kLabelPrintBuilt = false;
 
 template <class T> void Enable(T *component, bool enabled)
 {
@@ -164,7 +166,7 @@ void TForm1::UpdateToolbarState()
         s = {false, false, false, plans, plans, plans, false};
         break;
     case tabLabels:
-        s = {false, false, false, plans, false, false, LabelView && kLabelCommandsBuilt};
+        s = {false, false, false, plans && kLabelPrintBuilt, false, false, LabelView && kLabelCommandsBuilt};
         Enable(BitBtn2, plans);
         break;
     case tabStock:
@@ -179,6 +181,8 @@ void TForm1::UpdateToolbarState()
     Enable(SpeedButton50, s.ShowPlan);
     Enable(SpeedButton61, s.Save);
     Enable(SpeedButton60, s.Print);
+    if (QAction *print = findChild<QAction *>(QStringLiteral("Tiparire1")))
+        print->setEnabled(PageControl1->currentIndex() != tabLabels || kLabelPrintBuilt);
     Enable(SpeedButton51, s.Back);
     Enable(SpeedButton52, s.Back);
     Enable(SpeedButton53, s.Forward);
