@@ -4,6 +4,7 @@
 
 #include "CellGrid.h"
 #include "LangUnit.h"
+#include "NewUpdatesUnit.h"
 #include "Printer.h"
 #include "PrintPreviewUnit.h"
 #include "ProgressUnit.h"
@@ -30,14 +31,14 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// update check, the about window, printing of label sheets, the stock
-// picker and the materials editor, and CSV files. Each stays
+// about window, printing of label sheets, the stock picker and the
+// materials editor, and CSV files. Each stays
 // disabled until its concern takes its name out of this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
-        // Update check and about window.
-        QStringLiteral("Updates1"), QStringLiteral("Despre2"),
+        // About window.
+        QStringLiteral("Despre2"),
         // Printing of label sheets.
         QStringLiteral("BitBtn2"),
         // Stock picker and materials editor.
@@ -555,5 +556,10 @@ void TForm1::JobDescMemoEnter() { JobDescMemo->moveCursor(QTextCursor::End); }
 // Exit closes the main window, which runs the closing steps.
 void TForm1::Iesire1Click() { close(); }
 
-// Exit from the tool bar; the update check adds closing its download here.
-void TForm1::ToolButton30Click() { close(); }
+// Exit from the tool bar closes the update window's download first.
+void TForm1::ToolButton30Click()
+{
+    if (NewUpdatesForm && NewUpdatesForm->NMHTTP1.Connected())
+        NewUpdatesForm->NMHTTP1.Disconnect();
+    close();
+}
