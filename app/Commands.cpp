@@ -31,14 +31,12 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// about window, printing of label sheets, the stock picker and the
-// materials editor, and CSV files. Each stays
-// disabled until its concern takes its name out of this list.
+// printing of label sheets, the stock picker and the materials editor, and
+// CSV files. Each stays disabled until its concern takes its name out of
+// this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
-        // About window.
-        QStringLiteral("Despre2"),
         // Printing of label sheets.
         QStringLiteral("BitBtn2"),
         // Stock picker and materials editor.

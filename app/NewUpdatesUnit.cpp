@@ -5,6 +5,7 @@
 #include "Gauge.h"
 #include "IniFile.h"
 #include "LangUnit.h"
+#include "ProgramIdentity.h"
 #include "ProgramPaths.h"
 #include "RtfText.h"
 #include "Shell.h"
@@ -16,12 +17,10 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -148,16 +147,12 @@ TNewUpdatesForm::TNewUpdatesForm(QWidget *owner)
     CheckBoxUpdates->setObjectName(QStringLiteral("CheckBoxUpdates"));
     row->addWidget(CheckBoxUpdates);
     row->addStretch(1);
-    Label6 = new QLabel(Panel1);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setTextFormat(Qt::PlainText);
-    Label6->setToolTip(QStringLiteral("Visit home page"));
-    Label6->setCursor(Qt::PointingHandCursor);
-    QFont underlined = Label6->font();
-    underlined.setUnderline(true);
-    Label6->setFont(underlined);
-    Label6->setForegroundRole(QPalette::Link);
-    Label6->installEventFilter(this);
+    auto *homePage = new THomePageLabel(Panel1, true);
+    homePage->setToolTip(QStringLiteral("Visit home page"));
+    homePage->setMinimumWidth(200);
+    homePage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    homePage->OnClick = [this] { Label6Click(); };
+    Label6 = homePage;
     row->addWidget(Label6);
     layout->addLayout(row);
 
@@ -241,22 +236,12 @@ void TNewUpdatesForm::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-bool TNewUpdatesForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Label6 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label6Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
-}
-
 void TNewUpdatesForm::FormShow()
 {
     SetButtons(false);
     const TIniFile settings(ProgramPaths::SettingsFile());
     CheckBoxUpdates->setChecked(settings.ReadInteger(QStringLiteral("Settings"), QStringLiteral("CheckUpdates"), 1) != 0);
-    Label6->setText(SettingsForm ? SettingsForm->UpdateServer : QString());
+    Label6->setText(HomePageAddress());
     RichEdit1->clear();
     if (CheckNow)
         AddLine(LangText(&TLangForm::CheckingForUpdates));
@@ -551,10 +536,4 @@ void TNewUpdatesForm::CheckBoxUpdatesClick()
     }
 }
 
-void TNewUpdatesForm::Label6Click()
-{
-    const QUrl home(SettingsForm ? SettingsForm->UpdateServer : TSettingsForm::kDefaultUpdateServer);
-    const QString scheme = home.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        Shell::OpenUrl(home);
-}
+void TNewUpdatesForm::Label6Click() { OpenHomePage(); }

@@ -1,6 +1,7 @@
 #include "SplashUnit.h"
 
 #include "Gauge.h"
+#include "ProgramIdentity.h"
 #include "Unit1.h"
 
 #include <QGuiApplication>
@@ -16,25 +17,13 @@ TSplashForm::TSplashForm(QWidget *owner) : QWidget(owner, Qt::SplashScreen | Qt:
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    // The picture is filled in with the about window.
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 429, 284);
-    Image1->setAutoFillBackground(true);
+    Image1 = NewPictureLabel(this, QPoint(0, 0));
+    Image1->move((429 - Image1->width()) / 2, 0);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(8, 8, 200, 16);
+    Label1 = NewVersionLabel(this, QPoint(8, 8));
 
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setTextFormat(Qt::PlainText);
+    Label6 = new THomePageLabel(this, false);
     Label6->setGeometry(8, 262, 300, 16);
-    QFont underlined = Label6->font();
-    underlined.setUnderline(true);
-    Label6->setFont(underlined);
-    Label6->setForegroundRole(QPalette::Highlight);
 
     CGauge1 = new TGauge(this);
     CGauge1->setObjectName(QStringLiteral("CGauge1"));
@@ -43,6 +32,8 @@ TSplashForm::TSplashForm(QWidget *owner) : QWidget(owner, Qt::SplashScreen | Qt:
     CGauge1->SetForeColor(QColor(0, 128, 0));
     CGauge1->SetBackColor(palette().color(QPalette::ToolTipBase));
 }
+
+void TSplashForm::ShowHomePage() { Label6->setText(HomePageAddress()); }
 
 void TSplashForm::ShowVersion()
 {

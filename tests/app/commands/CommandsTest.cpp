@@ -208,10 +208,10 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
     EXPECT_EQ(context, c.ContextMenu);
 
     // Not built yet: never on.
-    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Despre2"})
+    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    // The update, settings and font commands are always on.
-    for (const char *name : {"Updates1", "Setari1", "Font1", "Fontatprinter1"})
+    // The update, about, settings and font commands are always on.
+    for (const char *name : {"Updates1", "Despre2", "Setari1", "Font1", "Fontatprinter1"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
 }
 
