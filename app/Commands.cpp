@@ -31,15 +31,13 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// printing of label sheets, the stock picker and the materials editor, and
-// CSV files. Each stays disabled until its concern takes its name out of
-// this list.
+// printing of label sheets, the materials editor and CSV files. Each stays
+// disabled until its concern takes its name out of this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
-        // Stock picker and materials editor.
-        QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
-        QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
+        // Materials editor.
+        QStringLiteral("Materiale1"),
         // CSV files.
         QStringLiteral("Importa1"), QStringLiteral("SpeedButton16"), QStringLiteral("Exporta1"),
         QStringLiteral("SpeedButton17"), QStringLiteral("Importa2"), QStringLiteral("SpeedButton8"),
@@ -48,9 +46,6 @@ const QSet<QString> &PendingCommands()
     return names;
 }
 
-// The row operations of the stock tab are not built yet: the generic
-// commands do nothing there and their buttons stay off.
-constexpr bool kStockRowCommandsBuilt = false;
 template <class T> void Enable(T *component, bool enabled)
 {
     component->setEnabled(enabled && !TForm1::CommandPending(component));
@@ -162,7 +157,7 @@ void TForm1::UpdateToolbarState()
         Enable(BitBtn2, plans);
         break;
     case tabStock:
-        s = {false, false, false, stock, stock, stock, stock && kStockRowCommandsBuilt};
+        s = {false, false, false, stock, stock, stock, stock};
         break;
     default:
         break;
@@ -407,6 +402,15 @@ void TForm1::SpeedButton55Click()
             PrintPreviewForm->AddLabelStyle();
         return;
     }
+    if (PageControl1->currentIndex() == tabStock) {
+        if (Named(ActiveGrid, "StocGrid") && TableOpen(&TDataModule2::Table6))
+            AddStockRow();
+        if (Named(ActiveGrid, "StringGrid7"))
+            AddNeededPanelRow();
+        if (Named(ActiveGrid, "StringGrid8"))
+            AddOffcutRow();
+        return;
+    }
     if (PageControl1->currentIndex() != tabLists)
         return;
     // Each test is made in turn on the active grid as it then stands.
@@ -426,9 +430,22 @@ void TForm1::SpeedButton56Click()
             PrintPreviewForm->DeleteLabelStyle();
         return;
     }
+    const QString question = Text(&TLangForm::ConfirmDelete, "Confirm deletion?");
+    if (PageControl1->currentIndex() == tabStock) {
+        if (Named(ActiveGrid, "StocGrid") && TableOpen(&TDataModule2::Table6)) {
+            if (Confirmed(question))
+                DeleteStockRows();
+        } else if (Named(ActiveGrid, "StringGrid7") && StringGrid7->Row() > 0) {
+            if (Confirmed(question))
+                DeleteNeededPanelRows();
+        } else if (Named(ActiveGrid, "StringGrid8") && StringGrid8->Row() > 0) {
+            if (Confirmed(question))
+                DeleteOffcutRows();
+        }
+        return;
+    }
     if (PageControl1->currentIndex() != tabLists)
         return;
-    const QString question = Text(&TLangForm::ConfirmDelete, "Confirm deletion?");
     if (Named(ActiveGrid, "PanelsGrid") && TableOpen(&TDataModule2::Table1)) {
         if (Confirmed(question))
             DeletePanelRows();

@@ -18,6 +18,7 @@
 #include "LabelItems.h"
 #include "LabelSheets.h"
 #include "Unit2.h"
+#include "Unit4.h"
 #include "Utils.h"
 
 #include <QMainWindow>
@@ -487,6 +488,7 @@ public:
 
     // ======================================================================
     // Stock picker and materials editor (Stock.cpp)
+    TStockPickerHost StockPickerHost();
     void Adaugaredinstoc1Click();
     void Adaugadinstoc1Click();
     void Materiale1Click();
