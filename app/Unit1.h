@@ -441,6 +441,9 @@ public:
     void ShowLatestStockUpdate();
     // A new stock record after the one of the grid's current row.
     void AddStockRow();
+    // The filter of the filter row again, after a change that turned it off
+    // (not while a booking keeps it off).
+    void RestoreStockFilter();
     // Deletes the records of the selected rows; the stock keeps 1..n.
     void DeleteStockRows();
     // The filter row: builds and applies the filter, then refills.
