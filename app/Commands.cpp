@@ -32,7 +32,7 @@ namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
 // settings dialog and fonts, printing, the stock picker and the materials
-// editor, and CSV files. Each stays disabled until its concern takes its
+// editor. Each stays disabled until its concern takes its
 // name out of this list.
 const QSet<QString> &PendingCommands()
 {
@@ -46,10 +46,6 @@ const QSet<QString> &PendingCommands()
         // Stock picker and materials editor.
         QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
         QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
-        // CSV files.
-        QStringLiteral("Importa1"), QStringLiteral("SpeedButton16"), QStringLiteral("Exporta1"),
-        QStringLiteral("SpeedButton17"), QStringLiteral("Importa2"), QStringLiteral("SpeedButton8"),
-        QStringLiteral("Exporta2"), QStringLiteral("SpeedButton9"),
     };
     return names;
 }
