@@ -179,12 +179,6 @@ public:
     int32_t LastFilledRawLayoutIndex() const;
     bool NoPlans() const { return Layouts.empty(); }
 
-    // Members of other concerns that the run calls, declared here until
-    // their own sections do; bodies in RunCalls.cpp.
-    // The stock bookings:
-    void FillStockAdjustGrids();
-    void AdjustStockByNeededPanels();
-    void AdjustStockByOffcuts();
 
     // ======================================================================
     // Commands and tool bar state (Commands.cpp)
@@ -268,8 +262,20 @@ public:
     void Setari1Click();
     void Font1Click();
     void Fontatprinter1Click();
+    // Apply in the font dialog: the font so far, for the device it is open for.
+    void FontDialog1Apply(const QFont &font);
     void SpeedButton21Click();
     void SpeedButton23Click();
+    // The settings dialog on a page (-1: where it was last), then what the
+    // main window refreshes after it, however it was closed.
+    void ShowSettingsDialog(int page);
+    // What Save in the settings dialog brings up to date: the stock and
+    // jobs grids, the current job reopened in the new units and column
+    // order, the plan drawing and the parts counter.
+    void SettingsSaved();
+    // Panel 0 of the status bars: the display units in force.
+    void ShowUnitsStatus();
+    bool FontDialogForPrinter = false;
 
     // ======================================================================
     // Update check (Updates.cpp)
@@ -471,6 +477,29 @@ public:
     // Set while a booking runs: the stock filter stays off, also when a
     // stock row is added.
     bool BookingStock = false;
+
+    // ======================================================================
+    // Stock bookings (StockBookings.cpp)
+    // Both stock-adjustment grids from the panel and offcut totals.
+    void FillStockAdjustGrids();
+    // Book the rows of StringGrid7 out of / StringGrid8 into the stock.
+    void AdjustStockByNeededPanels();
+    void AdjustStockByOffcuts();
+    void AddNeededPanelRow();
+    void AddOffcutRow();
+    void DeleteNeededPanelRows();
+    void DeleteOffcutRows();
+    void SpeedButton27Click();
+    void SpeedButton28Click();
+    void SpeedButton35Click();
+    void CheckBox4Click();
+    void CheckBox5Click();
+    void StringGrid7Enter();
+    void StringGrid8Enter();
+    void ConnectStockAdjustGrids();
+
+    // ======================================================================
+    // Stock picker and materials editor (Stock.cpp)
     void Adaugaredinstoc1Click();
     void Adaugadinstoc1Click();
     void Materiale1Click();
@@ -532,6 +561,8 @@ public:
     void LabelsComboBoxChange();
     void ApplyLabelZoom();
     void LabelZoomComboBoxChange();
+    // Shows the first page of the label preview.
+    void LabelPreviewFirst();
 
     // ======================================================================
     // Components (MainWindowLayout.cpp builds them)
