@@ -13,10 +13,11 @@ mkdir -p "$out"
 cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -g -O1 -ffp-contract=off -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Ioptimiser -Iapp -Iplatform/barcode)
-# The optimiser, the list file text, the RTF reader and the barcode
-# encoder, the Qt-free sources the targets read.
-library=(optimiser/*.cpp app/ListFormat.cpp app/RtfText.cpp platform/barcode/Code39.cpp)
+       -Ioptimiser -Iapp -Iplatform/text -Iplatform/barcode)
+# The optimiser, the list file text, the RTF reader, the delimited and CSV
+# text and the barcode encoder, the Qt-free sources the targets read.
+library=(optimiser/*.cpp app/ListFormat.cpp app/RtfText.cpp platform/text/DelimitedText.cpp app/CsvFormat.cpp
+         platform/barcode/Code39.cpp)
 # The barcode encoder's library.
 libs=(-lzint)
 
