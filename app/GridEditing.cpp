@@ -4,6 +4,7 @@
 #include "GridEditing.h"
 
 #include "CellGrid.h"
+#include "FormGrids.h"
 #include "LangUnit.h"
 #include "Lengths.h"
 #include "Unit1.h"
@@ -46,16 +47,7 @@ int ColumnOfKind(const TCellGrid &grid, int kind)
 
 QColor GridLook::RowHighlight() { return QGuiApplication::palette().color(QPalette::ToolTipBase); }
 
-QFont GridLook::ScreenFont()
-{
-    QFont font = QApplication::font();
-    if (SettingsForm && !SettingsForm->ScreenFontName.isEmpty()) {
-        font.setFamily(SettingsForm->ScreenFontName);
-        if (SettingsForm->ScreenFontSize > 0)
-            font.setPointSize(SettingsForm->ScreenFontSize);
-    }
-    return font;
-}
+QFont GridLook::ScreenFont() { return FormGrids::ScreenFont(); }
 
 void GridLook::MarkNotPositive(TDrawState &state, int row, qint64 value, const QString &hint)
 {
@@ -143,17 +135,7 @@ void TForm1::SelectRowByNumber(TCellGrid *grid, int number)
     }
 }
 
-void TForm1::ScrollGridOneRow(TCellGrid *grid, bool up, bool &handled)
-{
-    handled = true;
-    const int top = grid->TopRow();
-    if (up) {
-        if (top > 1)
-            grid->SetTopRow(top - 1);
-    } else if (top < grid->RowCount() - grid->VisibleRowCount()) {
-        grid->SetTopRow(top + 1);
-    }
-}
+void TForm1::ScrollGridOneRow(TCellGrid *grid, bool up, bool &handled) { FormGrids::ScrollOneRow(grid, up, handled); }
 
 // ---------------------------------------------------------------------------
 // The families
