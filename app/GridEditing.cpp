@@ -39,19 +39,6 @@ int ColumnOfKind(const TCellGrid &grid, int kind)
     return -1;
 }
 
-// A handler of the window that does nothing once the window is being
-// destroyed: Qt deletes the grids after the window's own part is gone, and
-// they may still draw or lose focus on the way.
-template <class F> auto WhileAlive(const TForm1 *form, F f)
-{
-    return [form, f](auto &&...args) {
-        using TResult = decltype(f(std::forward<decltype(args)>(args)...));
-        if (Form1 != form)
-            return TResult();
-        return f(std::forward<decltype(args)>(args)...);
-    };
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -214,7 +201,8 @@ void TForm1::ConnectGridEditing(TCellGrid *grid, const TGridEditing &editing)
             if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
                 return;
             const int row = grid->Row();
-            if (row != grid->RowCount() - 1 || grid->Col() != grid->ColCount() - 1 || !ready())
+            const int last = editing.LastTypedColumn >= 0 ? editing.LastTypedColumn : grid->ColCount() - 1;
+            if (row != grid->RowCount() - 1 || grid->Col() != last || !ready())
                 return;
             grid->HideEditor(true); // the cell's own edit goes in first
             const int length = grid->CustomData(ColumnOfKind(*grid, ColumnKind::Length), row).toInt();

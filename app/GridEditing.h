@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TCellGrid;
@@ -51,6 +52,8 @@ struct TGridEditing
     // Enter or Tab in the last column of the last row: a new row when the
     // row has a length and a width, else back to its column 1 (KeyDown).
     std::function<void()> AddRowAtEnd;
+    // The last column the user types into; -1: the grid's last column.
+    int LastTypedColumn = -1;
     // The shortcuts (KeyUp): Insert adds, Ctrl+Delete deletes after the
     // user confirms, Ctrl+C copies, Ctrl+V pastes.
     std::function<void()> Insert;
@@ -76,6 +79,21 @@ void MarkNotPositive(TDrawState &state, int row, qint64 value, const QString &hi
 // Shows a quantity of 9999999 or more as "unlimited".
 void ShowUnlimited(TDrawState &state, qint64 value, qint64 from = kUnlimitedQuantity);
 } // namespace GridLook
+
+// A handler of the window that does nothing once the window is being
+// destroyed: Qt deletes the grids after the window's own part is gone, and
+// they may still draw or lose focus on the way.
+class TForm1;
+extern TForm1 *Form1;
+template <class F> auto WhileAlive(const TForm1 *form, F f)
+{
+    return [form, f](auto &&...args) {
+        using TResult = decltype(f(std::forward<decltype(args)>(args)...));
+        if (Form1 != form)
+            return TResult();
+        return f(std::forward<decltype(args)>(args)...);
+    };
+}
 
 // Filters one character typed into a cell editor of the given kind; sets
 // key to a null character to drop it and may replace the whole text.

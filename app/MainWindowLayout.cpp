@@ -1010,6 +1010,7 @@ void TForm1::ConnectHandlers()
     JobsGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { JobsGridSelectCell(col, row, canSelect); };
     ConnectPlanGrids();
     ConnectListGrids();
+    ConnectStockGrids();
 
     TimerUpdate.OnTimer = [this] { TimerUpdateTimer(); };
     TimerLabels.OnTimer = [this] { TimerLabelsTimer(); };

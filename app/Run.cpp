@@ -4,6 +4,7 @@
 
 #include "Application.h"
 #include "CellGrid.h"
+#include "Clock.h"
 #include "ColumnKind.h"
 #include "FieldAccess.h"
 #include "LangUnit.h"
@@ -33,6 +34,33 @@ int BarValue(qint64 value)
 {
     return static_cast<int>(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
+
+// Lets events run while the run works: at once at the start of every step
+// and every stock type, and between them, while thresholds are tried, only
+// once at least IntervalMs have passed since the events last ran. A pump
+// costs microseconds even with nothing pending, which for a run of a
+// hundred thousand thresholds is more than the search itself; no user can
+// tell a message loop that runs every 5 ms from one that runs at every
+// threshold, and Stop is still read at every threshold.
+class TRunPump
+{
+public:
+    static constexpr qint64 IntervalMs = 5;
+
+    void Now()
+    {
+        TApplication::ProcessEvents();
+        m_last = Clock().NowMs();
+    }
+    void WhenDue()
+    {
+        if (Clock().NowMs() - m_last >= IntervalMs)
+            Now();
+    }
+
+private:
+    qint64 m_last = 0;
+};
 
 // What the window gets back at every end of the run, an exception's too:
 // the cursor, the busy flag, the commands and the update timer, which must
@@ -253,7 +281,8 @@ void TForm1::RunOptimization()
         thresholdBar->SetRange(0, 100);
         thresholdBar->SetPosition(0);
     }
-    TApplication::ProcessEvents();
+    TRunPump pump;
+    pump.Now();
     FillRunMaterials(*ComboBox6, panels);
     qint64 placed = 0;
     StopRequested = false;
@@ -278,7 +307,7 @@ void TForm1::RunOptimization()
             TMaterialEvents events;
             events.StepStarting = [&] {
                 CollectParts(material);
-                TApplication::ProcessEvents();
+                pump.Now();
                 if (!PartRequests.empty() && !StopRequested)
                     CollectStockPanels(material);
                 return StopRequested;
@@ -286,11 +315,12 @@ void TForm1::RunOptimization()
             events.TypeStarted = [&](size_t) {
                 if (thresholdBar)
                     thresholdBar->SetPosition(0);
+                pump.Now();
             };
             events.ThresholdDone = [&](size_t, int32_t threshold) {
                 if (thresholdBar)
                     thresholdBar->SetPosition(threshold);
-                TApplication::ProcessEvents();
+                pump.WhenDue();
                 return StopRequested;
             };
             events.PanelCut = [&](TPanelCut &cut) {

@@ -421,9 +421,30 @@ public:
     static QString PlanFileNameFor(const QString &jobName);
 
     // ======================================================================
-    // Stock tab and stock bookings (Stock.cpp, StockBookings.cpp)
+    // Stock tab (Stock.cpp)
+    // Rebuilds the stock grid from the stock table under its filter (row -1
+    // keeps the current row).
     void FillStockGrid(int row);
+    // The newest change date of the whole stock into LastUpdatedLabel.
     void ShowLatestStockUpdate();
+    // A new stock record after the one of the grid's current row.
+    void AddStockRow();
+    // Deletes the records of the selected rows; the stock keeps 1..n.
+    void DeleteStockRows();
+    // The filter row: builds and applies the filter, then refills.
+    void SpeedButton47Click();
+    void ComboBox1Change();
+    void Edit1KeyDown(int key);
+    void StocGridEnter();
+    void StocGridSelectCell(int col, int row, bool &canSelect);
+    void StocGridCellChangedEx(int col, int row, const QString &value);
+    int StocGridCompareCells(int col, const TCell &a, const TCell &b);
+    void StocGridGetEditControl(int col, int row, TEditControl &control);
+    void StocGridGetDrawState(int col, int row, TDrawState &state);
+    void ConnectStockGrids();
+    // Set while a booking runs: the stock filter stays off, also when a
+    // stock row is added.
+    bool BookingStock = false;
     void Adaugaredinstoc1Click();
     void Adaugadinstoc1Click();
     void Materiale1Click();

@@ -1,13 +1,19 @@
 // Prints the run times of the benchmark jobs: literal search and fast
-// search (all cores, two threads), quick and full level, and the ratios.
-// Checks on the way that the fast runs cut the same layouts.
+// search (all cores, two threads), quick and full level, and the ratios;
+// then the same jobs run inside the program with its window hidden (tables,
+// bookings and views included). Checks on the way that the fast runs cut
+// the same layouts and that the program cuts as many panels and places as
+// many parts.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 
+#include <QApplication>
+
 #include <sys/resource.h>
 
 #include "BenchJobs.h"
+#include "ProgramRun.h"
 
 namespace {
 
@@ -27,8 +33,27 @@ double Milliseconds(const bench::TJob &job, bool full, const TSpeedUps *speedUps
 
 int main(int argc, char **argv)
 {
-    // --fast-only skips the slow literal runs.
+    // --once <job> <quick|full>: one fast run on one thread and nothing
+    // else, for instruction counts (valgrind --tool=callgrind).
+    if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+        const TSpeedUps one = TSpeedUps::All(1);
+        for (bench::TJob (*make)() : {bench::CabinetJob, bench::LargeJob, bench::Job543}) {
+            const bench::TJob job = make();
+            if (job.Name.rfind(argv[2], 0) != 0)
+                continue;
+            const bench::TRunResult r = bench::RunJob(job, std::strcmp(argv[3], "full") == 0, &one);
+            std::printf("%s %s: %d panels, %d placed\n", job.Name.c_str(), argv[3], r.Panels, r.Placed);
+            return 0;
+        }
+        return 1;
+    }
+    // --fast-only skips the slow literal runs, --program-only every run
+    // outside the program.
     const bool fastOnly = argc > 1 && std::strcmp(argv[1], "--fast-only") == 0;
+    const bool programOnly = argc > 1 && std::strcmp(argv[1], "--program-only") == 0;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const TSpeedUps allCores = TSpeedUps::All(0);
     const TSpeedUps two = TSpeedUps::All(2);
     std::printf("cores: %d\n", UsableCores());
@@ -36,6 +61,8 @@ int main(int argc, char **argv)
                 "fast ms", "fast 2t ms", "ratio", "ratio 2t");
     bool same = true;
     for (bench::TJob (*make)() : {bench::CabinetJob, bench::LargeJob, bench::Job543}) {
+        if (programOnly)
+            break;
         const bench::TJob job = make();
         for (bool full : {false, true}) {
             bench::TRunResult lit, fast, fast2;
@@ -51,9 +78,34 @@ int main(int argc, char **argv)
         }
     }
     std::printf(same ? "layouts: identical\n" : "layouts: DIFFERENT\n");
+
+    // The optimise command in the program: from its start to the plan shown.
+    std::printf("\nin the program (window hidden, F7 to the plan shown):\n");
+    std::printf("%-12s %-6s %7s %7s %12s %12s\n", "job", "level", "panels", "placed", "program ms", "search ms");
+    bool agrees = true;
+    {
+        bench::TProgram program;
+        for (bench::TJob (*make)() : {bench::CabinetJob, bench::LargeJob, bench::Job543}) {
+            const bench::TJob job = make();
+            for (bool full : {false, true}) {
+                bench::TRunResult search;
+                const double tSearch = Milliseconds(job, full, &allCores, search, 3);
+                double best = 1e300;
+                bench::TProgramResult r;
+                for (int i = 0; i < 3; ++i)
+                    best = std::min(best, program.RunMs(job, full, r));
+                if (!r.PlanShown || r.Panels != search.Panels || r.Placed != search.Placed)
+                    agrees = false;
+                std::printf("%-12s %-6s %7d %7d %12.1f %12.1f\n", job.Name.c_str(), full ? "full" : "quick",
+                            r.Panels, r.Placed, best, tSearch);
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf(agrees ? "program: same panels and parts\n" : "program: DIFFERENT panels or parts\n");
     // The whole process, jobs and their results included.
     rusage usage{};
     if (getrusage(RUSAGE_SELF, &usage) == 0)
         std::printf("peak resident size: %.1f MB\n", double(usage.ru_maxrss) / 1024.0);
-    return same ? 0 : 1;
+    return same && agrees ? 0 : 1;
 }

@@ -2,16 +2,9 @@
 
 #include "Dialogs.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
+#include "Shell.h"
 
-namespace {
-THelpViewer::Opener &CurrentOpener()
-{
-    static THelpViewer::Opener opener;
-    return opener;
-}
-} // namespace
+#include <QFileInfo>
 
 bool THelpViewer::Exists() const { return !m_helpFile.isEmpty() && QFileInfo(m_helpFile).isFile(); }
 
@@ -35,11 +28,8 @@ QUrl THelpViewer::TopicUrl(const QString &path, int context)
 bool THelpViewer::ShowTopic(int context) const
 {
     const QUrl url = TopicUrl(m_helpFile, context);
-    const Opener &opener = CurrentOpener();
-    const bool opened = opener ? opener(url) : QDesktopServices::openUrl(url);
+    const bool opened = Shell::OpenUrl(url);
     if (!opened)
         MessageDlg(QStringLiteral("The help viewer could not be started for\n") + m_helpFile, mtError, mbOK);
     return opened;
 }
-
-void THelpViewer::SetOpener(Opener opener) { CurrentOpener() = std::move(opener); }

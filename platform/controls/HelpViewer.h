@@ -1,12 +1,11 @@
 #pragma once
 // Help topics of the program's help file, shown by the desktop's own viewer
 // for that kind of file. Topics are addressed by context numbers; the viewer
-// gets the file's address with the context number as its fragment.
+// gets the file's address with the context number as its fragment,
+// through the shell seam (Shell.h).
 
 #include <QString>
 #include <QUrl>
-
-#include <functional>
 
 class THelpViewer
 {
@@ -26,10 +25,6 @@ public:
     // Hands the topic to the desktop's viewer, also when the file is missing
     // (the viewer then says so); a viewer that cannot be started is reported.
     bool ShowTopic(int context) const;
-
-    // How addresses are opened: QDesktopServices unless a test replaced it.
-    using Opener = std::function<bool(const QUrl &)>;
-    static void SetOpener(Opener opener);
 
 private:
     QString m_helpFile;

@@ -5,6 +5,7 @@
 #include "../lists/ListsTestSupport.h"
 
 #include "HelpViewer.h"
+#include "Shell.h"
 #include "OVPreview.h"
 #include "PrintPreviewUnit.h"
 #include "RadioGroup.h"
@@ -413,21 +414,18 @@ TEST_F(CommandsTest, OpeningAPlanLoadsItShowsThePlanTabAndCancellingStillRefresh
 
 TEST_F(CommandsTest, ATabChangeSetsTheHelpTopicAndTheLabelAndStockChoices)
 {
-    std::vector<QString> opened;
-    THelpViewer::SetOpener([&](const QUrl &url) {
-        opened.push_back(url.fragment());
-        return true;
-    });
-    const int topics[] = {1001, 1002, 1003, 1004, 1005};
-    for (int tab = 0; tab < 5; ++tab) {
-        ShowTab(tab);
-        Form1->SpeedButton13Click();
-        ASSERT_FALSE(opened.empty());
-        EXPECT_TRUE(opened.back().endsWith(QString::number(topics[tab]))) << opened.back().toStdString();
+    {
+        TShellRecorder shell;
+        const int topics[] = {1001, 1002, 1003, 1004, 1005};
+        for (int tab = 0; tab < 5; ++tab) {
+            ShowTab(tab);
+            Form1->SpeedButton13Click();
+            ASSERT_FALSE(shell.Opened().empty());
+            EXPECT_EQ(shell.Opened().back().fragment(), QString::number(topics[tab]));
+        }
+        Form1->Ajutor2Click();
+        EXPECT_EQ(shell.Opened().back().fragment(), "1000");
     }
-    Form1->Ajutor2Click();
-    EXPECT_TRUE(opened.back().endsWith("1000"));
-    THelpViewer::SetOpener(nullptr);
 
     Form1->LabelView = false;
     Form1->CuttingLayoutOrder = false;

@@ -7,6 +7,7 @@
 #include "RunTestSupport.h"
 
 #include "CellGrid.h"
+#include "Clock.h"
 #include "DbfError.h"
 #include "LangUnit.h"
 #include "Lengths.h"
@@ -368,6 +369,145 @@ TEST_F(RunTest, WhileBusyTheWindowStaysOpenTheTimerWaitsAndACloseRequestStopsThe
     EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 1);
     EXPECT_EQ(Form1->Layouts.size(), 1u);
     ExpectRestored();
+}
+
+// ---------------------------------------------------------------- event pumping
+
+// The run on a manual clock that moves on as the threshold bar moves. The
+// log holds the bar's positions and a Pump mark wherever events ran after
+// the bar had moved: a call posted at each move runs at the next pump.
+class RunPumpTest : public RunTest
+{
+protected:
+    static constexpr int Pump = -1;
+
+    TManualClock Time;
+    TClockScope TimeScope{Time};
+    QObject Context;
+    std::vector<int> Log;
+    bool Posted = false;
+
+    // Every move of the threshold bar takes `ms`; `also` is told the new position.
+    void Watch(qint64 ms, std::function<void(int)> also = {})
+    {
+        QObject::connect(ProgressForm->ProgressBar2, &TProgressBar::PositionChanged, &Context,
+                         [this, ms, also](int value) {
+                             Log.push_back(value);
+                             Time.Advance(ms);
+                             if (!Posted) {
+                                 Posted = true;
+                                 QMetaObject::invokeMethod(
+                                     &Context,
+                                     [this] {
+                                         Posted = false;
+                                         Log.push_back(Pump);
+                                     },
+                                     Qt::QueuedConnection);
+                             }
+                             if (also)
+                                 also(value);
+                         });
+    }
+
+    // Two stock types tried in one step that places every part.
+    static void AddTwoTypeJob()
+    {
+        AddPanels({{Unlimited, 1000, 1000, "Board"}, {Unlimited, 900, 800, "Board"}});
+        AddParts({{3, 400, 300, "Board"}});
+    }
+
+    // The thresholds `from` to `to` of one type with a pump after every
+    // `every`-th one counted from the type's start (0: none).
+    static void Thresholds(std::vector<int> &log, int from, int to, int every)
+    {
+        for (int t = from; t <= to; ++t) {
+            log.push_back(t);
+            if (every > 0 && t % every == 0)
+                log.push_back(Pump);
+        }
+    }
+};
+
+TEST_F(RunPumpTest, WithoutTimePassingEventsRunOnlyAtTheStartOfEveryStockTypeAndStep)
+{
+    AddTwoTypeJob();
+    Watch(0);
+    Run();
+
+    std::vector<int> expected;
+    Thresholds(expected, 1, 100, 0);
+    // The second type starts: the bar goes to 0 and events run.
+    expected.insert(expected.end(), {0, Pump});
+    Thresholds(expected, 1, 100, 0);
+    // The next step starts (and finds every part placed).
+    expected.push_back(Pump);
+    EXPECT_EQ(Log, expected);
+    EXPECT_EQ(Form1->Layouts.size(), 1u);
+}
+
+TEST_F(RunPumpTest, WhileThresholdsAreTriedEventsRunOnceEveryFiveMilliseconds)
+{
+    AddTwoTypeJob();
+    Watch(1);
+    Run();
+
+    std::vector<int> expected;
+    Thresholds(expected, 1, 100, 5);
+    // The type's start moves the bar (one more millisecond) and lets events run at once.
+    expected.insert(expected.end(), {0, Pump});
+    Thresholds(expected, 1, 100, 5);
+    EXPECT_EQ(Log, expected);
+}
+
+TEST_F(RunPumpTest, AStopClickHandledAtAPumpEndsTheTypeAtThatThresholdAsAClickThereWould)
+{
+    // The same job stopped twice: by a click that waits for the next pump
+    // (made at threshold 3, handled at 5) and by a click at threshold 5.
+    struct TOutcome
+    {
+        std::vector<int> Bar;
+        std::vector<std::string> Layouts;
+        std::vector<qint64> Remaining;
+    };
+    auto run = [&](bool queued) {
+        Panels().EmptyTable();
+        Parts().EmptyTable();
+        AddPanels({{Unlimited, 1000, 500, "Alder"}, {Unlimited, 2000, 1000, "Alder"}, {Unlimited, 1000, 1000, "Beech"}});
+        AddParts({{20, 500, 500, "Alder"}, {4, 500, 500, "Beech"}});
+        Log.clear();
+        // Where the run leaves it before it starts, as in the first run.
+        ProgressForm->ProgressBar2->SetPosition(0);
+        bool clicked = false;
+        Watch(1, [&](int value) {
+            if (clicked || value != (queued ? 3 : 5))
+                return;
+            clicked = true;
+            if (queued)
+                QMetaObject::invokeMethod(ProgressForm->BitBtn1, &QPushButton::click, Qt::QueuedConnection);
+            else
+                ProgressForm->BitBtn1->click();
+        });
+        Run();
+        QObject::disconnect(ProgressForm->ProgressBar2, nullptr, &Context, nullptr);
+        TOutcome outcome;
+        for (int value : Log)
+            if (value != Pump)
+                outcome.Bar.push_back(value);
+        for (const auto &layout : Form1->Layouts)
+            outcome.Layouts.push_back(layout->SaveToString());
+        for (int rec = 1; rec <= Parts().RecordCount(); ++rec)
+            outcome.Remaining.push_back(Field(Parts(), rec, "RemainQuantity"));
+        return outcome;
+    };
+    const TOutcome queued = run(true);
+    const TOutcome direct = run(false);
+
+    EXPECT_EQ(queued.Bar, (std::vector<int>{1, 2, 3, 4, 5, 0, 1}));
+    EXPECT_EQ(queued.Bar, direct.Bar);
+    ASSERT_EQ(queued.Layouts.size(), 1u);
+    EXPECT_EQ(queued.Layouts, direct.Layouts);
+    EXPECT_EQ(queued.Remaining, direct.Remaining);
+    EXPECT_EQ(queued.Remaining[1], 4);
 }
 
 // ---------------------------------------------------------------- failure

@@ -1,5 +1,6 @@
 #include "Gauge.h"
 #include "HelpViewer.h"
+#include "Shell.h"
 #include "ProgressBar.h"
 #include "RadioGroup.h"
 #include "ScriptedDialogs.h"
@@ -97,9 +98,8 @@ TEST(HelpViewer, MissingFileReportAndTopics)
     TDialogsScope scope(dialogs);
     QTemporaryDir dir;
     const QString path = dir.filePath("brivanto.chm");
-    std::vector<QUrl> opened;
-    bool viewerWorks = true;
-    THelpViewer::SetOpener([&](const QUrl &url) { opened.push_back(url); return viewerWorks; });
+    TShellRecorder shell;
+    const std::vector<QUrl> &opened = shell.Opened();
     THelpViewer help(path);
 
     EXPECT_FALSE(help.ReportIfMissing());
@@ -114,8 +114,7 @@ TEST(HelpViewer, MissingFileReportAndTopics)
     EXPECT_EQ(opened[0].toLocalFile(), path);
     EXPECT_EQ(opened[0].fragment(), "1003");
 
-    viewerWorks = false;
+    shell.SetResult(false);
     EXPECT_FALSE(help.ShowTopic(1000));
     EXPECT_EQ(dialogs.Messages().size(), 2);
-    THelpViewer::SetOpener({});
 }

@@ -1,0 +1,82 @@
+#pragma once
+// A small HTTP client on QNetworkAccessManager that fetches one address at a
+// time into a named file, with progress, success and failure events on the
+// thread that made it.
+//
+// The body is streamed into a temporary file beside the body file and
+// renamed over it only when the whole body has arrived with a 2xx status:
+// a failed, cut or refused transfer leaves the old body file untouched.
+// Every event is told once per request; a request dropped by Disconnect or
+// replaced by the next Get tells nothing more.
+//
+// Redirects are followed at most 5 times and only to the same scheme, host
+// and port, or from http to https on the same host. The body may not grow
+// beyond the cap given with Get (announced or streamed); beyond is a
+// failure. Encodings are refused (Accept-Encoding: identity), so the size
+// announced is the size written. A body without announced size is complete
+// when it ends without error.
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QSaveFile;
+
+class THttpClient : public QObject
+{
+public:
+    static constexpr qint64 kDefaultMaxBody = 512ll * 1024 * 1024;
+
+    explicit THttpClient(QObject *parent = nullptr);
+    ~THttpClient() override;
+
+    // Starts a GET of url into bodyFile, dropping a request still under
+    // way. Throws std::runtime_error when it cannot start: an address that
+    // is not http or https with a host, or a body file that cannot be
+    // written.
+    void Get(const QUrl &url, const QString &bodyFile, qint64 maxBody = kDefaultMaxBody);
+    // Drops the request under way, if any; no event follows for it.
+    void Disconnect();
+    // A request is under way.
+    bool Connected() const { return m_reply != nullptr; }
+    // The body file of the last Get (also while its events are told).
+    QString BodyFile() const { return m_bodyFile; }
+
+    // Milliseconds without data after which a transfer fails (30000).
+    int TransferTimeout() const { return m_timeout; }
+    void setTransferTimeout(int ms) { m_timeout = ms; }
+
+    // Body bytes received so far and announced (-1 when not announced).
+    std::function<void(qint64 received, qint64 announced)> OnPacketRecvd;
+    // The whole body is in the body file.
+    std::function<void()> OnSuccess;
+    // The request failed after the connection was made (status, cut body,
+    // cap, refused redirect, time-out); the reason for the log.
+    std::function<void(const QString &reason)> OnFailure;
+    // No connection could be made (nothing listening, unknown host).
+    std::function<void(const QString &reason)> OnConnectionFailed;
+
+private:
+    void ReadBody();
+    void Progress(qint64 received, qint64 total);
+    void Redirected(const QUrl &target);
+    void Finished();
+    // Ends the request under way without a word from the reply (its
+    // finished signal is cut before it is aborted).
+    void Drop();
+    void Fail(const QString &reason, bool connectionFailed = false);
+
+    QNetworkAccessManager *m_manager;
+    QNetworkReply *m_reply = nullptr;
+    std::unique_ptr<QSaveFile> m_body;
+    QUrl m_origin;
+    QString m_bodyFile;
+    qint64 m_maxBody = kDefaultMaxBody;
+    qint64 m_written = 0;
+    int m_timeout = 30000;
+};

@@ -1,0 +1,274 @@
+#include "HttpClient.h"
+#include "TestHttpServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+// What one request told, in order.
+struct TEvents
+{
+    QStringList Told; // "success", "failure", "connection"
+    std::vector<std::pair<qint64, qint64>> Packets;
+};
+
+void Hook(THttpClient &client, TEvents &events)
+{
+    client.OnSuccess = [&] { events.Told << "success"; };
+    client.OnFailure = [&](const QString &) { events.Told << "failure"; };
+    client.OnConnectionFailed = [&](const QString &) { events.Told << "connection"; };
+    client.OnPacketRecvd = [&](qint64 received, qint64 announced) { events.Packets.emplace_back(received, announced); };
+}
+
+// Spins the event loop until the client is idle (and a little longer, so
+// that a late event would be seen), at most a few seconds.
+void Settle(THttpClient &client, int extraMs = 50)
+{
+    QDeadlineTimer deadline(5000);
+    while (client.Connected() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(extraMs);
+}
+
+QByteArray ReadAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+struct TCase
+{
+    const char *Name;
+    TScriptedResponse Response;
+    QString Told;        // the single event expected
+    bool Replaced;       // the body file holds the body afterwards
+    qint64 Cap = THttpClient::kDefaultMaxBody;
+    int TimeoutMs = 30000;
+};
+
+TScriptedResponse With(TScriptedResponse r, void (*change)(TScriptedResponse &))
+{
+    change(r);
+    return r;
+}
+
+} // namespace
+
+class HttpClientTest : public ::testing::Test
+{
+protected:
+    QTemporaryDir Dir;
+    TTestHttpServer Server;
+    QString Body() const { return Dir.filePath("body.txt"); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(Dir.isValid());
+        ASSERT_TRUE(Server.Listening());
+        QFile old(Body());
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+};
+
+TEST_F(HttpClientTest, EachResponseTellsOneEventAndReplacesTheFileOnlyWhenWhole)
+{
+    const QByteArray big(200000, 'x');
+    const TCase cases[] = {
+        {"complete", TScriptedResponse::Ok("[version]\r\nMajor=2\r\n"), "success", true},
+        {"empty", TScriptedResponse::Ok(""), "success", true},
+        {"not announced", With(TScriptedResponse::Ok(big), [](TScriptedResponse &r) { r.AnnounceLength = false; }),
+         "success", true},
+        {"chunked", With(TScriptedResponse::Ok(big), [](TScriptedResponse &r) { r.Chunked = true; }), "success", true},
+        {"404", TScriptedResponse::NotFound(), "failure", false},
+        {"500 with a body", With(TScriptedResponse::Ok("oops"), [](TScriptedResponse &r) { r.Status = 500; }),
+         "failure", false},
+        {"cut", With(TScriptedResponse::Ok(big), [](TScriptedResponse &r) { r.CutAfter = 1000; }), "failure", false},
+        {"cut chunked",
+         With(TScriptedResponse::Ok(big), [](TScriptedResponse &r) { r.Chunked = true; r.CutAfter = 5000; }),
+         "failure", false},
+        {"stall", With(TScriptedResponse::Ok(big), [](TScriptedResponse &r) { r.Stall = true; r.CutAfter = 10; }),
+         "failure", false, THttpClient::kDefaultMaxBody, 300},
+        {"announced over the cap", TScriptedResponse::Ok(big), "failure", false, 100000},
+        {"streamed over the cap",
+         With(TScriptedResponse::Ok(big), [](TScriptedResponse &r) { r.AnnounceLength = false; }), "failure", false,
+         100000},
+        {"chunked over the cap", With(TScriptedResponse::Ok(big), [](TScriptedResponse &r) { r.Chunked = true; }),
+         "failure", false, 100000},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        Server.Script("/file", c.Response);
+        THttpClient client;
+        client.setTransferTimeout(c.TimeoutMs);
+        TEvents events;
+        Hook(client, events);
+        client.Get(QUrl(Server.Url("/file")), Body(), c.Cap);
+        EXPECT_TRUE(client.Connected());
+        Settle(client);
+        EXPECT_EQ(events.Told, QStringList{c.Told});
+        EXPECT_FALSE(client.Connected());
+        EXPECT_EQ(client.BodyFile(), Body());
+        EXPECT_EQ(ReadAll(Body()), c.Replaced ? c.Response.Body : QByteArray("old"));
+        // No temporary file is left beside it.
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"body.txt"});
+    }
+}
+
+TEST_F(HttpClientTest, ProgressCountsTheBodyAgainstTheAnnouncedSize)
+{
+    const QByteArray big(300000, 'y');
+    Server.Script("/big", TScriptedResponse::Ok(big));
+    THttpClient client;
+    TEvents events;
+    Hook(client, events);
+    client.Get(QUrl(Server.Url("/big")), Body());
+    Settle(client);
+    ASSERT_FALSE(events.Packets.empty());
+    EXPECT_EQ(events.Packets.back(), std::make_pair(qint64(big.size()), qint64(big.size())));
+    for (const auto &[received, announced] : events.Packets)
+        EXPECT_EQ(announced, big.size());
+    // The server was told not to encode the body.
+    ASSERT_EQ(Server.Heads().size(), 1);
+    EXPECT_TRUE(Server.Heads()[0].toLower().contains("accept-encoding: identity"));
+}
+
+TEST_F(HttpClientTest, NothingListeningIsAFailedConnection)
+{
+    quint16 port;
+    {
+        QTcpServer closed;
+        ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+        port = closed.serverPort();
+    }
+    THttpClient client;
+    TEvents events;
+    Hook(client, events);
+    client.Get(QUrl(QStringLiteral("http://127.0.0.1:%1/updates").arg(port)), Body());
+    Settle(client);
+    EXPECT_EQ(events.Told, QStringList{"connection"});
+    EXPECT_EQ(ReadAll(Body()), "old");
+}
+
+TEST_F(HttpClientTest, RedirectsStayOnTheSameHostAndPort)
+{
+    TTestHttpServer other;
+    ASSERT_TRUE(other.Listening());
+    other.Script("/elsewhere", TScriptedResponse::Ok("foreign"));
+    Server.Script("/here", TScriptedResponse::Ok("moved body"));
+    struct
+    {
+        const char *Name;
+        QString Location;
+        QString Told;
+    } cases[] = {
+        {"same host, relative", "/here", "success"},
+        {"same host, absolute", Server.Url("/here"), "success"},
+        {"localhost", QStringLiteral("http://localhost:%1/here").arg(Server.Port()), "failure"},
+        {"another port", other.Url("/elsewhere"), "failure"},
+        {"another scheme", QStringLiteral("ftp://127.0.0.1:%1/here").arg(Server.Port()), "failure"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        Server.Script("/start", TScriptedResponse::Redirect(c.Location));
+        THttpClient client;
+        TEvents events;
+        Hook(client, events);
+        client.Get(QUrl(Server.Url("/start")), Body());
+        Settle(client);
+        EXPECT_EQ(events.Told, QStringList{c.Told});
+        EXPECT_EQ(ReadAll(Body()), c.Told == "success" ? QByteArray("moved body") : QByteArray("old"));
+    }
+    EXPECT_TRUE(other.Requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, EndlessRedirectsFail)
+{
+    Server.Script("/loop", TScriptedResponse::Redirect("/loop"));
+    THttpClient client;
+    TEvents events;
+    Hook(client, events);
+    client.Get(QUrl(Server.Url("/loop")), Body());
+    Settle(client);
+    EXPECT_EQ(events.Told, QStringList{"failure"});
+    EXPECT_LE(Server.Requests().size(), 6);
+}
+
+TEST_F(HttpClientTest, ADroppedRequestTellsNothingMore)
+{
+    const QByteArray big(200000, 'z');
+    TScriptedResponse stalled = TScriptedResponse::Ok(big);
+    stalled.Stall = true;
+    stalled.CutAfter = 100;
+    Server.Script("/slow", stalled);
+    Server.Script("/next", TScriptedResponse::Ok("next body"));
+
+    THttpClient client;
+    TEvents events;
+    Hook(client, events);
+    client.Get(QUrl(Server.Url("/slow")), Body());
+    QDeadlineTimer deadline(5000);
+    while (Server.Requests().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(100);
+    ASSERT_TRUE(client.Connected());
+    client.Disconnect();
+    EXPECT_FALSE(client.Connected());
+    Settle(client, 200);
+    EXPECT_TRUE(events.Told.isEmpty());
+    EXPECT_EQ(ReadAll(Body()), "old");
+
+    // The next Get drops the one under way the same way.
+    const QString second = Dir.filePath("second.txt");
+    client.Get(QUrl(Server.Url("/slow")), Body());
+    client.Get(QUrl(Server.Url("/next")), second);
+    Settle(client);
+    EXPECT_EQ(events.Told, QStringList{"success"});
+    EXPECT_EQ(client.BodyFile(), second);
+    EXPECT_EQ(ReadAll(second), "next body");
+    EXPECT_EQ(ReadAll(Body()), "old");
+}
+
+TEST_F(HttpClientTest, ARequestThatCannotStartThrows)
+{
+    THttpClient client;
+    TEvents events;
+    Hook(client, events);
+    for (const char *bad : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "http:///nohost", "not an address"})
+        EXPECT_THROW(client.Get(QUrl(QString::fromLatin1(bad)), Body()), std::runtime_error) << bad;
+    EXPECT_THROW(client.Get(QUrl(Server.Url("/x")), Dir.filePath("no/such/folder/file")), std::runtime_error);
+    EXPECT_FALSE(client.Connected());
+    Settle(client);
+    EXPECT_TRUE(events.Told.isEmpty());
+    EXPECT_TRUE(Server.Requests().isEmpty());
+}
+
+TEST_F(HttpClientTest, ASuccessHandlerMayStartTheNextRequest)
+{
+    Server.Script("/one", TScriptedResponse::Ok("one"));
+    Server.Script("/two", TScriptedResponse::Ok("two"));
+    const QString second = Dir.filePath("two.txt");
+    THttpClient client;
+    QStringList told;
+    client.OnSuccess = [&] {
+        told << QFileInfo(client.BodyFile()).fileName();
+        if (told.size() == 1)
+            client.Get(QUrl(Server.Url("/two")), second);
+    };
+    client.Get(QUrl(Server.Url("/one")), Body());
+    Settle(client);
+    Settle(client);
+    EXPECT_EQ(told, QStringList({"body.txt", "two.txt"}));
+    EXPECT_EQ(ReadAll(Body()), "one");
+    EXPECT_EQ(ReadAll(second), "two");
+}
