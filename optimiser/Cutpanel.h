@@ -16,6 +16,7 @@
 using TCutList = std::vector<std::unique_ptr<TCut>>;
 
 class TCanvas;
+class TOVPrintout;
 struct TPlanDrawOptions;
 
 // Direction argument of the layout loops.
@@ -142,6 +143,12 @@ public:
     // --- drawing; options.Printer is the printer flag ---
     // The layout fitted to a client area of clientWidth x clientHeight.
     void Draw(TCanvas &canvas, int clientWidth, int clientHeight, const TPlanDrawOptions &options) const;
+    // The layout on the open page of a printout with its heading (numbered
+    // `number`) and statistics lines, from `top` within a slot of `height`
+    // pixels, in the printer styles of the settings; `bottom` receives the
+    // lower edge of the usable area (or where the drawing would have
+    // started when the slot has no room for it).
+    void Print(int number, TOVPrintout &printout, int top, int height, int &bottom) const;
     // The caption of a part or an offcut inside its drawn rectangle (left x,
     // top y, extents in pixels). The offcut caption returns -1 when the
     // offcut has no number (nothing is written), else 0.

@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "OVPrintout.h"
 #include "PercentText.h"
 #include "TextOut.h"
 
@@ -320,6 +321,42 @@ void TCutPanel::Draw(TCanvas &canvas, int clientWidth, int clientHeight, const T
 {
     DrawFittedLayout(*this, canvas, 0, 0, clientWidth - kLayoutSpaceMargin, clientHeight - kLayoutSpaceMargin,
                      options);
+}
+
+void TCutPanel::Print(int number, TOVPrintout &printout, int top, int height, int &bottom) const
+{
+    using namespace OVPrintout;
+    TCanvas &canvas = printout.GetCanvas();
+    TPlanDrawOptions options;
+    if (SettingsForm)
+        options = PlanDrawOptions(*SettingsForm, true);
+    options.Printer = true;
+    canvas.Font.Name = options.FontName;
+    canvas.Font.Size = options.FontSize;
+    const TFont saved = canvas.Font;
+    const int width = printout.PageWidth();
+
+    canvas.Font.Size = options.FontSize + 2;
+    canvas.Font.Bold = true;
+    canvas.Font.Underline = true;
+    const QString heading = LayoutHeadingText(*this, number);
+    TRect headingRect{0, top, width, top};
+    printout.TextOutEx(headingRect, heading, -1, tmMeasure, taStart, taStart, taStart);
+    printout.TextOutEx(headingRect, heading, -1, tmDraw, taStart, taStart, taStart);
+
+    canvas.Font.Size = options.FontSize;
+    canvas.Font.Underline = false;
+    const int statisticsTop = headingRect.Bottom + 10;
+    const QString statistics = LangForm ? LayoutStatisticsText(*this, *LangForm) : QString();
+    TRect statisticsRect{0, statisticsTop, width, statisticsTop};
+    printout.TextOutEx(statisticsRect, statistics, -1, tmMeasure, taStart, taStart, taStart);
+    printout.TextOutEx(statisticsRect, statistics, -1, tmDraw, taStart, taStart, taStart);
+    const int h = statisticsRect.Bottom - statisticsTop;
+
+    const int drawingTop = statisticsRect.Bottom + 50;
+    bottom = DrawFittedLayout(*this, canvas, 0, drawingTop, width - kLayoutSpaceMargin,
+                              height - kLayoutSpaceMargin - h - 50, options);
+    canvas.Font = saved;
 }
 
 void TCutPanel::DrawPartCaption(TCanvas &canvas, const TCutPart &part, float x, float y, float l, float w,

@@ -1,6 +1,7 @@
 #include "PrintPreviewUnit.h"
 
 #include "Application.h"
+#include "CellGrid.h"
 #include "Dialogs.h"
 #include "LangUnit.h"
 #include "OVPreview.h"
@@ -104,6 +105,31 @@ TPrintPreviewHost TPrintPreviewHost::MainWindow()
             Form1->ShowHelpTopic(context);
     };
     host.ShowSettingsDialog = ShowSettingsDialogOnPage;
+    host.Layouts = []() -> const TLayoutList * { return Form1 ? &Form1->Layouts : nullptr; };
+    host.JobName = [] { return Form1 ? Form1->CurrentJobName() : QString(); };
+    host.JobDescription = [] { return Form1 ? Form1->CurrentJobDescription() : QString(); };
+    host.CurrentJobRow = [] { return Form1 ? Form1->JobsGrid->Row() : 0; };
+    host.Grid = [](TReportGrid source) -> const TCellTable * {
+        const TCellGrid *grid = nullptr;
+        if (source == TReportGrid::Materials) {
+            // The materials editor's grid comes with the editor.
+            if (Form3)
+                grid = Form3->findChild<TCellGrid *>(QStringLiteral("MaterialsGrid"));
+        } else if (Form1) {
+            switch (source) {
+            case TReportGrid::Jobs: grid = Form1->JobsGrid; break;
+            case TReportGrid::Panels: grid = Form1->PanelsGrid; break;
+            case TReportGrid::Parts: grid = Form1->PartsGrid; break;
+            case TReportGrid::PanelTotals: grid = Form1->StringGrid1; break;
+            case TReportGrid::PartTotals: grid = Form1->StringGrid2; break;
+            case TReportGrid::OffcutTotals: grid = Form1->StringGrid4; break;
+            case TReportGrid::Stock: grid = Form1->StocGrid; break;
+            default: break;
+            }
+        }
+        return grid ? &grid->Table() : nullptr;
+    };
+    host.StockUpdatedText = [] { return Form1 ? Form1->LastUpdatedLabel->text() : QString(); };
     return host;
 }
 
@@ -378,16 +404,6 @@ void TPrintPreviewForm::RebuildPrintout()
 
 void TPrintPreviewForm::AttachPrintout() { OVPreview->SetOVPrintout(Printout); }
 
-// The materials editor's table.
-void TPrintPreviewForm::BuildMaterialsPrintout() {}
-// The job with its panel and part lists.
-void TPrintPreviewForm::BuildOptimizationListsPrintout() {}
-// The panel, part and offcut totals.
-void TPrintPreviewForm::BuildTotalsPrintout() {}
-// The stock table.
-void TPrintPreviewForm::BuildStockPrintout() {}
-// The layouts of the plan with their details tables.
-void TPrintPreviewForm::BuildCuttingPlansPrintout() {}
 // The label sheets or the label report of the labels tab.
 void TPrintPreviewForm::BuildLabelsPrintout(bool fullCount) { (void)fullCount; }
 

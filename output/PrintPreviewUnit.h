@@ -12,17 +12,26 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QToolButton;
+class TCellTable;
+class TCutPanel;
 class TOVPreview;
 class TStatusBar;
 
 // The tabs of the main window, by page index.
 enum TMainTab { tabLists = 0, tabCuttingPlan = 1, tabTotals = 2, tabLabels = 3, tabStock = 4 };
+
+// The grids the report documents print.
+enum class TReportGrid { Jobs, Panels, Parts, PanelTotals, PartTotals, OffcutTotals, Stock, Materials };
+
+using TLayoutList = std::vector<std::unique_ptr<TCutPanel>>;
 
 // What the window asks of the rest of the program.
 struct TPrintPreviewHost
@@ -34,6 +43,16 @@ struct TPrintPreviewHost
     std::function<void(int context)> ShowHelpTopic;
     // Shows the settings dialog modally on the given page.
     std::function<void(int page)> ShowSettingsDialog;
+
+    // What the documents print. A document whose source is not connected
+    // (an empty function) is not built at all; a source that answers
+    // nothing (a null pointer) prints as empty.
+    std::function<const TLayoutList *()> Layouts;  // the distinct layouts
+    std::function<QString()> JobName;
+    std::function<QString()> JobDescription;
+    std::function<int()> CurrentJobRow;            // the current row of the jobs grid
+    std::function<const TCellTable *(TReportGrid)> Grid;
+    std::function<QString()> StockUpdatedText;     // the stock tab's last-update line
 
     // The main window's answers.
     static TPrintPreviewHost MainWindow();
@@ -104,6 +123,13 @@ public:
     void BuildCuttingPlansPrintout();
     void BuildLabelsPrintout(bool fullCount);
 
+    // The pieces of the cutting plan: the two footer lines of a layout page
+    // (with the plan's best and average usage), the details table of one
+    // layout from y on, and the summary pages (-1 without layouts, else 1).
+    QString LayoutFooterText(const TCutPanel &layout, float bestUsage, float averageUsage) const;
+    void PrintPanelDetails(const TCutPanel &layout, TOVPrintout &printout, int y);
+    int PrintSummaryTables(TOVPrintout &printout);
+
     // Event handlers.
     void FormCreate();
     void FormShow();
@@ -143,6 +169,20 @@ private:
     void BindTexts();
     void ColumnOptionChanged();
     bool SaveSettings();
+
+    // The cutting plan's description block with its dotted rule, from y on.
+    void PrintJobDescription(TOVPrintout &printout, int &y);
+    // Fills PrintGrid with the details table of one layout; gives the
+    // widths and alignments of its printed columns and whether the
+    // information column is wide enough to print.
+    bool FillDetailsTable(const TCutPanel &layout, std::vector<int> &widths, std::vector<int> &alignments);
+    // The report documents' shared frame: a new document on its first page.
+    void BeginReport(const QString &title, const QString &footer);
+    void EndReport();
+    // Copies one source grid into PrintGrid and prints it; the options say
+    // which kind of table it is.
+    struct TCopyRules;
+    void PrintSourceGrid(TReportGrid source, const TCopyRules &rules, int &y, const QString &caption);
 };
 
 extern TPrintPreviewForm *PrintPreviewForm;
