@@ -4,6 +4,7 @@
 
 #include "CellGrid.h"
 #include "LangUnit.h"
+#include "NewUpdatesUnit.h"
 #include "Printer.h"
 #include "PrintPreviewUnit.h"
 #include "ProgressUnit.h"
@@ -30,7 +31,7 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// settings dialog and fonts, the update check, the about window, printing,
+// settings dialog and fonts, the about window, printing,
 // the stock picker and the materials editor, and CSV files. Each stays
 // disabled until its concern takes its name out of this list.
 const QSet<QString> &PendingCommands()
@@ -40,10 +41,10 @@ const QSet<QString> &PendingCommands()
         QStringLiteral("SpeedButton48"), QStringLiteral("Setari1"), QStringLiteral("SpeedButton23"),
         QStringLiteral("SpeedButton21"), QStringLiteral("Font1"), QStringLiteral("Fontatprinter1"),
         QStringLiteral("SpeedButton22"),
-        // Update check and about window.
-        QStringLiteral("Updates1"), QStringLiteral("Despre2"),
-        // Printing.
-        QStringLiteral("SpeedButton60"), QStringLiteral("Tiparire1"), QStringLiteral("BitBtn2"),
+        // About window.
+        QStringLiteral("Despre2"),
+        // Printing of label sheets.
+        QStringLiteral("BitBtn2"),
         // Stock picker and materials editor.
         QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
         QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
@@ -60,6 +61,8 @@ const QSet<QString> &PendingCommands()
 // the generic commands do nothing there and their buttons stay off.
 constexpr bool kLabelCommandsBuilt = false;
 constexpr bool kStockRowCommandsBuilt = false;
+// Nor is the label document: Print stays off on the labels tab.
+constexpr bool kLabelPrintBuilt = false;
 
 template <class T> void Enable(T *component, bool enabled)
 {
@@ -168,7 +171,7 @@ void TForm1::UpdateToolbarState()
         s = {false, false, false, plans, plans, plans, false};
         break;
     case tabLabels:
-        s = {false, false, false, plans, false, false, LabelView && kLabelCommandsBuilt};
+        s = {false, false, false, plans && kLabelPrintBuilt, false, false, LabelView && kLabelCommandsBuilt};
         Enable(BitBtn2, plans);
         break;
     case tabStock:
@@ -183,6 +186,8 @@ void TForm1::UpdateToolbarState()
     Enable(SpeedButton50, s.ShowPlan);
     Enable(SpeedButton61, s.Save);
     Enable(SpeedButton60, s.Print);
+    if (QAction *print = findChild<QAction *>(QStringLiteral("Tiparire1")))
+        print->setEnabled(PageControl1->currentIndex() != tabLabels || kLabelPrintBuilt);
     Enable(SpeedButton51, s.Back);
     Enable(SpeedButton52, s.Back);
     Enable(SpeedButton53, s.Forward);
@@ -555,5 +560,10 @@ void TForm1::JobDescMemoEnter() { JobDescMemo->moveCursor(QTextCursor::End); }
 // Exit closes the main window, which runs the closing steps.
 void TForm1::Iesire1Click() { close(); }
 
-// Exit from the tool bar; the update check adds closing its download here.
-void TForm1::ToolButton30Click() { close(); }
+// Exit from the tool bar closes the update window's download first.
+void TForm1::ToolButton30Click()
+{
+    if (NewUpdatesForm && NewUpdatesForm->NMHTTP1.Connected())
+        NewUpdatesForm->NMHTTP1.Disconnect();
+    close();
+}

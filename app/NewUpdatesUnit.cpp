@@ -1,8 +1,560 @@
 #include "NewUpdatesUnit.h"
 
+#include "AtomicFile.h"
+#include "Dialogs.h"
+#include "Gauge.h"
+#include "IniFile.h"
+#include "LangUnit.h"
+#include "ProgramPaths.h"
+#include "RtfText.h"
+#include "Shell.h"
+#include "SignatureCheck.h"
+#include "TextCodec.h"
+#include "Unit1.h"
+#include "setari.h"
+
+#include <QCheckBox>
+#include <QDebug>
+#include <QDir>
+#include <QEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QScrollBar>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <stdexcept>
+
 TNewUpdatesForm *NewUpdatesForm = nullptr;
 
-TNewUpdatesForm::TNewUpdatesForm(QWidget *owner) : QDialog(owner)
+namespace {
+
+const QString kVersionSection = QStringLiteral("Version");
+const QString kDateSection = QStringLiteral("Date");
+
+QString DefaultDownloadUrl()
+{
+    return SettingsForm ? SettingsForm->UpdateServer + "/downloads/" + UpdateFiles::Package : QString();
+}
+
+QString LangText(QString TLangForm::*field) { return LangForm ? LangForm->*field : QString(); }
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The update files
+
+QString UpdateFiles::Path(const QString &name) { return ProgramPaths::ProgramDir() + name; }
+
+int32_t UpdateFiles::VersionCode(int64_t major, int64_t minor, int64_t release)
+{
+    auto part = [](int64_t v) { return v >= 0 && v <= 9999 ? int32_t(v) : 0; };
+    return part(major) * 100 + part(minor) * 10 + part(release);
+}
+
+UpdateFiles::TOffer UpdateFiles::ReadOffer(const TIniFile &cfg)
+{
+    auto part = [&](const char *key) {
+        const int v = cfg.ReadInteger(kVersionSection, QString::fromLatin1(key), 0);
+        return v >= 0 && v <= 9999 ? v : 0;
+    };
+    return {part("Major"), part("Minor"), part("Release")};
+}
+
+double UpdateFiles::ReadLastUpdated(const TIniFile &cfg, int64_t now)
+{
+    bool ok = false;
+    const double last = cfg.ReadString(kDateSection, QStringLiteral("LastUpdated"), QStringLiteral("0")).toDouble(&ok);
+    if (!ok || !std::isfinite(last) || last < 0 || last > double(now))
+        return 0;
+    return last;
+}
+
+bool UpdateFiles::WriteDateKey(const QString &key, const QString &value)
+{
+    TIniFile cfg(Path(Config));
+    cfg.WriteString(kDateSection, key, value);
+    QString why;
+    if (cfg.Save(&why))
+        return true;
+    qWarning().noquote() << why;
+    return false;
+}
+
+bool UpdateFiles::LooksLikeIni(const QByteArray &body)
+{
+    if (body.contains('\0'))
+        return false;
+    const QString text = DecodeText(body);
+    for (const QString &raw : text.split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')) ||
+            (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) ||
+            (line.indexOf(QLatin1Char('=')) > 0 && !line.startsWith(QLatin1Char('<'))))
+            continue;
+        return false;
+    }
+    return true;
+}
+
+int64_t UpdateFiles::Now() { return Clock().CurrentDateTime().toSecsSinceEpoch(); }
+
+// ---------------------------------------------------------------------------
+// The window
+
+TNewUpdatesForm::TNewUpdatesForm(QWidget *owner)
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("NewUpdatesForm"));
+    setWindowTitle(QStringLiteral("Brivanto Updates"));
+    setModal(false);
+    setFixedSize(460, 330);
+
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAutoFillBackground(true);
+    Panel1->setBackgroundRole(QPalette::ToolTipBase);
+    outer->addWidget(Panel1);
+
+    auto *layout = new QVBoxLayout(Panel1);
+    RichEdit1 = new QPlainTextEdit(Panel1);
+    RichEdit1->setObjectName(QStringLiteral("RichEdit1"));
+    RichEdit1->setReadOnly(true);
+    RichEdit1->setFrameShape(QFrame::NoFrame);
+    RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(RichEdit1, 1);
+
+    CGauge1 = new TGauge(Panel1);
+    CGauge1->setObjectName(QStringLiteral("CGauge1"));
+    CGauge1->SetRange(0, 100);
+    CGauge1->SetForeColor(QColor(0, 128, 0));
+    CGauge1->setFixedHeight(15);
+    layout->addWidget(CGauge1);
+
+    auto *row = new QHBoxLayout;
+    CheckBoxUpdates = new QCheckBox(QStringLiteral("Automatically check for updates"), Panel1);
+    CheckBoxUpdates->setObjectName(QStringLiteral("CheckBoxUpdates"));
+    row->addWidget(CheckBoxUpdates);
+    row->addStretch(1);
+    Label6 = new QLabel(Panel1);
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setTextFormat(Qt::PlainText);
+    Label6->setToolTip(QStringLiteral("Visit home page"));
+    Label6->setCursor(Qt::PointingHandCursor);
+    QFont underlined = Label6->font();
+    underlined.setUnderline(true);
+    Label6->setFont(underlined);
+    Label6->setForegroundRole(QPalette::Link);
+    Label6->installEventFilter(this);
+    row->addWidget(Label6);
+    layout->addLayout(row);
+
+    auto *buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("Do not install this update"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("Remind me tomorrow"), Panel1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button3 = new QPushButton(QStringLiteral("Get the update"), Panel1);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setDefault(true);
+    for (QPushButton *b : {Button1, Button2, Button3}) {
+        b->setEnabled(false);
+        b->setAutoDefault(false);
+        buttons->addWidget(b);
+    }
+    Button3->setDefault(true);
+    layout->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(CheckBoxUpdates, &QCheckBox::clicked, this, [this] { CheckBoxUpdatesClick(); });
+
+    NMHTTP1.setTransferTimeout(30000);
+    NMHTTP1.OnSuccess = [this] { NMHTTP1Success(); };
+    NMHTTP1.OnFailure = [this](const QString &reason) {
+        qWarning().noquote() << "Update check:" << reason;
+        NMHTTP1Failure();
+    };
+    NMHTTP1.OnConnectionFailed = [this](const QString &reason) {
+        qWarning().noquote() << "Update check:" << reason;
+        NMHTTP1ConnectionFailed();
+    };
+    NMHTTP1.OnPacketRecvd = [this](qint64 received, qint64 announced) { NMHTTP1PacketRecvd(received, announced); };
+
+    Timer1.SetInterval(1000);
+    Timer1.SetOneShot(true);
+    Timer1.OnTimer = [this] { Timer1Timer(); };
+}
+
+TNewUpdatesForm::~TNewUpdatesForm() { NMHTTP1.Disconnect(); }
+
+QString TNewUpdatesForm::VerificationFailedText()
+{
+    return QStringLiteral("The downloaded update failed verification: it is not signed by the publisher, or its "
+                          "signature could not be checked. The download has been deleted.");
+}
+
+QString TNewUpdatesForm::PackageReadyText(const QString &path)
+{
+    return QStringLiteral("The update package has been verified:\n%1\n\nInstall it with your package installer. "
+                          "Brivanto Pro closes now.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+void TNewUpdatesForm::ShowWindow()
+{
+    if (isVisible()) {
+        // Shown again while open: the same steps as a first showing.
+        FormShow();
+        raise();
+        return;
+    }
+    if (QWidget *main = parentWidget())
+        move(main->geometry().center() - rect().center());
+    show();
+}
+
+void TNewUpdatesForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A window brought back from the task bar is not shown anew.
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TNewUpdatesForm::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    QDialog::closeEvent(event);
+}
+
+bool TNewUpdatesForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Label6 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        Label6Click();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TNewUpdatesForm::FormShow()
+{
+    SetButtons(false);
+    const TIniFile settings(ProgramPaths::SettingsFile());
+    CheckBoxUpdates->setChecked(settings.ReadInteger(QStringLiteral("Settings"), QStringLiteral("CheckUpdates"), 1) != 0);
+    Label6->setText(SettingsForm ? SettingsForm->UpdateServer : QString());
+    RichEdit1->clear();
+    if (CheckNow)
+        AddLine(LangText(&TLangForm::CheckingForUpdates));
+    else
+        ShowStoredMessage();
+    CGauge1->SetProgress(0);
+    Timer1.SetEnabled(true);
+}
+
+void TNewUpdatesForm::FormClose()
+{
+    Timer1.SetEnabled(false);
+    NMHTTP1.Disconnect();
+}
+
+void TNewUpdatesForm::SetButtons(bool enabled)
+{
+    for (QPushButton *b : {Button1, Button2, Button3})
+        b->setEnabled(enabled);
+}
+
+void TNewUpdatesForm::AddLine(const QString &line) { RichEdit1->appendPlainText(line); }
+
+bool TNewUpdatesForm::SaveSettings() { return SettingsForm && SettingsForm->SaveSettings(false); }
+
+QString TNewUpdatesForm::ServerUrl(const QString &path)
+{
+    return (SettingsForm ? SettingsForm->UpdateServer : TSettingsForm::kDefaultUpdateServer) + path;
+}
+
+void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBody)
+{
+    const QUrl address(url, QUrl::StrictMode);
+    const QUrl server(ServerUrl(QString()));
+    // The server names the package's address: it may only lead to the
+    // update server's own host, over http or https.
+    if (address.host().compare(server.host(), Qt::CaseInsensitive) != 0)
+        throw std::runtime_error("The address " + url.toStdString() + " is not on the update server");
+    NMHTTP1.Get(address, UpdateFiles::Path(file), maxBody);
+}
+
+void TNewUpdatesForm::Timer1Timer()
+{
+    Timer1.SetEnabled(false);
+    if (!CheckNow)
+        return;
+    CGauge1->SetProgress(0);
+    NMHTTP1.Disconnect();
+    try {
+        Get(ServerUrl(QStringLiteral("/updates")), UpdateFiles::ConfigDownload, UpdateFiles::kMaxConfig);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Update check:" << e.what();
+        AddLine(LangText(&TLangForm::ErrorCheckingForUpdates));
+        if (AutoClose)
+            close();
+        else
+            AutoClose = true;
+    }
+}
+
+void TNewUpdatesForm::NMHTTP1PacketRecvd(qint64 received, qint64 announced)
+{
+    if (announced > 0)
+        CGauge1->SetProgress(int(std::clamp<qint64>(received * 100 / announced, 0, 100)));
+}
+
+void TNewUpdatesForm::NMHTTP1Success()
+{
+    const QString file = QFileInfo(NMHTTP1.BodyFile()).fileName();
+    if (file == UpdateFiles::ConfigDownload)
+        ConfigArrived();
+    else if (file == UpdateFiles::Message)
+        MessageArrived();
+    else if (file == UpdateFiles::Package)
+        PackageArrived();
+    else if (file == UpdateFiles::Signature)
+        SignatureArrived();
+}
+
+void TNewUpdatesForm::ConfigArrived()
+{
+    const QString download = UpdateFiles::Path(UpdateFiles::ConfigDownload);
+    QFile in(download);
+    const QByteArray body = in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    in.close();
+    QFile::remove(download);
+    // Only an INI text replaces the offer; anything else is a failed check.
+    QString why;
+    if (!UpdateFiles::LooksLikeIni(body) || !WriteFileAtomically(UpdateFiles::Path(UpdateFiles::Config), body, &why)) {
+        qWarning().noquote() << "Update check: the server's offer is not usable." << why;
+        NMHTTP1Failure();
+        return;
+    }
+    const UpdateFiles::TOffer offer = UpdateFiles::ReadOffer(TIniFile(UpdateFiles::Path(UpdateFiles::Config)));
+    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
+    CGauge1->SetProgress(0);
+    NMHTTP1.Disconnect();
+
+    const int32_t code = offer.Code();
+    if (!SettingsForm || code <= SettingsForm->MinVersion) {
+        AddLine(LangText(&TLangForm::NoUpdatesAvailable));
+        CloseIfAllowed();
+    } else {
+        SettingsForm->RemindInterval = 1;
+        SaveSettings();
+        const int32_t major = Form1 ? Form1->VersionMajor : 0;
+        const int32_t minor = Form1 ? Form1->VersionMinor : 0;
+        const int32_t release = Form1 ? Form1->VersionRelease : 0;
+        QString path;
+        if (offer.Major == major && (offer.Minor > minor || (offer.Minor == minor && offer.Release > release)))
+            path = QStringLiteral("/regmsg.rtf");
+        else if (major < offer.Major)
+            path = QStringLiteral("/regmsgupd.rtf");
+        if (path.isEmpty()) {
+            AddLine(LangText(&TLangForm::NoUpdatesAvailable));
+            CloseIfAllowed();
+        } else {
+            try {
+                Get(ServerUrl(path), UpdateFiles::Message, UpdateFiles::kMaxMessage);
+            } catch (const std::exception &e) {
+                qWarning().noquote() << "Update check:" << e.what();
+                AddLine(LangText(&TLangForm::ErrorCheckingForUpdates));
+                CloseIfAllowed();
+            }
+        }
+    }
+    AutoClose = true;
+}
+
+void TNewUpdatesForm::MessageArrived()
+{
+    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
+    CGauge1->SetProgress(0);
+    AutoClose = true;
+    ShowStoredMessage();
+}
+
+void TNewUpdatesForm::PackageArrived()
+{
+    // The signature comes from the package's address followed by ".sig".
+    const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
+    const QString url = cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), DefaultDownloadUrl());
+    try {
+        Get(url + QStringLiteral(".sig"), UpdateFiles::Signature, UpdateFiles::kMaxConfig);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Update download:" << e.what();
+        DownloadFailed();
+    }
+}
+
+void TNewUpdatesForm::SignatureArrived()
+{
+    UpdateFiles::WriteDateKey(QStringLiteral("ExeDownloaded"), QStringLiteral("1"));
+    AutoClose = true;
+    if (MessageDlg(LangText(&TLangForm::ConfirmInstall), mtConfirmation, mbYes | mbNo) == mrYes) {
+        InstallDownloaded();
+        return;
+    }
+    if (isMinimized())
+        showNormal();
+    Button3->setEnabled(true);
+}
+
+void TNewUpdatesForm::DeleteDownload()
+{
+    QFile::remove(UpdateFiles::Path(UpdateFiles::Package));
+    QFile::remove(UpdateFiles::Path(UpdateFiles::Signature));
+    UpdateFiles::WriteDateKey(QStringLiteral("ExeDownloaded"), QStringLiteral("0"));
+}
+
+void TNewUpdatesForm::DownloadFailed()
+{
+    NMHTTP1.Disconnect();
+    DeleteDownload();
+    CGauge1->SetProgress(0);
+    AutoClose = true;
+    MessageDlg(LangText(&TLangForm::ErrorCheckingForUpdates), mtError, mbOK);
+    Button3->setEnabled(true);
+}
+
+void TNewUpdatesForm::InstallDownloaded()
+{
+    const QString package = UpdateFiles::Path(UpdateFiles::Package);
+    const TSignatureResult verdict = VerifyDetachedSignature(
+        package, UpdateFiles::Path(UpdateFiles::Signature), SettingsForm ? SettingsForm->UpdatePublisherKey : QString());
+    if (verdict != TSignatureResult::Valid) {
+        qWarning().noquote() << "Update package:"
+                             << (verdict == TSignatureResult::Invalid ? "the signature does not match"
+                                                                      : "the signature cannot be checked");
+        DeleteDownload();
+        MessageDlg(VerificationFailedText(), mtError, mbOK);
+        if (isMinimized())
+            showNormal();
+        Button3->setEnabled(true);
+        return;
+    }
+    // Never run: the user installs it with their own package tool.
+    Shell::OpenUrl(QUrl::fromLocalFile(QFileInfo(package).absolutePath()));
+    MessageDlg(PackageReadyText(package), mtInformation, mbOK);
+    if (Form1)
+        Form1->close();
+}
+
+void TNewUpdatesForm::NMHTTP1Failure()
+{
+    const QString file = QFileInfo(NMHTTP1.BodyFile()).fileName();
+    if (file == UpdateFiles::Package || file == UpdateFiles::Signature) {
+        DownloadFailed();
+        return;
+    }
+    AddLine(LangText(&TLangForm::ErrorCheckingForUpdates));
+    AutoClose = true;
+    CloseIfAllowed();
+}
+
+void TNewUpdatesForm::NMHTTP1ConnectionFailed() { NMHTTP1Failure(); }
+
+void TNewUpdatesForm::ShowStoredMessage()
+{
+    RichEdit1->clear();
+    QFile file(UpdateFiles::Path(UpdateFiles::Message));
+    if (!file.exists())
+        return;
+    SetButtons(true);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray bytes = file.read(UpdateFiles::kMaxMessage);
+    const std::string raw = bytes.toStdString();
+    // Shown as plain text, never as rich text.
+    RichEdit1->setPlainText(RtfText::IsRtf(raw) ? QString::fromStdString(RtfText::ToText(raw)) : DecodeText(bytes));
+    RichEdit1->verticalScrollBar()->setValue(0);
+}
+
+void TNewUpdatesForm::CloseIfAllowed()
+{
+    if (AutoClose)
+        close();
+}
+
+void TNewUpdatesForm::Button3Click()
+{
+    const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
+    const bool downloaded = cfg.ReadBool(kDateSection, QStringLiteral("ExeDownloaded"), false);
+    const QString url = cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), DefaultDownloadUrl());
+    if (downloaded) {
+        if (MessageDlg(LangText(&TLangForm::ConfirmInstall), mtConfirmation, mbYes | mbNo) == mrYes)
+            InstallDownloaded();
+        return;
+    }
+    Button3->setEnabled(false);
+    if (SettingsForm) {
+        SettingsForm->RemindInterval = 1;
+        SaveSettings();
+    }
+    CGauge1->SetProgress(0);
+    NMHTTP1.Disconnect();
+    try {
+        Get(url, UpdateFiles::Package, UpdateFiles::kMaxPackage);
+    } catch (const std::exception &e) {
+        qWarning().noquote() << "Update download:" << e.what();
+        MessageDlg(LangText(&TLangForm::ErrorCheckingForUpdates), mtError, mbOK);
+        AutoClose = true;
+        Button3->setEnabled(true);
+    }
+}
+
+void TNewUpdatesForm::Button1Click()
+{
+    const UpdateFiles::TOffer offer = UpdateFiles::ReadOffer(TIniFile(UpdateFiles::Path(UpdateFiles::Config)));
+    if (SettingsForm) {
+        SettingsForm->RemindInterval = 0;
+        SettingsForm->MinVersion = offer.Code();
+        SaveSettings();
+    }
+    close();
+}
+
+void TNewUpdatesForm::Button2Click()
+{
+    if (SettingsForm) {
+        SettingsForm->RemindInterval = 86400;
+        SaveSettings();
+    }
+    close();
+}
+
+void TNewUpdatesForm::CheckBoxUpdatesClick()
+{
+    if (SettingsForm) {
+        SettingsForm->CheckUpdates = CheckBoxUpdates->isChecked();
+        SaveSettings();
+    }
+}
+
+void TNewUpdatesForm::Label6Click()
+{
+    const QUrl home(SettingsForm ? SettingsForm->UpdateServer : TSettingsForm::kDefaultUpdateServer);
+    const QString scheme = home.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        Shell::OpenUrl(home);
 }

@@ -60,6 +60,8 @@ void CreateForms(TSplashForm &splash, const TStartupStep &onStep)
     AboutBox = new TAboutBox();
     step("AboutBox", 30);
     LangForm = new TLangForm();
+    // The server's host is part of a text: set before the first language.
+    LangForm->UpdateHost = SettingsForm->UpdateHost();
     step("LangForm", 60);
     Form3 = new TForm3();
     step("Form3", 70);
@@ -67,7 +69,8 @@ void CreateForms(TSplashForm &splash, const TStartupStep &onStep)
     step("ProgressForm", 85);
     PrintPreviewForm = new TPrintPreviewForm();
     step("PrintPreviewForm", 90);
-    NewUpdatesForm = new TNewUpdatesForm();
+    // A window of the main window: it never keeps the program open.
+    NewUpdatesForm = new TNewUpdatesForm(Form1);
     step("NewUpdatesForm", 95);
     DisplayOptionsForm = new TDisplayOptionsForm();
     step("DisplayOptionsForm", 100);

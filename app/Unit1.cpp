@@ -101,10 +101,12 @@ TForm1::~TForm1()
         Form1 = nullptr;
 }
 
-QString TForm1::VersionText() const
+QString TForm1::FormatVersion(int32_t major, int32_t minor, int32_t release)
 {
-    return QStringLiteral("v %1.%2.%3").arg(VersionMajor).arg(VersionMinor).arg(VersionRelease);
+    return QStringLiteral("v %1.%2.%3").arg(major).arg(minor).arg(release);
 }
+
+QString TForm1::VersionText() const { return FormatVersion(VersionMajor, VersionMinor, VersionRelease); }
 
 // ---------------------------------------------------------------------------
 // Creation: the registry values

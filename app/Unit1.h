@@ -112,9 +112,9 @@ public:
     bool PlanCommentsChanged = false;
     bool PlanModified = false;
     TColumnNames ColumnNames;
-    const int32_t VersionMajor = 2;
-    const int32_t VersionMinor = 5;
-    const int32_t VersionRelease = 1;
+    int32_t VersionMajor = 2;
+    int32_t VersionMinor = 5;
+    int32_t VersionRelease = 1;
 
     // The command-line arguments after the program name; FormShow opens the
     // first (the constructor takes them from the application).
@@ -122,6 +122,7 @@ public:
 
     // "v 2.5.1": the version as the splash and about windows show it.
     QString VersionText() const;
+    static QString FormatVersion(int32_t major, int32_t minor, int32_t release);
 
     // ======================================================================
     // Life cycle (Unit1.cpp)
@@ -265,6 +266,9 @@ public:
     // ======================================================================
     // Update check (Updates.cpp)
     void TimerUpdateTimer();
+    // Whether a check is due (or the stored note is shown again) from
+    // "updates.cfg" and the intervals; shows the update window when so.
+    void CheckForUpdates();
     void Updates1Click();
 
     // ======================================================================

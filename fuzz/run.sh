@@ -14,8 +14,9 @@ cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -g -O1 -ffp-contract=off -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -Ioptimiser -Iapp)
-# The optimiser and the list file text, the Qt-free sources the targets read.
-library=(optimiser/*.cpp app/ListFormat.cpp)
+# The optimiser, the list file text and the RTF reader, the Qt-free sources
+# the targets read.
+library=(optimiser/*.cpp app/ListFormat.cpp app/RtfText.cpp)
 
 targets=(fuzz/fuzz_*.cpp)
 count=${#targets[@]}

@@ -32,9 +32,12 @@ QString LengthText(const TCell &cell)
     return cell.HasCustom() ? FormatLength(float(cell.Custom.toInt())) : cell.Value;
 }
 
+// A stock row never changed keeps the date 0 (days since 1899-12-30).
 QString DateText(const TCell &cell)
 {
-    return cell.HasCustom() && cell.Custom.toDouble() == 0 ? QString() : cell.Value;
+    bool number = false;
+    const double days = cell.HasCustom() ? cell.Custom.toDouble(&number) : 0;
+    return number && days == 0 ? QString() : cell.Value;
 }
 
 // How one printed column is made from its source column.

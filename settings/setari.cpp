@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -215,13 +216,16 @@ void TSettingsForm::LoadSettings()
     CheckUpdates = r.Bool("CheckUpdates", false);
     AskedUpdates = r.Bool("AskedUpdates", false);
     UpdateInterval = r.Int("UpdateInterval", 604800, Positive);
-    RemindInterval = r.Int("RemindInterval", 86400, Positive);
+    // 0 is the reminder switched off ("Do not install this update").
+    RemindInterval = r.Int("RemindInterval", 86400, NonNegative);
     MinVersion = r.Int("MinVersion", 0);
     AutoExecutePanelsBooking = r.Bool("AutoExecutePanelsBooking", false);
     AutoExecuteOffcutsBooking = r.Bool("AutoExecuteOffcutsBooking", false);
     PrintTurnCol = r.Bool("PrintTurnCol", false);
     PrintMaterialCol = r.Bool("PrintMaterialCol", true);
     PrintPartcodeCol = r.Bool("PrintPartcodeCol", false);
+    UpdateServer = CheckedUpdateServer(r.Text("UpdateServer", kDefaultUpdateServer));
+    UpdatePublisherKey = r.Text("UpdatePublisherKey", QString()).trimmed();
 
     // An empty stored directory means the default one.
     const QString defaultDir = DefaultDataDir();
@@ -326,6 +330,8 @@ bool TSettingsForm::SaveSettings(bool reapplyLanguage, QString *error)
     w.Bool("AutoExecuteOffcutsBooking", AutoExecuteOffcutsBooking);
     if (!Language.isEmpty())
         w.Text("Language", Language);
+    w.Text("UpdateServer", UpdateServer);
+    w.Text("UpdatePublisherKey", UpdatePublisherKey);
 
     QString why;
     if (!Report(ini.Save(&why), why, error))
@@ -334,6 +340,23 @@ bool TSettingsForm::SaveSettings(bool reapplyLanguage, QString *error)
         OnApplyLanguage(Language);
     return true;
 }
+
+QString TSettingsForm::CheckedUpdateServer(const QString &value)
+{
+    const QUrl url(value.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) ||
+        url.host().isEmpty() || !url.userInfo().isEmpty() || (!url.path().isEmpty() && url.path() != "/") ||
+        url.hasQuery() || url.hasFragment())
+        return kDefaultUpdateServer;
+    QUrl base;
+    base.setScheme(scheme);
+    base.setHost(url.host());
+    base.setPort(url.port());
+    return base.toString();
+}
+
+QString TSettingsForm::UpdateHost() const { return QUrl(UpdateServer).host(); }
 
 bool TSettingsForm::WriteDBDirKey(QString *error)
 {

@@ -77,6 +77,14 @@ public:
     // The default data directory: the program folder followed by "db/".
     static QString DefaultDataDir();
 
+    // The update server address kept when none or a bad one is stored.
+    static inline const QString kDefaultUpdateServer = QStringLiteral("https://www.brivanto.example");
+    // An http or https address of a host (and port) without path, query or
+    // user, as "scheme://host[:port]"; anything else gives the default.
+    static QString CheckedUpdateServer(const QString &value);
+    // The host of UpdateServer.
+    QString UpdateHost() const;
+
     // Index in Languages of the item equal to Language (case-sensitive),
     // or -1.
     int SelectedLanguageIndex() const;
@@ -146,6 +154,11 @@ public:
     bool PrintPartcodeCol = false;
     bool AutoExecutePanelsBooking = false;
     bool AutoExecuteOffcutsBooking = false;
+    // The update server and home page: scheme, host and port only.
+    QString UpdateServer = kDefaultUpdateServer;
+    // The publisher's Ed25519 key that signs update packages (base64 of its
+    // DER SubjectPublicKeyInfo); empty: no package can be verified.
+    QString UpdatePublisherKey;
     bool ColumnOrderChanged = false;
     const QString SquareFeetText;
     const QString SquareMetresText;

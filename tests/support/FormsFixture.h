@@ -14,6 +14,7 @@
 #include "setari.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSize>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -21,7 +22,9 @@
 // The program's folders and printer for the life of the object: a temporary
 // program folder (BRIVANTO_HOME and the program folder, so the data folder
 // lands inside it), a temporary config folder (XDG_CONFIG_HOME) and the test
-// printer. Removed again in the destructor.
+// printer. Removed again in the destructor. Its settings file has update
+// checks off, the question about them answered and the update server on
+// this machine, so that no test asks or reaches out.
 class TProgramSandbox
 {
 public:
@@ -31,6 +34,10 @@ public:
         qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
         ProgramPaths::SetProgramDir(Home.path());
         SetPrinter(TPrinter::TestPrinter());
+        QFile settings(Home.filePath("brivanto.cfg"));
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("[Settings]\r\nCheckUpdates=0\r\nAskedUpdates=1\r\n"
+                           "UpdateServer=http://127.0.0.1:9\r\n");
     }
     ~TProgramSandbox()
     {

@@ -95,12 +95,13 @@ TEST_P(ToolBarStateTest, FollowsTheTabAndTheData)
     GetParam().Setup();
     ShowTab(GetParam().Tab);
     EXPECT_EQ(ToolBar(), GetParam().Expected);
-    // Open, help and exit always; settings and print stay off until their
-    // concerns are built.
+    // Open, help and exit always; settings stay off until their concern is
+    // built. The menu's Print waits for the label document on the labels
+    // tab only.
     EXPECT_TRUE(Form1->SpeedButton62->isEnabled() && Form1->SpeedButton57->isEnabled()
                 && Form1->SpeedButton58->isEnabled());
     EXPECT_FALSE(Form1->SpeedButton48->isEnabled());
-    EXPECT_FALSE(Form1->SpeedButton60->isEnabled());
+    EXPECT_EQ(Action("Tiparire1")->isEnabled(), GetParam().Tab != tabLabels);
 }
 
 const auto kNothing = [] {};
@@ -110,24 +111,24 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBarStateTest,
     ::testing::Values(
         //                                                          optimise, show plan, save, print, first..last, add, delete
-        TToolBarCase{"ListsOpen", tabLists, kNothing, "1010111111"},
-        TToolBarCase{"ListsWithAPlan", tabLists, kPlan, "1110111111"},
-        TToolBarCase{"PanelListClosed", tabLists, [] { Form1->Sterge1Click(); }, "0010111111"},
+        TToolBarCase{"ListsOpen", tabLists, kNothing, "1011111111"},
+        TToolBarCase{"ListsWithAPlan", tabLists, kPlan, "1111111111"},
+        TToolBarCase{"PanelListClosed", tabLists, [] { Form1->Sterge1Click(); }, "0011111111"},
         TToolBarCase{"BothListsClosed", tabLists,
                      [] {
                          Form1->Sterge1Click();
                          Form1->MenuItem4Click();
                      },
-                     "0000000000"},
+                     "0001000000"},
         TToolBarCase{"PlanTabWithoutPlan", tabCuttingPlan, kNothing, "0000000000"},
-        TToolBarCase{"PlanTabFirstLayout", tabCuttingPlan, kPlan, "0010001100"},
-        TToolBarCase{"PlanTabLastLayout", tabCuttingPlan, [] { MakePlan(), Form1->CurrentLayout = 2; }, "0010110000"},
+        TToolBarCase{"PlanTabFirstLayout", tabCuttingPlan, kPlan, "0011001100"},
+        TToolBarCase{"PlanTabLastLayout", tabCuttingPlan, [] { MakePlan(), Form1->CurrentLayout = 2; }, "0011110000"},
         // Next stops at the last layout that holds parts.
         TToolBarCase{"PlanTabLastFilledLayout", tabCuttingPlan, [] { MakePlan(true), Form1->CurrentLayout = 1; },
-                     "0010110000"},
+                     "0011110000"},
         TToolBarCase{"TotalsWithoutPlan", tabTotals, kNothing, "0000000000"},
-        TToolBarCase{"TotalsWithAPlan", tabTotals, kPlan, "0000111100"},
-        // Label styles and label pages are not built yet.
+        TToolBarCase{"TotalsWithAPlan", tabTotals, kPlan, "0001111100"},
+        // Label styles, label pages and the label document are not built yet.
         TToolBarCase{"LabelsWithAPlan", tabLabels, kPlan, "0000000000"},
         TToolBarCase{"StockEmpty", tabStock, kNothing, "0000000000"}),
     [](const auto &info) { return std::string(info.param.Name); });
@@ -166,7 +167,7 @@ TEST_F(CommandsTest, DuringARunEveryCommandIsOffAndComesBackAfter)
 
     Form1->EnableCommands(true);
     Form1->UpdateToolbarState();
-    EXPECT_EQ(ToolBar(), "1010111111");
+    EXPECT_EQ(ToolBar(), "1011111111");
     EXPECT_TRUE(Form1->PageControl1->isEnabled() && Form1->PageControl1->isTabEnabled(4));
     EXPECT_FALSE(Form1->SpeedButton48->isEnabled()); // its concern is not built yet
 }
@@ -209,9 +210,10 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
     EXPECT_EQ(context, c.ContextMenu);
 
     // Not built yet: never on.
-    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Tiparire1", "Setari1", "Font1",
-                             "Fontatprinter1", "Updates1", "Despre2"})
+    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Setari1", "Font1",
+                             "Fontatprinter1", "Despre2"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
+    EXPECT_TRUE(Action("Updates1")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuStateTest,
@@ -406,7 +408,7 @@ TEST_F(CommandsTest, OpeningAPlanLoadsItShowsThePlanTabAndCancellingStillRefresh
     EXPECT_EQ(Form1->Layouts.size(), 3u);
     EXPECT_EQ(Form1->PageControl1->currentIndex(), tabCuttingPlan);
     EXPECT_EQ(Form1->SavePath, Home.filePath("plans"));
-    EXPECT_EQ(ToolBar(), "0010001100");
+    EXPECT_EQ(ToolBar(), "0011001100");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,13 @@
 // The print preview window as the program makes it: it follows the main
 // window's active tab, the materials editor and the page control's help
 // topic.
+#include "Cutpanel.h"
 #include "FormsFixture.h"
 #include "OVPreview.h"
 #include "PrintPreviewUnit.h"
+#include "Unit1.h"
 #include "Unit3.h"
+#include "setari.h"
 
 #include <QCheckBox>
 #include <QTabWidget>
@@ -46,6 +49,39 @@ TEST_F(PreviewInProgramTest, FollowsTheMainWindow)
     EXPECT_FALSE(preview.Panel3->isVisibleTo(&preview));
     Form3->hide();
     EXPECT_FALSE(preview.Host.MaterialsEditorVisible());
+}
+
+// Print on a tab builds that tab's document from the main window's data.
+TEST_F(PreviewInProgramTest, BuildsTheDocumentOfTheActiveTab)
+{
+    TPrintPreviewForm &preview = *PrintPreviewForm;
+    auto layout = std::make_unique<TCutPanel>(0, 0, 280000, 207000, 400, 1000, 1000, "Oak", "");
+    layout->FreeRects.clear();
+    layout->Parts.push_back(std::make_unique<TCutPart>(0, 0, 60000, 40000, 1, 0, 0, "Oak", "Door", ""));
+    Form1->Layouts.push_back(std::move(layout));
+    Form1->PageControl1->setCurrentIndex(tabCuttingPlan);
+    SettingsForm->PanelDetails = true;
+    preview.FormShow();
+    ASSERT_TRUE(preview.Printout);
+    ASSERT_EQ(preview.Printout->PageCount(), 1);
+    bool heading = false;
+    bool door = false;
+    for (const TDrawOp *op : preview.Printout->Page(1).Texts()) {
+        heading = heading || op->Str.startsWith("1).   ");
+        door = door || op->Str == "Door";
+    }
+    EXPECT_TRUE(heading);
+    EXPECT_TRUE(door);
+    EXPECT_EQ(preview.OVPreview->OVPrintout(), preview.Printout);
+
+    // Every other tab builds its own document, with a page of its own.
+    for (int tab : {int(tabLists), int(tabTotals), int(tabStock)}) {
+        Form1->PageControl1->setCurrentIndex(tab);
+        preview.FormShow();
+        ASSERT_TRUE(preview.Printout) << tab;
+        EXPECT_EQ(preview.Printout->PageCount(), 1) << tab;
+    }
+    Form1->Layouts.clear();
 }
 
 } // namespace

@@ -327,8 +327,15 @@ TEST_F(CuttingPlanTest, FooterGivesThePlanFiguresAndTheMargins)
 
 TEST_F(CuttingPlanTest, DescriptionOnTheFirstPageOnlyWithItsDottedRule)
 {
-    PlainLayout();
-    PlainLayout();
+    // Square panels: their drawings are as high as their slots allow.
+    for (int i = 0; i < 2; ++i)
+        AddPart(AddLayout(1000, 1000), 0, 0, 500, 500, 1);
+    auto drawnHeight = [this](int page) {
+        for (const TDrawOp &op : Doc().Page(page).Ops)
+            if (op.Type == TDrawOp::Rectangle)
+                return op.Rect.Height();
+        return 0;
+    };
     JobDescription = "Oak fronts, grain along the length";
     Build(true);
     ASSERT_EQ(Doc().PageCount(), 2);
@@ -342,6 +349,8 @@ TEST_F(CuttingPlanTest, DescriptionOnTheFirstPageOnlyWithItsDottedRule)
     EXPECT_TRUE(dotted);
     EXPECT_GT(Starting(1, "1).")[0]->Rect.Top, description->Rect.Bottom);
     EXPECT_EQ(Starting(2, "2).")[0]->Rect.Top, 0);
+    // The first slot is shorter by the block.
+    EXPECT_LT(drawnHeight(1), drawnHeight(2));
 
     // The setting off, or a blank description: no block.
     SettingsForm->JobDescription = false;

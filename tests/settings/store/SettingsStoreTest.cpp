@@ -31,7 +31,7 @@ const QStringList kSaveOrder = {
     "DescColNumber", "LengthColNumber", "WidthColNumber", "QtyColNumber", "MaterialColNumber",
     "TurnColNumber", "PartcodeColNumber",
     "PrintTurnCol", "PrintMaterialCol", "PrintPartcodeCol", "AutoExecutePanelsBooking",
-    "AutoExecuteOffcutsBooking", "Language",
+    "AutoExecuteOffcutsBooking", "Language", "UpdateServer", "UpdatePublisherKey",
 };
 
 class SettingsStoreTest : public ::testing::Test
@@ -122,6 +122,8 @@ protected:
         EXPECT_EQ(s.UpdateInterval, 604800);
         EXPECT_EQ(s.RemindInterval, 86400);
         EXPECT_EQ(s.MinVersion, 0);
+        EXPECT_EQ(s.UpdateServer, "https://www.brivanto.example");
+        EXPECT_EQ(s.UpdatePublisherKey, "");
         EXPECT_FALSE(s.PrintTurnCol);
         EXPECT_TRUE(s.PrintMaterialCol);
         EXPECT_FALSE(s.PrintPartcodeCol);
@@ -158,7 +160,7 @@ TEST_F(SettingsStoreTest, MissingFileGivesDefaultsAndTheFirstSaveWritesEveryKey)
     const TIniFile ini(CfgPath());
     EXPECT_EQ(ini.Sections(), QStringList{"Settings"});
     EXPECT_EQ(ini.Keys("Settings"), kSaveOrder);
-    EXPECT_EQ(kSaveOrder.size(), 73);
+    EXPECT_EQ(kSaveOrder.size(), 75);
     EXPECT_EQ(ini.ReadString("Settings", "OffcutLength", ""), "20000");
     EXPECT_EQ(ini.ReadString("Settings", "LowestDenominator", ""), "1");
     EXPECT_EQ(ini.ReadString("Settings", "ScreenOffcutBrushColor", ""), QString::number(0xE5E5E5));
@@ -245,6 +247,41 @@ TEST_F(SettingsStoreTest, ValuesInRangeAreTakenAndSurviveASave)
     EXPECT_EQ(again.Language, "german");
 }
 
+TEST_F(SettingsStoreTest, TheUpdateServerIsASchemeAndAHostOrTheDefault)
+{
+    const struct
+    {
+        const char *Stored;
+        const char *Taken;
+    } cases[] = {
+        {"https://updates.example.org", "https://updates.example.org"},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8080"},
+        {"HTTPS://Updates.Example.org", "https://updates.example.org"},
+        {"  http://host.example  ", "http://host.example"},
+        {"ftp://host.example", "https://www.brivanto.example"},
+        {"https://host.example/downloads", "https://www.brivanto.example"},
+        {"https://host.example/?a=1", "https://www.brivanto.example"},
+        {"https://user@host.example", "https://www.brivanto.example"},
+        {"file:///etc", "https://www.brivanto.example"},
+        {"host.example", "https://www.brivanto.example"},
+        {"", "https://www.brivanto.example"},
+    };
+    for (const auto &c : cases) {
+        WriteCfg(QByteArray("[Settings]\nUpdateServer=") + c.Stored + "\nUpdatePublisherKey= MCowBQYDK2VwAyEA \n");
+        m_form.LoadSettings();
+        EXPECT_EQ(m_form.UpdateServer, c.Taken) << c.Stored;
+        EXPECT_EQ(m_form.UpdatePublisherKey, "MCowBQYDK2VwAyEA");
+    }
+    EXPECT_EQ(m_form.UpdateHost(), "www.brivanto.example");
+}
+
+TEST_F(SettingsStoreTest, AReminderSwitchedOffStaysOff)
+{
+    WriteCfg("[Settings]\nRemindInterval=0\n");
+    m_form.LoadSettings();
+    EXPECT_EQ(m_form.RemindInterval, 0);
+}
+
 TEST_F(SettingsStoreTest, UnknownKeysAndSectionsAreKept)
 {
     WriteCfg("; kept comment\r\n[Other]\r\nA=1\r\n[SETTINGS]\r\nextra=value\r\nprecision=32\r\n\r\n[Tail]\r\nB=2\r\n");
@@ -257,7 +294,7 @@ TEST_F(SettingsStoreTest, UnknownKeysAndSectionsAreKept)
     EXPECT_EQ(ini.ReadString("Tail", "B", ""), "2");
     EXPECT_EQ(ini.ReadString("Settings", "extra", ""), "value");
     const QStringList keys = ini.Keys("Settings");
-    EXPECT_EQ(keys.size(), 74);
+    EXPECT_EQ(keys.size(), 76);
     EXPECT_EQ(keys.mid(0, 2), (QStringList{"extra", "precision"}));
     EXPECT_TRUE(ReadCfg().startsWith("; kept comment\r\n[Other]\r\nA=1\r\n[SETTINGS]\r\nextra=value\r\nprecision=32\r\n"));
 }
