@@ -31,9 +31,9 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// settings dialog and fonts, the about window, printing,
-// the stock picker and the materials editor, and CSV files. Each stays
-// disabled until its concern takes its name out of this list.
+// settings dialog and fonts, printing, the stock picker and the materials
+// editor, and CSV files. Each stays disabled until its concern takes its
+// name out of this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
@@ -41,8 +41,6 @@ const QSet<QString> &PendingCommands()
         QStringLiteral("SpeedButton48"), QStringLiteral("Setari1"), QStringLiteral("SpeedButton23"),
         QStringLiteral("SpeedButton21"), QStringLiteral("Font1"), QStringLiteral("Fontatprinter1"),
         QStringLiteral("SpeedButton22"),
-        // About window.
-        QStringLiteral("Despre2"),
         // Printing of label sheets.
         QStringLiteral("BitBtn2"),
         // Stock picker and materials editor.

@@ -5,6 +5,7 @@
 #include "Gauge.h"
 #include "IniFile.h"
 #include "LangUnit.h"
+#include "ProgramIdentity.h"
 #include "ProgramPaths.h"
 #include "RtfText.h"
 #include "Shell.h"
@@ -157,6 +158,8 @@ TNewUpdatesForm::TNewUpdatesForm(QWidget *owner)
     underlined.setUnderline(true);
     Label6->setFont(underlined);
     Label6->setForegroundRole(QPalette::Link);
+    Label6->setMinimumWidth(200);
+    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Label6->installEventFilter(this);
     row->addWidget(Label6);
     layout->addLayout(row);
@@ -256,7 +259,7 @@ void TNewUpdatesForm::FormShow()
     SetButtons(false);
     const TIniFile settings(ProgramPaths::SettingsFile());
     CheckBoxUpdates->setChecked(settings.ReadInteger(QStringLiteral("Settings"), QStringLiteral("CheckUpdates"), 1) != 0);
-    Label6->setText(SettingsForm ? SettingsForm->UpdateServer : QString());
+    Label6->setText(HomePageAddress());
     RichEdit1->clear();
     if (CheckNow)
         AddLine(LangText(&TLangForm::CheckingForUpdates));
@@ -551,10 +554,4 @@ void TNewUpdatesForm::CheckBoxUpdatesClick()
     }
 }
 
-void TNewUpdatesForm::Label6Click()
-{
-    const QUrl home(SettingsForm ? SettingsForm->UpdateServer : TSettingsForm::kDefaultUpdateServer);
-    const QString scheme = home.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        Shell::OpenUrl(home);
-}
+void TNewUpdatesForm::Label6Click() { OpenHomePage(); }

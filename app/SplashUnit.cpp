@@ -1,10 +1,12 @@
 #include "SplashUnit.h"
 
 #include "Gauge.h"
+#include "ProgramIdentity.h"
 #include "Unit1.h"
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPixmap>
 #include <QScreen>
 
 TSplashForm *SplashForm = nullptr;
@@ -16,16 +18,20 @@ TSplashForm::TSplashForm(QWidget *owner) : QWidget(owner, Qt::SplashScreen | Qt:
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    // The picture is filled in with the about window.
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(0, 0, 429, 284);
+    const QImage picture = ProgramPicture();
+    if (!picture.isNull())
+        Image1->setPixmap(QPixmap::fromImage(picture));
+    const QSize size = picture.isNull() ? QSize(429, 284) : picture.size();
+    Image1->setGeometry((429 - size.width()) / 2, 0, size.width(), size.height());
     Image1->setAutoFillBackground(true);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
     Label1->setGeometry(8, 8, 200, 16);
+    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
 
     Label6 = new QLabel(this);
     Label6->setObjectName(QStringLiteral("Label6"));
@@ -34,7 +40,7 @@ TSplashForm::TSplashForm(QWidget *owner) : QWidget(owner, Qt::SplashScreen | Qt:
     QFont underlined = Label6->font();
     underlined.setUnderline(true);
     Label6->setFont(underlined);
-    Label6->setForegroundRole(QPalette::Highlight);
+    Label6->setStyleSheet(QStringLiteral("color: palette(highlight); background: transparent;"));
 
     CGauge1 = new TGauge(this);
     CGauge1->setObjectName(QStringLiteral("CGauge1"));
@@ -43,6 +49,8 @@ TSplashForm::TSplashForm(QWidget *owner) : QWidget(owner, Qt::SplashScreen | Qt:
     CGauge1->SetForeColor(QColor(0, 128, 0));
     CGauge1->SetBackColor(palette().color(QPalette::ToolTipBase));
 }
+
+void TSplashForm::ShowHomePage() { Label6->setText(HomePageAddress()); }
 
 void TSplashForm::ShowVersion()
 {

@@ -20,6 +20,8 @@ public:
 
     // Writes the main window's version into Label1.
     void ShowVersion();
+    // Writes the home page into Label6 (once the settings are loaded).
+    void ShowHomePage();
 };
 
 extern TSplashForm *SplashForm;

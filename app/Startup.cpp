@@ -54,6 +54,7 @@ void CreateForms(TSplashForm &splash, const TStartupStep &onStep)
     };
     step("SettingsForm", 15);
     new TDataModule2(Form1->DataModuleLinks()); // sets DataModule2 once it stands
+    splash.ShowHomePage();
     step("DataModule2", 20);
     Form4 = new TForm4();
     step("Form4", 25);

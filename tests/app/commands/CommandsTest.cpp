@@ -211,9 +211,10 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
 
     // Not built yet: never on.
     for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Setari1", "Font1",
-                             "Fontatprinter1", "Despre2"})
+                             "Fontatprinter1"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     EXPECT_TRUE(Action("Updates1")->isEnabled());
+    EXPECT_TRUE(Action("Despre2")->isEnabled());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuStateTest,
