@@ -15,6 +15,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -48,12 +49,29 @@ QColor GridLook::RowHighlight() { return QGuiApplication::palette().color(QPalet
 
 QFont GridLook::ScreenFont()
 {
-    QFont font = QApplication::font();
-    if (SettingsForm && !SettingsForm->ScreenFontName.isEmpty()) {
-        font.setFamily(SettingsForm->ScreenFontName);
-        if (SettingsForm->ScreenFontSize > 0)
-            font.setPointSize(SettingsForm->ScreenFontSize);
+    // Asked for by every cell drawn or measured: made again only when the
+    // application font or the setting changes, so that the cells share one
+    // font and its metrics.
+    struct TMade
+    {
+        QFont Base;
+        QString Name;
+        int Size = 0;
+        QFont Font;
+    };
+    static std::optional<TMade> made;
+    const QFont base = QApplication::font();
+    const QString name = SettingsForm ? SettingsForm->ScreenFontName : QString();
+    const int size = SettingsForm ? SettingsForm->ScreenFontSize : 0;
+    if (made && made->Base == base && made->Name == name && made->Size == size)
+        return made->Font;
+    QFont font = base;
+    if (!name.isEmpty()) {
+        font.setFamily(name);
+        if (size > 0)
+            font.setPointSize(size);
     }
+    made = TMade{base, name, size, font};
     return font;
 }
 
