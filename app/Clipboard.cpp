@@ -1,7 +1,19 @@
-// Copy and paste of grid cells.
+// Copy and paste of grid cells: the commands, and the paste handlers of the
+// jobs, panel and part grids.
 
 #include "CellGrid.h"
+#include "Dialogs.h"
+#include "FieldAccess.h"
+#include "GridEditing.h"
+#include "Lengths.h"
+#include "TablePaste.h"
 #include "Unit1.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace DbfFields;
 
 // The active grid's selection, in the grid's own form and as plain text.
 void TForm1::Copy1Click()
@@ -12,9 +24,336 @@ void TForm1::Copy1Click()
 
 // Pastes at the active grid's current cell. A grid without paste handlers
 // would keep pasted values that never reach its table: it is left alone
-// until it has them.
+// until it has them; so is a closed list.
 void TForm1::Paste1Click()
 {
-    if (ActiveGrid && ActiveGrid->OnPastePlainText)
-        ActiveGrid->PasteFromClipboard();
+    if (!ActiveGrid || !ActiveGrid->OnPastePlainText || !ActiveGrid->isEnabled())
+        return;
+    for (const auto &piece : TablePastes) {
+        if (piece->Grid != ActiveGrid)
+            continue;
+        if (!piece->Open())
+            return;
+        if (piece->Prepare)
+            piece->Prepare();
+    }
+    ActiveGrid->PasteFromClipboard();
+}
+
+// ---------------------------------------------------------------------------
+// The table-backed piece
+
+namespace {
+
+bool IsLength(int kind) { return kind == ColumnKind::Length || kind == ColumnKind::Width; }
+
+// A whole number as the table's number fields read it: blank is 0.
+std::optional<qint64> WholeNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    bool ok = false;
+    const qint64 whole = t.toLongLong(&ok);
+    if (ok)
+        return whole;
+    const double number = t.toDouble(&ok);
+    if (ok && std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
+        return qint64(number);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool TTablePaste::TurnText(const QString &text)
+{
+    return text == u"Y" || text == u"TRUE" || text == u"1" || text == u"true";
+}
+
+bool TTablePaste::Open() const
+{
+    TDbaseTable *t = Table ? Table() : nullptr;
+    return t && t->Active();
+}
+
+bool TTablePaste::Skipped(int col) const
+{
+    const int kind = Grid->ColumnKind(col);
+    return col == 0 || FieldNames->value(kind).isEmpty()
+           || std::find(UnwrittenKinds.begin(), UnwrittenKinds.end(), kind) != UnwrittenKinds.end();
+}
+
+std::optional<TTablePaste::TValue> TTablePaste::Convert(int kind, const QString &text, const TCell *cell,
+                                                        QString &reason) const
+{
+    TValue value;
+    if (TurnColumn && kind == ColumnKind::Comment) {
+        value.Checked = cell ? cell->Checked : TurnText(text);
+        value.Stored = value.Checked ? QStringLiteral("Y") : QStringLiteral("N");
+        return value;
+    }
+    if (IsLength(kind)) {
+        if (cell && cell->HasCustom()) {
+            value.Stored = cell->Custom.toInt();
+            return value;
+        }
+        try {
+            value.Stored = ParseLength(text);
+        } catch (const std::exception &e) {
+            reason = QString::fromUtf8(e.what());
+            return std::nullopt;
+        }
+        return value;
+    }
+    if (kind == ColumnKind::Quantity) {
+        const QString source = cell && cell->HasCustom() ? cell->Custom.toString() : text;
+        std::optional<qint64> number;
+        if (UnlimitedWord && source.contains(QLatin1String("unlim")))
+            number = kUnlimitedQuantity;
+        else
+            number = WholeNumber(source);
+        if (!number || *number > std::numeric_limits<int32_t>::max() || *number < std::numeric_limits<int32_t>::min()) {
+            reason = QStringLiteral("\"%1\" is not a whole number.").arg(source);
+            return std::nullopt;
+        }
+        if (*number < 0 && !NegativeQuantities) {
+            reason = QStringLiteral("\"%1\" is below 0.").arg(source);
+            return std::nullopt;
+        }
+        value.Stored = int(*number);
+        return value;
+    }
+    const QString stored = cell ? (cell->HasCustom() ? cell->Custom.toString() : cell->Value) : text;
+    value.Stored = ListTexts ? ListFieldText(stored) : stored;
+    return value;
+}
+
+void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool &refuse)
+{
+    TDbaseTable *t = Table ? Table() : nullptr;
+    if (!t || !t->Active()) {
+        refuse = true;
+        return;
+    }
+    m_records = t->RecordCount();
+    const TCellBlock &block = content.Block;
+    const bool cells = content.Form == TClipContent::Cells;
+    const int lastCol = std::min(Grid->ColCount(), col + block.Cols);
+    for (int r = 0; r < block.Rows; ++r) {
+        for (int c = col; c < lastCol; ++c) {
+            if (Skipped(c))
+                continue;
+            const TCell &source = block.At(c - col, r);
+            const int kind = Grid->ColumnKind(c);
+            // A turn cell of the cell form without a box is refused on its
+            // own; the rest of the block goes on.
+            if (cells && TurnColumn && kind == ColumnKind::Comment && !source.CheckBox)
+                continue;
+            QString reason;
+            if (!Convert(kind, source.Value, cells ? &source : nullptr, reason)) {
+                refuse = true;
+                MessageDlg(QStringLiteral("Nothing was pasted: row %1, column \"%2\": %3")
+                               .arg(row + r)
+                               .arg(Grid->Cell(c, 0), reason),
+                           mtError, mbOK);
+                return;
+            }
+        }
+    }
+}
+
+void TTablePaste::Paste(int col, int row, const TCell &cell, bool &refuse)
+{
+    const int kind = Grid->ColumnKind(col);
+    if (TurnColumn && kind == ColumnKind::Comment && !cell.CheckBox) {
+        refuse = true;
+        return;
+    }
+    if (!Existing(row)) {
+        // A new row takes the cells as copied, until the paste ends.
+        if (TurnColumn && kind == ColumnKind::Comment)
+            Grid->SetCellCheckBox(col, row, true);
+        return;
+    }
+    refuse = true;
+    if (Skipped(col))
+        return;
+    QString reason;
+    const std::optional<TValue> value = Convert(kind, cell.Value, &cell, reason);
+    if (!value)
+        return; // the check has shown it
+    if (TurnColumn && kind == ColumnKind::Comment) {
+        Grid->SetChecked(col, row, value->Checked);
+        WriteBack(col, row, QStringLiteral("0"));
+    } else if (IsLength(kind)) {
+        // The copied hundredths exactly, not the shown text read back.
+        TDbaseTable *t = Table();
+        t->SetRecNo(Grid->CustomData(0, row).toInt());
+        if (t->RecNo() == 0)
+            return;
+        const int length = value->Stored.toInt();
+        EditRecord(t, [&] { t->FieldByName(FieldNames->value(kind))->SetAsInteger(length); });
+        Grid->Set(col, row, FormatLength(float(length)), length);
+    } else {
+        WriteBack(col, row, value->Stored.toString());
+    }
+}
+
+void TTablePaste::PastePlainText(int col, int row, const QString &text, bool &refuse)
+{
+    refuse = true;
+    if (Skipped(col))
+        return;
+    const int kind = Grid->ColumnKind(col);
+    if (Existing(row)) {
+        if (TurnColumn && kind == ColumnKind::Comment) {
+            // The write-back stores the box, so the box comes first.
+            Grid->SetChecked(col, row, TurnText(text));
+            WriteBack(col, row, QStringLiteral("0"));
+        } else {
+            WriteBack(col, row, text);
+        }
+        return;
+    }
+    QString reason;
+    const std::optional<TValue> value = Convert(kind, text, nullptr, reason);
+    if (!value)
+        return;
+    if (TurnColumn && kind == ColumnKind::Comment) {
+        Grid->SetCellCheckBox(col, row, true);
+        Grid->SetChecked(col, row, value->Checked);
+        Grid->Set(col, row, QString(), value->Stored);
+    } else if (IsLength(kind)) {
+        Grid->Set(col, row, QString::number(value->Stored.toInt()), value->Stored);
+    } else {
+        Grid->Set(col, row, text, text);
+    }
+}
+
+void TTablePaste::EndPaste()
+{
+    TDbaseTable *t = Table ? Table() : nullptr;
+    if (!t || !t->Active())
+        return;
+    const int records = t->RecordCount();
+    const int rows = Grid->RowCount();
+    if (records + 1 >= rows)
+        return;
+
+    // The new rows leave the grid for the table; the refill brings them back.
+    struct TNewCell
+    {
+        int Kind;
+        QString Field;
+        QVariant Stored;
+    };
+    std::vector<std::vector<TNewCell>> fresh;
+    fresh.reserve(size_t(rows - records - 1));
+    for (int row = records + 1; row < rows; ++row) {
+        std::vector<TNewCell> cells;
+        for (int col = 1; col < Grid->ColCount(); ++col) {
+            if (Skipped(col))
+                continue;
+            const int kind = Grid->ColumnKind(col);
+            TCell cell = Grid->At(col, row);
+            QString reason;
+            std::optional<TValue> value;
+            if (TurnColumn && kind == ColumnKind::Comment) {
+                value = TValue{cell.Checked ? QStringLiteral("Y") : QStringLiteral("N"), cell.Checked};
+            } else if (!cell.HasCustom() && (IsLength(kind) || kind == ColumnKind::Quantity)) {
+                value = TValue{0, false}; // a column the block did not cover
+            } else {
+                cell.CheckBox = false;
+                value = Convert(kind, cell.Custom.toString(), &cell, reason);
+            }
+            cells.push_back({kind, FieldNames->value(kind), value ? value->Stored : QVariant()});
+        }
+        fresh.push_back(std::move(cells));
+    }
+    Grid->SetRowCount(records + 1 < 2 ? 2 : records + 1);
+
+    qint64 last = 0;
+    for (int i = 1; i <= records; ++i) {
+        t->SetRecNo(i);
+        last = std::max(last, Whole(t, "SORTORDER"));
+    }
+    for (const std::vector<TNewCell> &cells : fresh) {
+        t->Append(); // posted at once by the data module
+        t->Last();
+        EditRecord(t, [&] {
+            for (const TNewCell &cell : cells) {
+                TField *field = t->FieldByName(cell.Field);
+                if (IsLength(cell.Kind) || cell.Kind == ColumnKind::Quantity)
+                    field->SetAsInteger(cell.Stored.toLongLong());
+                else
+                    field->SetAsString(cell.Stored.toString());
+            }
+            SetWhole(t, "SORTORDER", ++last);
+        });
+    }
+    Refill();
+}
+
+void TTablePaste::Connect()
+{
+    Grid->OnCheckPaste = [this](int col, int row, const TClipContent &content, bool &refuse) {
+        CheckPaste(col, row, content, refuse);
+    };
+    Grid->OnPaste = [this](int col, int row, const TCell &cell, bool &refuse) { Paste(col, row, cell, refuse); };
+    Grid->OnPastePlainText = [this](int col, int row, const QString &text, bool &refuse) {
+        PastePlainText(col, row, text, refuse);
+    };
+    Grid->OnPasteGraphics = [](int, int, bool &refuse) { refuse = true; };
+    Grid->OnEndPaste = [this] { EndPaste(); };
+}
+
+// ---------------------------------------------------------------------------
+// The grids of the first tab
+
+void TForm1::JobsGridPaste(int col, int row, const TCell &cell, bool &refuse)
+{
+    if (col == 2 || col == 0) {
+        refuse = true;
+        return;
+    }
+    if (row >= 1 && row < JobsGrid->RowCount())
+        JobsGridCellChangedEx(col, row, cell.Value);
+}
+
+void TForm1::JobsGridPastePlainText(int col, int row, const QString &text, bool &refuse)
+{
+    if (col == 2 || col == 0) {
+        refuse = true;
+        return;
+    }
+    JobsGridCellChangedEx(col, row, text);
+}
+
+void TForm1::ConnectPasteHandlers()
+{
+    TablePastes.clear();
+    const auto add = [this](TListKind list) {
+        auto piece = std::make_shared<TTablePaste>();
+        piece->Grid = ListGrid(list);
+        piece->Table = [this, list] { return ListTable(list); };
+        piece->FieldNames = list == TListKind::Panels ? &PanelFieldNames : &PartFieldNames;
+        piece->WriteBack = [this, list](int col, int row, const QString &value) {
+            ListCellChangedEx(list, col, row, value);
+        };
+        piece->Refill = [this, list] { FillList(list, -1, -1); };
+        piece->UnlimitedWord = list == TListKind::Panels;
+        piece->TurnColumn = list == TListKind::Parts;
+        piece->Connect();
+        TablePastes.push_back(piece);
+    };
+    add(TListKind::Panels);
+    add(TListKind::Parts);
+
+    JobsGrid->OnPaste = [this](int col, int row, const TCell &cell, bool &refuse) {
+        JobsGridPaste(col, row, cell, refuse);
+    };
+    JobsGrid->OnPastePlainText = [this](int col, int row, const QString &text, bool &refuse) {
+        JobsGridPastePlainText(col, row, text, refuse);
+    };
+    JobsGrid->OnPasteGraphics = [](int, int, bool &refuse) { refuse = true; };
 }

@@ -1011,6 +1011,7 @@ void TForm1::ConnectHandlers()
     ConnectPlanGrids();
     ConnectListGrids();
     ConnectStockGrids();
+    ConnectPasteHandlers();
 
     TimerUpdate.OnTimer = [this] { TimerUpdateTimer(); };
     TimerLabels.OnTimer = [this] { TimerLabelsTimer(); };

@@ -17,12 +17,10 @@
 #include <QCheckBox>
 #include <QDebug>
 #include <QDir>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
@@ -149,18 +147,12 @@ TNewUpdatesForm::TNewUpdatesForm(QWidget *owner)
     CheckBoxUpdates->setObjectName(QStringLiteral("CheckBoxUpdates"));
     row->addWidget(CheckBoxUpdates);
     row->addStretch(1);
-    Label6 = new QLabel(Panel1);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setTextFormat(Qt::PlainText);
-    Label6->setToolTip(QStringLiteral("Visit home page"));
-    Label6->setCursor(Qt::PointingHandCursor);
-    QFont underlined = Label6->font();
-    underlined.setUnderline(true);
-    Label6->setFont(underlined);
-    Label6->setForegroundRole(QPalette::Link);
-    Label6->setMinimumWidth(200);
-    Label6->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Label6->installEventFilter(this);
+    auto *homePage = new THomePageLabel(Panel1, true);
+    homePage->setToolTip(QStringLiteral("Visit home page"));
+    homePage->setMinimumWidth(200);
+    homePage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    homePage->OnClick = [this] { Label6Click(); };
+    Label6 = homePage;
     row->addWidget(Label6);
     layout->addLayout(row);
 
@@ -242,16 +234,6 @@ void TNewUpdatesForm::closeEvent(QCloseEvent *event)
 {
     FormClose();
     QDialog::closeEvent(event);
-}
-
-bool TNewUpdatesForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Label6 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label6Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 void TNewUpdatesForm::FormShow()

@@ -6,7 +6,6 @@
 
 #include <QGuiApplication>
 #include <QLabel>
-#include <QPixmap>
 #include <QScreen>
 
 TSplashForm *SplashForm = nullptr;
@@ -18,29 +17,13 @@ TSplashForm::TSplashForm(QWidget *owner) : QWidget(owner, Qt::SplashScreen | Qt:
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
 
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    const QImage picture = ProgramPicture();
-    if (!picture.isNull())
-        Image1->setPixmap(QPixmap::fromImage(picture));
-    const QSize size = picture.isNull() ? QSize(429, 284) : picture.size();
-    Image1->setGeometry((429 - size.width()) / 2, 0, size.width(), size.height());
-    Image1->setAutoFillBackground(true);
+    Image1 = NewPictureLabel(this, QPoint(0, 0));
+    Image1->move((429 - Image1->width()) / 2, 0);
 
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(8, 8, 200, 16);
-    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Label1 = NewVersionLabel(this, QPoint(8, 8));
 
-    Label6 = new QLabel(this);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setTextFormat(Qt::PlainText);
+    Label6 = new THomePageLabel(this, false);
     Label6->setGeometry(8, 262, 300, 16);
-    QFont underlined = Label6->font();
-    underlined.setUnderline(true);
-    Label6->setFont(underlined);
-    Label6->setStyleSheet(QStringLiteral("color: palette(highlight); background: transparent;"));
 
     CGauge1 = new TGauge(this);
     CGauge1->setObjectName(QStringLiteral("CGauge1"));

@@ -52,6 +52,7 @@ struct TCell;
 struct TDrawState;
 struct TEditControl;
 struct TGridEditing;
+struct TTablePaste;
 class TLangForm;
 class TOVPreview;
 class TRadioGroup;
@@ -250,9 +251,16 @@ public:
     void PartsGridGetDrawState(int col, int row, TDrawState &state);
 
     // ======================================================================
-    // Clipboard (Clipboard.cpp)
+    // Clipboard (Clipboard.cpp; the table-backed paste in TablePaste.h)
     void Copy1Click();
     void Paste1Click();
+    // Hooks the paste handlers of the jobs, panel and part grids.
+    void ConnectPasteHandlers();
+    // Column 2 takes no paste; any other goes through the write-back.
+    void JobsGridPaste(int col, int row, const TCell &cell, bool &refuse);
+    void JobsGridPastePlainText(int col, int row, const QString &text, bool &refuse);
+    // One piece per grid that shows a table.
+    std::vector<std::shared_ptr<TTablePaste>> TablePastes;
 
     // ======================================================================
     // Fonts and the settings commands (Fonts.cpp)

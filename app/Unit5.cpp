@@ -3,12 +3,9 @@
 #include "ProgramIdentity.h"
 #include "Unit1.h"
 
-#include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPixmap>
 #include <QScreen>
 #include <QShowEvent>
 
@@ -31,29 +28,14 @@ TAboutBox::TAboutBox(QWidget *owner)
     Panel1->setPalette(white);
     Panel1->setStyleSheet(QStringLiteral("#Panel1 { background: white; border: 1px solid palette(mid); }"));
 
-    Image1 = new QLabel(Panel1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    const QImage picture = ProgramPicture();
-    if (!picture.isNull())
-        Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->setGeometry(1, 1, picture.isNull() ? 427 : picture.width(), picture.isNull() ? 281 : picture.height());
+    Image1 = NewPictureLabel(Panel1, QPoint(1, 1));
 
-    Label6 = new QLabel(Panel1);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setTextFormat(Qt::PlainText);
-    Label6->setGeometry(10, 258, 300, 18);
-    QFont underlined = Label6->font();
-    underlined.setUnderline(true);
-    Label6->setFont(underlined);
-    Label6->setStyleSheet(QStringLiteral("color: palette(highlight); background: transparent;"));
-    Label6->setCursor(Qt::PointingHandCursor);
-    Label6->installEventFilter(this);
+    auto *homePage = new THomePageLabel(Panel1, true);
+    homePage->setGeometry(10, 258, 300, 18);
+    homePage->OnClick = [this] { Label6Click(); };
+    Label6 = homePage;
 
-    Label1 = new QLabel(Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(10, 8, 200, 18);
-    Label1->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    Label1 = NewVersionLabel(Panel1, QPoint(10, 8));
 
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
@@ -86,14 +68,4 @@ void TAboutBox::keyPressEvent(QKeyEvent *event)
     // The window sees every key before its controls, and only these count.
     FormKeyDown(event->key());
     event->accept();
-}
-
-bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == Label6 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label6Click();
-        return true;
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -958,6 +958,9 @@ TCellBlock TCellGrid::CopyBlock() const
         return block;
     block.Cols = area.width();
     block.Rows = area.height();
+    block.Source = objectName();
+    for (int c = area.left(); c <= area.right(); ++c)
+        block.Kinds.push_back(ColumnKind(c));
     for (int r = area.top(); r <= area.bottom(); ++r) {
         for (int c = area.left(); c <= area.right(); ++c) {
             TCell cell = m_table.At(c, r);
@@ -990,8 +993,8 @@ void TCellGrid::Paste(const QMimeData *mime)
     const int row = Row();
     if (col < 0 || row < 0)
         return;
-    const TClipContent content = GridClipboard::ReadMimeData(mime);
-    TPasteHandlers handlers{OnPaste, OnPastePlainText, OnPasteGraphics, OnEndPaste};
+    const TClipContent content = GridClipboard::FitForm(GridClipboard::ReadMimeData(mime), m_table, col, objectName());
+    TPasteHandlers handlers{OnCheckPaste, OnPaste, OnPastePlainText, OnPasteGraphics, OnEndPaste};
     try {
         GridClipboard::Paste(m_table, col, row, content, m_options.AddRowsOnPaste, handlers,
                              [this](int count) { SetRowCount(count); });

@@ -241,6 +241,9 @@ public:
     std::function<int(int col, const TCell &a, const TCell &b)> OnCompareCells;
     std::function<void(bool &handled)> OnMouseWheelUp;
     std::function<void(bool &handled)> OnMouseWheelDown;
+    // The whole pasted block, in the form the paste uses, before any cell is
+    // stored; refusing stores nothing (the handler tells the user why).
+    std::function<void(int col, int row, const TClipContent &content, bool &refuse)> OnCheckPaste;
     std::function<void(int col, int row, const TCell &cell, bool &refuse)> OnPaste;
     std::function<void(int col, int row, const QString &text, bool &refuse)> OnPastePlainText;
     std::function<void(int col, int row, bool &refuse)> OnPasteGraphics;

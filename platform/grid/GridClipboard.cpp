@@ -1,17 +1,17 @@
 #include "GridClipboard.h"
 
+#include "DelimitedText.h"
+
 #include <QDataStream>
 #include <QIODevice>
 #include <QMimeData>
-#include <QRegularExpression>
-#include <QStringList>
 
 #include <exception>
 
 namespace GridClipboard {
 
 namespace {
-constexpr quint32 kMagic = 0x42474331; // format tag and version of the cell form
+constexpr quint32 kMagic = 0x42474332; // format tag and version of the cell form
 }
 
 QString CellMimeType() { return QStringLiteral("application/x-brivanto-grid-cells"); }
@@ -21,7 +21,9 @@ QByteArray EncodeCells(const TCellBlock &block)
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kMagic << qint32(block.Cols) << qint32(block.Rows);
+    out << kMagic << qint32(block.Cols) << qint32(block.Rows) << block.Source;
+    for (int c = 0; c < block.Cols; ++c)
+        out << qint32(c < int(block.Kinds.size()) ? block.Kinds[size_t(c)] : 0);
     for (const TCell &cell : block.Cells)
         out << cell.Value << cell.Custom << cell.Literal << cell.CheckBox << cell.Checked;
     return data;
@@ -34,7 +36,8 @@ std::optional<TCellBlock> DecodeCells(const QByteArray &data)
     quint32 magic = 0;
     qint32 cols = 0;
     qint32 rows = 0;
-    in >> magic >> cols >> rows;
+    QString source;
+    in >> magic >> cols >> rows >> source;
     // Each cell takes at least a few bytes, which bounds what a damaged or
     // foreign clipboard can make us allocate.
     if (in.status() != QDataStream::Ok || magic != kMagic || cols < 0 || rows < 0
@@ -45,6 +48,13 @@ std::optional<TCellBlock> DecodeCells(const QByteArray &data)
     TCellBlock block;
     block.Cols = cols;
     block.Rows = rows;
+    block.Source = source;
+    block.Kinds.resize(size_t(cols));
+    for (int &kind : block.Kinds) {
+        qint32 k = 0;
+        in >> k;
+        kind = k;
+    }
     block.Cells.resize(size_t(cols) * rows);
     for (TCell &cell : block.Cells)
         in >> cell.Value >> cell.Custom >> cell.Literal >> cell.CheckBox >> cell.Checked;
@@ -55,39 +65,60 @@ std::optional<TCellBlock> DecodeCells(const QByteArray &data)
 
 QString EncodeText(const TCellBlock &block)
 {
-    static const QRegularExpression breaks(QStringLiteral("[\\t\\r\\n]"));
-    QString text;
+    std::vector<DelimitedText::TRow> rows(size_t(block.Rows));
     for (int r = 0; r < block.Rows; ++r) {
-        QStringList fields;
         for (int c = 0; c < block.Cols; ++c) {
-            QString value = block.At(c, r).Value;
-            fields << value.replace(breaks, QStringLiteral(" "));
+            const TCell &cell = block.At(c, r);
+            QString value = cell.Value;
+            if (cell.CheckBox && value.isEmpty())
+                value = cell.Checked ? QStringLiteral("Y") : QStringLiteral("N");
+            rows[size_t(r)].push_back(value.toStdString());
         }
-        text += fields.join(QLatin1Char('\t')) + QLatin1Char('\n');
     }
-    return text;
+    return QString::fromStdString(DelimitedText::Write(rows, '\t', "\n"));
 }
 
 TCellBlock DecodeText(const QString &text)
 {
-    static const QRegularExpression lineEnd(QStringLiteral("\\r\\n|\\n|\\r"));
-    QStringList lines = text.split(lineEnd);
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    std::vector<QStringList> rows;
+    DelimitedText::TTable table = DelimitedText::Read(text.toStdString(), '\t');
+    const auto blank = [](const DelimitedText::TRow &row) {
+        for (const std::string &field : row)
+            if (!field.empty())
+                return false;
+        return true;
+    };
+    while (!table.Rows.empty() && blank(table.Rows.back()))
+        table.Rows.pop_back();
     int cols = 0;
-    for (const QString &line : lines) {
-        rows.push_back(line.split(QLatin1Char('\t')));
-        cols = std::max(cols, int(rows.back().size()));
-    }
+    for (const DelimitedText::TRow &row : table.Rows)
+        cols = std::max(cols, int(row.size()));
     TCellBlock block;
     block.Cols = cols;
-    block.Rows = int(rows.size());
+    block.Rows = int(table.Rows.size());
     block.Cells.resize(size_t(block.Cols) * block.Rows);
-    for (int r = 0; r < block.Rows; ++r)
-        for (int c = 0; c < int(rows[r].size()); ++c)
-            block.Cells[size_t(r) * cols + c].Value = rows[r][c];
+    for (int r = 0; r < block.Rows; ++r) {
+        const DelimitedText::TRow &row = table.Rows[size_t(r)];
+        for (int c = 0; c < int(row.size()); ++c)
+            block.Cells[size_t(r) * cols + c].Value = QString::fromStdString(row[size_t(c)]);
+    }
     return block;
+}
+
+TClipContent FitForm(const TClipContent &content, const TCellTable &table, int col, const QString &target)
+{
+    if (content.Form != TClipContent::Cells)
+        return content;
+    bool fits = content.Block.Source == target;
+    for (int c = 0; fits && c < content.Block.Cols && col + c < table.ColCount(); ++c) {
+        const int kind = c < int(content.Block.Kinds.size()) ? content.Block.Kinds[size_t(c)] : 0;
+        fits = kind == table.CustomData(col + c, 0).toInt();
+    }
+    if (fits)
+        return content;
+    TClipContent text;
+    text.Form = TClipContent::Text;
+    text.Block = content.TextBlock;
+    return text;
 }
 
 QMimeData *MakeMimeData(const TCellBlock &block)
@@ -107,6 +138,7 @@ TClipContent ReadMimeData(const QMimeData *mime)
         if (std::optional<TCellBlock> block = DecodeCells(mime->data(CellMimeType()))) {
             content.Form = TClipContent::Cells;
             content.Block = std::move(*block);
+            content.TextBlock = DecodeText(mime->hasText() ? mime->text() : EncodeText(content.Block));
             return content;
         }
     }
@@ -140,6 +172,12 @@ int Paste(TCellTable &table, int col, int row, const TClipContent &content, bool
             // A picture never enters a cell, refused or not.
         } else if (content.Form != TClipContent::Empty && col >= 0 && row >= 0) {
             const TCellBlock &block = content.Block;
+            if (handlers.CheckPaste) {
+                bool refuse = false;
+                handlers.CheckPaste(col, row, content, refuse);
+                if (refuse)
+                    return 0;
+            }
             if (addRows && row + block.Rows > table.RowCount())
                 resize(row + block.Rows);
             const int lastRow = std::min(table.RowCount(), row + block.Rows);

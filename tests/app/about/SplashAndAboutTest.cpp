@@ -23,6 +23,7 @@ void SaveShot(QWidget *window, const QString &name)
 {
     const QString dir = qEnvironmentVariable("BRIVANTO_TEST_OUTPUT", QDir::tempPath());
     QDir().mkpath(dir);
+    QTest::qWait(20); // let the layout settle
     window->grab().save(dir + "/" + name + ".png");
 }
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -269,6 +270,24 @@ TEST_F(UpdatesTest, NothingListeningIsAnErrorAndTheWindowCloses)
     RunCheck();
     EXPECT_FALSE(WindowOpen());
     EXPECT_TRUE(Lines().endsWith(LangForm->ErrorCheckingForUpdates));
+}
+
+TEST_F(UpdatesTest, ARequestThatCannotStartClosesAnAutomaticCheckOnly)
+{
+    // The offer's download file cannot be written: a folder stands there.
+    ASSERT_TRUE(QDir().mkpath(File(UpdateFiles::ConfigDownload)));
+    Server.Script("/updates", TScriptedResponse::Ok(Offer(2, 6, 0)));
+    Form1->CheckForUpdates();
+    RunCheck();
+    EXPECT_FALSE(WindowOpen());
+    EXPECT_TRUE(Lines().endsWith(LangForm->ErrorCheckingForUpdates));
+
+    Form1->Updates1Click();
+    RunCheck();
+    EXPECT_TRUE(WindowOpen());
+    EXPECT_EQ(Lines(), LangForm->CheckingForUpdates + "\n" + LangForm->ErrorCheckingForUpdates);
+    EXPECT_TRUE(NewUpdatesForm->AutoClose);
+    EXPECT_TRUE(Server.Requests().isEmpty());
 }
 
 TEST_F(UpdatesTest, TheButtonsSkipOrPostponeTheOffer)

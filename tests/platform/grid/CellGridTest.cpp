@@ -589,13 +589,19 @@ TEST_F(GridTest, CopyGivesBothFormsAndPasteGrowsAndEndsOnce)
     Key(Qt::Key_C, Qt::ControlModifier);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
-    EXPECT_EQ(mime->text(), "Oak\t100\t\nOak\t200\t\n");
+    EXPECT_EQ(mime->text(), "Oak\t100\tY\nOak\t200\tN\n");
     ASSERT_TRUE(mime->hasFormat(GridClipboard::CellMimeType()));
 
-    // Into another grid, cell form, with added rows and a refused cell.
+    // Into a grid of the same name and column kinds, cell form, with added
+    // rows and a refused cell.
+    grid.setObjectName("ListGrid");
+    grid.CopyToClipboard();
     TCellGrid target;
+    target.setObjectName("ListGrid");
     target.SetColCount(5);
     target.SetRowCount(2);
+    for (int c = 0; c < 5; ++c)
+        target.SetCustomData(c, 0, grid.ColumnKind(c));
     target.Options().AddRowsOnPaste = true;
     QStringList log;
     target.OnPaste = [&](int col, int row, const TCell &cell, bool &refuse) {
@@ -611,6 +617,23 @@ TEST_F(GridTest, CopyGivesBothFormsAndPasteGrowsAndEndsOnce)
     EXPECT_EQ(target.CustomData(3, 2).toInt(), 20000);
     EXPECT_TRUE(target.Checked(4, 1));
     EXPECT_TRUE(target.At(4, 1).CheckBox);
+
+    // The same cells into a grid of another name go as text.
+    TCellGrid other;
+    other.setObjectName("OtherGrid");
+    other.SetColCount(5);
+    other.SetRowCount(3);
+    for (int c = 0; c < 5; ++c)
+        other.SetCustomData(c, 0, grid.ColumnKind(c));
+    int texts = 0;
+    other.OnPaste = [&](int, int, const TCell &, bool &) { ADD_FAILURE() << "cell form"; };
+    other.OnPastePlainText = [&](int, int, const QString &, bool &) { ++texts; };
+    other.SetCurrentCell(2, 1);
+    other.PasteFromClipboard();
+    EXPECT_EQ(texts, 6);
+    EXPECT_EQ(other.Cell(3, 2), "200");
+    EXPECT_FALSE(other.CustomData(3, 2).isValid());
+    EXPECT_EQ(other.Cell(4, 1), "Y");
 
     // Plain text: a leading apostrophe keeps the text literal.
     QMimeData text;

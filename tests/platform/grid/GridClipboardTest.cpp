@@ -27,8 +27,11 @@ TEST(GridClipboard, TextIsSplitIntoCells)
     const Case cases[] = {
         {"a\tb\nc\td\n", {"a|b", "c|d"}},
         {"a\tb\r\nc\td", {"a|b", "c|d"}},
-        {"a\rb\tc\r", {"a|", "b|c"}},
-        {"1\t\t3\n\n", {"1||3", "||"}},
+        {"a\rb\tc\r", {"ab|c"}},             // a carriage return is dropped
+        {"1\t\t3\n\n\t\n", {"1||3"}},      // trailing rows without text go
+        {"\n1\n", {"", "1"}},
+        {"\"two\nlines\"\tx\n", {"two\nlines|x"}},
+        {"12\"\t\"a\tb\"\n", {"12\"|a\tb"}},
         {"", {}},
     };
     for (const Case &c : cases)
@@ -37,7 +40,9 @@ TEST(GridClipboard, TextIsSplitIntoCells)
 
 TEST(GridClipboard, CellFormRoundTripsAndRefusesGarbage)
 {
-    TCellBlock block{2, 1, {}};
+    TCellBlock block;
+    block.Cols = 2;
+    block.Rows = 1;
     TCell a;
     a.Value = "2 440";
     a.Custom = 244000;
@@ -57,9 +62,12 @@ TEST(GridClipboard, CellFormRoundTripsAndRefusesGarbage)
     QByteArray huge = data.left(4);
     huge.append(QByteArray::fromHex("7fffffff7fffffff"));
     EXPECT_FALSE(GridClipboard::DecodeCells(huge));
-    // Tabs and line breaks inside a value do not break the text form.
+    // Tabs and line breaks inside a value are quoted; a check box without a
+    // text is written as its letter.
     block.Cells[0].Value = "x\ty\nz";
-    EXPECT_EQ(GridClipboard::EncodeText(block), "x y z\t\n");
+    EXPECT_EQ(GridClipboard::EncodeText(block), "\"x\ty\nz\"\tY\n");
+    block.Cells[1].Checked = false;
+    EXPECT_EQ(Values(GridClipboard::DecodeText(GridClipboard::EncodeText(block))), QStringList{"x\ty\nz|N"});
 }
 
 TEST(GridClipboard, PasteAddsRowsAsksPerCellAndEndsOnce)
@@ -122,4 +130,73 @@ TEST(GridClipboard, PicturesNeverEnterACell)
     EXPECT_EQ(GridClipboard::Paste(table, 1, 1, content, true, handlers), 0);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(table.RowCount(), 2);
+}
+
+TEST(GridClipboard, CellFormOnlyOntoTheSameGridAndLikeColumns)
+{
+    TCellBlock block;
+    block.Cols = 2;
+    block.Rows = 1;
+    block.Cells.resize(2);
+    block.Cells[0].Value = "5";
+    block.Cells[0].Custom = 5;
+    block.Cells[1].Value = "1 000 mm";
+    block.Cells[1].Custom = 100000;
+    block.Source = "PartsGrid";
+    block.Kinds = {1, 3};
+    QMimeData mime;
+    mime.setData(GridClipboard::CellMimeType(), GridClipboard::EncodeCells(block));
+    mime.setText(GridClipboard::EncodeText(block));
+    const TClipContent content = GridClipboard::ReadMimeData(&mime);
+    ASSERT_EQ(content.Form, TClipContent::Cells);
+    EXPECT_EQ(content.Block.Source, "PartsGrid");
+    EXPECT_EQ(content.Block.Kinds, (std::vector<int>{1, 3}));
+
+    TCellTable table(5, 2);
+    for (int col = 1; col < 5; ++col)
+        table.SetCustomData(col, 0, col); // kinds 1, 2, 3, 4
+    struct Case { int Col; QString Target; TClipContent::Kind Form; };
+    const Case cases[] = {
+        {1, "PartsGrid", TClipContent::Text},  // quantity, then a material column
+        {2, "PartsGrid", TClipContent::Text},
+        {1, "PanelsGrid", TClipContent::Text}, // another grid
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(GridClipboard::FitForm(content, table, c.Col, c.Target).Form, c.Form) << c.Col;
+    table.SetCustomData(2, 0, 3);
+    const TClipContent fitted = GridClipboard::FitForm(content, table, 1, "PartsGrid");
+    EXPECT_EQ(fitted.Form, TClipContent::Cells);
+    // Past the last column nothing lands, so only landing columns count.
+    EXPECT_EQ(GridClipboard::FitForm(content, table, 4, "PartsGrid").Form, TClipContent::Text);
+    table.SetCustomData(4, 0, 1);
+    EXPECT_EQ(GridClipboard::FitForm(content, table, 4, "PartsGrid").Form, TClipContent::Cells);
+    const TClipContent text = GridClipboard::FitForm(content, table, 3, "PartsGrid");
+    EXPECT_EQ(Values(text.Block), QStringList{"5|1 000 mm"});
+}
+
+TEST(GridClipboard, ARefusedBlockStoresNothing)
+{
+    TCellTable table(3, 2);
+    table.Set(1, 1, "old", 1);
+    int cells = 0;
+    bool ended = false;
+    TPasteHandlers handlers;
+    handlers.CheckPaste = [&](int col, int row, const TClipContent &content, bool &refuse) {
+        EXPECT_EQ(col, 1);
+        EXPECT_EQ(row, 1);
+        refuse = content.Block.Rows == 3;
+    };
+    handlers.PastePlainText = [&](int, int, const QString &, bool &) { ++cells; };
+    handlers.EndPaste = [&] { ended = true; };
+    TClipContent content;
+    content.Form = TClipContent::Text;
+    content.Block = GridClipboard::DecodeText("a\nb\nc\n");
+    EXPECT_EQ(GridClipboard::Paste(table, 1, 1, content, true, handlers), 0);
+    EXPECT_EQ(cells, 0);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(table.RowCount(), 2);
+    EXPECT_EQ(table.Cell(1, 1), "old");
+    content.Block = GridClipboard::DecodeText("a\nb\n");
+    EXPECT_EQ(GridClipboard::Paste(table, 1, 1, content, true, handlers), 2);
+    EXPECT_TRUE(ended);
 }

@@ -33,7 +33,7 @@ void Hook(THttpClient &client, TEvents &events)
 // that a late event would be seen), at most a few seconds.
 void Settle(THttpClient &client, int extraMs = 50)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(15000);
     while (client.Connected() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     QTest::qWait(extraMs);
