@@ -193,6 +193,8 @@ bool TForm1::OpenJob(int recNo, bool load)
         StatusBar5->SetPanelText(1, name);
     }
     JobsGridEnter();
+    FillStockAdjustGrids();
+    RefreshPlanGridHeaders();
     SpeedButton18->setEnabled(false);
     SpeedButton10->setEnabled(false);
     return true;

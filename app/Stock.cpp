@@ -456,6 +456,7 @@ void TForm1::ConnectStockGrids()
     // A choice of the user's; the language's refill of the list keeps it.
     connect(ComboBox1, &QComboBox::activated, this, guarded(&TForm1::ComboBox1Change));
     connect(Edit1, &QLineEdit::returnPressed, this, [this] { TApplication::Guard([&] { Edit1KeyDown(Qt::Key_Return); }); });
+    ConnectStockAdjustGrids();
 }
 
 // The stock picker fills this: adds panels from the stock.

@@ -179,12 +179,6 @@ public:
     int32_t LastFilledRawLayoutIndex() const;
     bool NoPlans() const { return Layouts.empty(); }
 
-    // Members of other concerns that the run calls, declared here until
-    // their own sections do; bodies in RunCalls.cpp.
-    // The stock bookings:
-    void FillStockAdjustGrids();
-    void AdjustStockByNeededPanels();
-    void AdjustStockByOffcuts();
 
     // ======================================================================
     // Commands and tool bar state (Commands.cpp)
@@ -457,6 +451,29 @@ public:
     // Set while a booking runs: the stock filter stays off, also when a
     // stock row is added.
     bool BookingStock = false;
+
+    // ======================================================================
+    // Stock bookings (StockBookings.cpp)
+    // Both stock-adjustment grids from the panel and offcut totals.
+    void FillStockAdjustGrids();
+    // Book the rows of StringGrid7 out of / StringGrid8 into the stock.
+    void AdjustStockByNeededPanels();
+    void AdjustStockByOffcuts();
+    void AddNeededPanelRow();
+    void AddOffcutRow();
+    void DeleteNeededPanelRows();
+    void DeleteOffcutRows();
+    void SpeedButton27Click();
+    void SpeedButton28Click();
+    void SpeedButton35Click();
+    void CheckBox4Click();
+    void CheckBox5Click();
+    void StringGrid7Enter();
+    void StringGrid8Enter();
+    void ConnectStockAdjustGrids();
+
+    // ======================================================================
+    // Stock picker and materials editor (Stock.cpp)
     void Adaugaredinstoc1Click();
     void Adaugadinstoc1Click();
     void Materiale1Click();

@@ -3,6 +3,7 @@
 // helpers that fill and read the stock table and the stock tab's grids.
 
 #include "CellGrid.h"
+#include "ColumnKind.h"
 #include "Clock.h"
 #include "DbfDateTime.h"
 #include "FormsFixture.h"
