@@ -31,16 +31,12 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// settings dialog and fonts, printing, the stock picker and the materials
-// editor, and CSV files. Each stays disabled until its concern takes its
-// name out of this list.
+// printing of label sheets, the stock picker and the materials editor, and
+// CSV files. Each stays disabled until its concern takes its name out of
+// this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
-        // Settings dialog and fonts.
-        QStringLiteral("SpeedButton48"), QStringLiteral("Setari1"), QStringLiteral("SpeedButton23"),
-        QStringLiteral("SpeedButton21"), QStringLiteral("Font1"), QStringLiteral("Fontatprinter1"),
-        QStringLiteral("SpeedButton22"),
         // Printing of label sheets.
         QStringLiteral("BitBtn2"),
         // Stock picker and materials editor.

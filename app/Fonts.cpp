@@ -1,21 +1,154 @@
 // Screen and printer fonts and the settings commands.
 
+#include "CellGrid.h"
+#include "GridEditing.h"
+#include "LangUnit.h"
+#include "Printer.h"
+#include "PrintPreviewUnit.h"
+#include "StatusBar.h"
 #include "Unit1.h"
+#include "Unit3.h"
+#include "Unit4.h"
+#include "setari.h"
 
-// The font commands fill this: the screen font on every grid.
-void TForm1::ApplyGridFont() {}
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
 
-// The font and settings commands fill this: the settings dialog.
-void TForm1::Setari1Click() {}
+namespace {
 
-// The font commands fill this: the screen font dialog.
-void TForm1::Font1Click() {}
+// The busy cursor for the length of a scope.
+class TWaitCursor
+{
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor &) = delete;
+    TWaitCursor &operator=(const TWaitCursor &) = delete;
+};
 
-// The font commands fill this: the printer font dialog.
-void TForm1::Fontatprinter1Click() {}
+// Only the name and the size of a chosen font are kept.
+void TakeFont(const QFont &font, QString &name, int32_t &size)
+{
+    name = font.family();
+    if (font.pointSize() > 0)
+        size = font.pointSize();
+}
 
-// The settings commands fill this: settings from the part list.
-void TForm1::SpeedButton21Click() {}
+} // namespace
 
-// The settings commands fill this: settings from the panel list.
-void TForm1::SpeedButton23Click() {}
+void TForm1::ApplyGridFont()
+{
+    if (!SettingsForm)
+        return;
+    const QFont font = GridLook::ScreenFont();
+    // The materials editor's grid is found by its name: that window builds
+    // it with its own work and may not have it yet.
+    TCellGrid *materials = Form3 ? Form3->findChild<TCellGrid *>(QStringLiteral("MaterialsGrid")) : nullptr;
+    TCellGrid *const grids[] = {JobsGrid,    PanelsGrid,  PartsGrid,   StocGrid,    materials,
+                                Form4 ? Form4->StocGrid : nullptr,      StringGrid1, StringGrid2,
+                                StringGrid3, StringGrid4, StringGrid5, StringGrid6, StringGrid7, StringGrid8};
+    for (TCellGrid *grid : grids) {
+        if (!grid)
+            continue;
+        grid->SetGridFont(font);
+        grid->AutoSizeCols();
+    }
+    MaterialsComboBox->setFont(font);
+    FillMaterialsCombo();
+}
+
+void TForm1::Font1Click()
+{
+    FontDialog1.Initial = QFont(SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize);
+    FontDialogForPrinter = false;
+    FontDialog1.OnApply = [this](const QFont &font) { FontDialog1Apply(font); };
+    if (const std::optional<QFont> font = Dialogs().FontDialog(FontDialog1)) {
+        TakeFont(*font, SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize);
+        SettingsForm->SaveSettings(false); // a failure is reported by the store
+        ApplyGridFont();
+    }
+}
+
+void TForm1::Fontatprinter1Click()
+{
+    FontDialog1.Initial = QFont(SettingsForm->PrinterFontName, SettingsForm->PrinterFontSize);
+    FontDialogForPrinter = true;
+    FontDialog1.OnApply = [this](const QFont &font) { FontDialog1Apply(font); };
+    if (const std::optional<QFont> font = Dialogs().FontDialog(FontDialog1)) {
+        TakeFont(*font, SettingsForm->PrinterFontName, SettingsForm->PrinterFontSize);
+        SettingsForm->SaveSettings(false);
+        ApplyGridFont();
+        if (PrintPreviewForm)
+            PrintPreviewForm->RebuildPrintout();
+        // The captions of the plan drawing use the printer font too.
+        PaintBox1->update();
+        SettingsForm->UpdateColorPreview();
+    }
+}
+
+void TForm1::FontDialog1Apply(const QFont &font)
+{
+    if (FontDialogForPrinter) {
+        TakeFont(font, SettingsForm->PrinterFontName, SettingsForm->PrinterFontSize);
+        SettingsForm->SaveSettings(false);
+        if (PrintPreviewForm)
+            PrintPreviewForm->RebuildPrintout();
+        PaintBox1->update();
+        SettingsForm->UpdateColorPreview();
+    } else {
+        TakeFont(font, SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize);
+        SettingsForm->SaveSettings(false);
+        ApplyGridFont();
+    }
+}
+
+void TForm1::ShowSettingsDialog(int page)
+{
+    if (!SettingsForm)
+        return;
+    if (page >= 0)
+        SettingsForm->PageControl1->setCurrentIndex(page);
+    SettingsForm->exec();
+    if (!Printer().Printers().isEmpty()) {
+        if (PrintPreviewForm)
+            PrintPreviewForm->BuildLabelsPrintout(false);
+        LabelPreviewFirst();
+    }
+    PaintBox1->update();
+    UpdateToolbarState();
+}
+
+void TForm1::Setari1Click() { ShowSettingsDialog(-1); }
+
+void TForm1::SpeedButton21Click() { ShowSettingsDialog(1); }
+
+void TForm1::SpeedButton23Click() { ShowSettingsDialog(0); }
+
+void TForm1::SettingsSaved()
+{
+    MaterialsComboBox->hide();
+    FillStockGrid(-1);
+    FillJobsGrid(-1);
+    // The job of the current row is opened again, in the new units and
+    // column order; without a current data row there is nothing to reopen.
+    const int row = JobsGrid->Row();
+    if (row >= JobsGrid->FixedRows() && row < JobsGrid->RowCount()) {
+        const int recNo = JobsGrid->CustomData(0, row).toInt();
+        if (recNo > 0) {
+            const TWaitCursor wait;
+            OpenJob(recNo, true);
+        }
+    }
+    PaintBox1->update();
+    ShowPartsCounter();
+}
+
+void TForm1::ShowUnitsStatus()
+{
+    if (!LangForm || !SettingsForm)
+        return;
+    const QString text = LangForm->Units + QStringLiteral(": ") + SettingsForm->DisplayUnits;
+    for (TStatusBar *bar : {StatusBar1, StatusBar3, StatusBar4, StatusBar6})
+        bar->SetPanelText(0, text);
+}

@@ -16,6 +16,8 @@
 #include "Unit5.h"
 #include "setari.h"
 
+#include <QCheckBox>
+#include <QSignalBlocker>
 #include <QThread>
 
 #include <memory>
@@ -27,6 +29,24 @@ template <class T> void Free(T *&global)
     T *p = global;
     global = nullptr;
     delete p;
+}
+
+// What the settings dialog asks of the main window and the print preview.
+void LinkSettingsDialog()
+{
+    SettingsForm->OnSaved = [] { Form1->SettingsSaved(); };
+    SettingsForm->OnClosed = [] { Form1->ShowUnitsStatus(); };
+    SettingsForm->OnScreenFont = [] { Form1->Font1Click(); };
+    SettingsForm->OnPrinterFont = [] { Form1->Fontatprinter1Click(); };
+    SettingsForm->OnShowHelpTopic = [](int context) { Form1->ShowHelpTopic(context); };
+    // The preview's own box follows without its handler, which would save
+    // the settings that are still being edited.
+    SettingsForm->OnPanelDetails = [](bool checked) {
+        if (PrintPreviewForm && PrintPreviewForm->isVisible()) {
+            const QSignalBlocker block(PrintPreviewForm->PanelDetailsCheckBox);
+            PrintPreviewForm->PanelDetailsCheckBox->setChecked(checked);
+        }
+    };
 }
 
 } // namespace
@@ -52,6 +72,7 @@ void CreateForms(TSplashForm &splash, const TStartupStep &onStep)
         if (LangForm)
             LangForm->ApplyLanguage(language);
     };
+    LinkSettingsDialog();
     step("SettingsForm", 15);
     new TDataModule2(Form1->DataModuleLinks()); // sets DataModule2 once it stands
     splash.ShowHomePage();

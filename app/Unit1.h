@@ -262,8 +262,20 @@ public:
     void Setari1Click();
     void Font1Click();
     void Fontatprinter1Click();
+    // Apply in the font dialog: the font so far, for the device it is open for.
+    void FontDialog1Apply(const QFont &font);
     void SpeedButton21Click();
     void SpeedButton23Click();
+    // The settings dialog on a page (-1: where it was last), then what the
+    // main window refreshes after it, however it was closed.
+    void ShowSettingsDialog(int page);
+    // What Save in the settings dialog brings up to date: the stock and
+    // jobs grids, the current job reopened in the new units and column
+    // order, the plan drawing and the parts counter.
+    void SettingsSaved();
+    // Panel 0 of the status bars: the display units in force.
+    void ShowUnitsStatus();
+    bool FontDialogForPrinter = false;
 
     // ======================================================================
     // Update check (Updates.cpp)
@@ -535,6 +547,8 @@ public:
     void LabelsComboBoxChange();
     void ApplyLabelZoom();
     void LabelZoomComboBoxChange();
+    // Shows the first page of the label preview.
+    void LabelPreviewFirst();
 
     // ======================================================================
     // Components (MainWindowLayout.cpp builds them)

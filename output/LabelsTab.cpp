@@ -13,3 +13,6 @@ void TForm1::ApplyLabelZoom() {}
 
 // The labels tab fills this: applies the zoom.
 void TForm1::LabelZoomComboBoxChange() {}
+
+// The labels tab fills this: the first page of the label preview.
+void TForm1::LabelPreviewFirst() {}

@@ -5,6 +5,7 @@
 #include "Lengths.h"
 #include "OVPrintout.h"
 #include "PercentText.h"
+#include "StyleShape.h"
 #include "TextOut.h"
 
 #include <algorithm>
@@ -14,17 +15,6 @@
 #include <functional>
 
 namespace {
-
-// Brush of each PlanStyle::Brush index, in the plan-style dialog's order.
-constexpr std::array<TBrushStyle, kBrushPatternCount> kBrushPatterns = {
-    bsSolid, bsClear, bsBDiagonal, bsFDiagonal, bsCross, bsDiagCross, bsHorizontal, bsVertical,
-};
-
-TBrush StyleBrush(const PlanStyle &style)
-{
-    const bool known = style.Brush >= 0 && style.Brush < kBrushPatternCount;
-    return {style.BrushColor, known ? kBrushPatterns[size_t(style.Brush)] : bsSolid};
-}
 
 constexpr float kCaptionMargin = 5;
 constexpr int kNumberFontSize = 12;
@@ -165,7 +155,7 @@ private:
         const float width = m_fit.Fit(m_usableWidth) * k;
         m_canvas.Brush = TBrush{clWhite, bsSolid};
         TDrawnRect{x, y, length + 2 * m_trimX, width + 2 * m_trimY}.Draw(m_canvas);
-        m_canvas.Brush = StyleBrush(m_options.PanelStyle);
+        m_canvas.Brush = PlanStyleBrush(m_options.PanelStyle);
         const TDrawnRect usable{x + float(Pixel(m_trimX)), y + float(Pixel(m_trimY)), length, width};
         usable.Draw(m_canvas);
         return Pixel(usable.Y + usable.Width);
@@ -187,7 +177,7 @@ private:
 
     void PaintParts()
     {
-        const TBrush brush = StyleBrush(m_options.PartStyle);
+        const TBrush brush = PlanStyleBrush(m_options.PartStyle);
         for (const auto &part : m_panel.Parts) {
             const float x = m_fit.Mm(part->X);
             const float y = m_fit.Mm(part->Y);
@@ -261,7 +251,7 @@ private:
 
     void PaintOffcuts()
     {
-        const TBrush brush = StyleBrush(m_options.OffcutStyle);
+        const TBrush brush = PlanStyleBrush(m_options.OffcutStyle);
         const float minLength = m_fit.Mm(m_panel.MinOffcutLength);
         const float minWidth = m_fit.Mm(m_panel.MinOffcutWidth);
         for (const auto &rect : m_panel.FreeRects) {

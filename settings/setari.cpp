@@ -146,6 +146,8 @@ TSettingsForm::TSettingsForm(QWidget *parent)
     , SquareFeetText(QStringLiteral("ft\u00B2"))
     , SquareMetresText(QStringLiteral("m\u00B2"))
 {
+    BuildComponents();
+    ConnectHandlers();
 }
 
 QString TSettingsForm::SettingsFileName()
@@ -395,17 +397,4 @@ bool TSettingsForm::Report(bool ok, const QString &message, QString *error)
     else
         qWarning().noquote() << message;
     return false;
-}
-
-void TSettingsForm::MirrorIntoControls()
-{
-    // The dialog's controls are filled here, each under a QSignalBlocker so
-    // that no change handler runs while loading. There are none until the
-    // dialog is built.
-}
-
-void TSettingsForm::TakeFromControls()
-{
-    // The dialog's data directory field and column order grid are read here
-    // before a save. There are none until the dialog is built.
 }

@@ -18,6 +18,20 @@
 #include <cstdint>
 #include <functional>
 
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class TCellGrid;
+class TStyleShape;
+
 // How one kind of area is drawn in plans: a brush pattern index into
 // BrushPatterns and three Windows colour values (0x00BBGGRR).
 struct PlanStyle
@@ -168,7 +182,107 @@ public:
     // without regard to case.
     QStringList Languages;
 
+    // ======================================================================
+    // The dialog (SettingsDialog.cpp). Every control carries its component
+    // name as its object name, so the texts find it.
+
+    // What the dialog asks of the main window and the print preview, set at
+    // start-up; an unset link does nothing.
+    std::function<void()> OnSaved;            // bring the main window up to date after Save
+    std::function<void()> OnClosed;           // the dialog closed, by Save or Close
+    std::function<void()> OnScreenFont;       // the two Font buttons
+    std::function<void()> OnPrinterFont;
+    std::function<void(bool checked)> OnPanelDetails; // the print preview's own box
+    std::function<void(int context)> OnShowHelpTopic;
+
+    // Reloads the stored settings, refills the column order grid and clears
+    // ColumnOrderChanged: runs each time the dialog is opened.
+    void FormActivate();
+    // Save: takes every changed length edit (the first that cannot be read
+    // is shown, gets the focus and nothing is stored), writes the file,
+    // brings the main window up to date and closes. A failed write is
+    // reported and the dialog stays open.
+    void ToolButton2Click();
+    void ToolButton4Click(); // Close
+    void ShowLengths();
+    void UpdateColorPreview();
+    // Enter in length edit `index` (0 to 6, in the order of the edits'
+    // table): a changed text becomes the field and is shown again; the
+    // focus moves to the next edit either way.
+    void LengthEditEnter(int index);
+    void DisplayUnitsClick(const QString &unit);
+    void DataEntryUnitsClick(const QString &unit);
+    void PrecisionComboBoxChange();
+    void DecimalsComboBoxChange();
+    void CheckBoxClick(QCheckBox *box);
+    // A mouse-up on a style area or its label ("ShapeScreenPart", ...) and
+    // on a cut line of either preview.
+    void StyleAreaMouseUp(const QString &shapeName);
+    void CutLineMouseUp(bool printer);
+    void SpeedButton3Click(); // column up
+    void SpeedButton4Click(); // column down
+    void ColOrderGridRowMoved();
+    void BitBtn1Click();  // browse for the data directory
+    void ListBox1Click(); // choose a language
+    void BitBtn3Click();  // load a language file
+    // The help context of the page shown.
+    int HelpContext() const;
+    void SpeedButton57Click();
+    // Help requests of the kinds context (1) and context pop-up (8) go to
+    // the main window's help; always handled, the platform's own help never.
+    bool FormHelp(int command, int data, bool &callHelp);
+
+    QToolButton *SpeedButton1, *SpeedButton57, *SpeedButton2;
+    QTabWidget *PageControl1;
+    QWidget *TabSheet1, *TabSheet4, *TabSheet2, *TabSheet5, *TabSheet6;
+    // Panels and parts
+    QGroupBox *GroupBox3, *GroupBox4, *GroupBox2;
+    QLabel *Label1, *Label2, *Label6, *Label7, *Label8, *Label5, *Label4;
+    QLineEdit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit8, *Edit7;
+    QCheckBox *CheckBox2;
+    // Units
+    QGroupBox *GroupBox1, *GroupBox5;
+    QRadioButton *RadioButton1, *RadioButton2, *RadioButton3, *RadioButton4, *RadioButton5, *RadioButton6,
+        *RadioButton7, *RadioButton8, *RadioButton9, *RadioButton10, *RadioButton11, *RadioButton12,
+        *RadioButton13;
+    QCheckBox *DenominatorCheckBox, *CheckBox1;
+    QLabel *DenominatorLabel, *PrecisionLabel, *DecimalsLabel;
+    QComboBox *PrecisionComboBox, *DecimalsComboBox;
+    // Print and display
+    QGroupBox *GroupBox6;
+    QCheckBox *PanelDetailsCheckBox, *CuttingLinesCheckBox, *TableBorderCheckBox, *JobDescriptionCheckBox,
+        *SurfaceCheckBox, *ScrapCheckBox;
+    TCellGrid *ColOrderGrid;
+    QToolButton *SpeedButton3, *SpeedButton4;
+    QLabel *Label11, *Label12, *Label13, *Label21;
+    QFrame *Panel1, *Panel2;
+    TStyleShape *ShapeScreenPanel, *ShapeScreenPart, *ShapeScreenOffcut, *ShapeScreenVerticalCut;
+    TStyleShape *ShapePrinterPanel, *ShapePrinterPart, *ShapePrinterOffcut, *ShapePrinterVerticalCut;
+    QLabel *LabelScreenPanelText, *LabelScreenPartText, *LabelScreenOffcutText, *LabelScreenCutLine;
+    QLabel *LabelPrinterPanelText, *LabelPrinterPartText, *LabelPrinterOffcutText, *LabelPrinterCutLine;
+    QToolButton *SpeedButton22, *SpeedButton5;
+    // Database
+    QLabel *Label3;
+    QLineEdit *Edit6;
+    QPushButton *BitBtn1;
+    // Language
+    QLabel *Label16;
+    QListWidget *ListBox1;
+    QPushButton *BitBtn3;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void done(int result) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void BuildComponents();
+    void ConnectHandlers();
+    // The edit of a length and the field it edits, by index.
+    QLineEdit *LengthEdit(int index) const;
+    void SetFractionControlsEnabled(bool fractions);
+
     // Writes every control of the dialog from the fields with the
     // controls' signals blocked (no controls without the dialog).
     void MirrorIntoControls();

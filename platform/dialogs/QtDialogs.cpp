@@ -5,12 +5,16 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFontComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -119,34 +123,56 @@ std::optional<QString> TQtDialogs::SelectDirectory(const QString &caption, const
     return dir;
 }
 
+TFontPickDialog::TFontPickDialog(const TFontDialogOptions &options, QWidget *parent)
+    : QDialog(parent), m_family(options.Initial.family())
+{
+    setWindowTitle(options.Title);
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout();
+    Families = new QFontComboBox(this);
+    Families->setObjectName(QStringLiteral("Families"));
+    Families->setFontFilters(options.ScalableOnly ? QFontComboBox::ScalableFonts : QFontComboBox::AllFonts);
+    Families->setWritingSystem(QFontDatabase::Latin);
+    Families->setEditable(false);
+    Families->setCurrentFont(QFont(m_family));
+    Sizes = new QComboBox(this);
+    Sizes->setObjectName(QStringLiteral("Sizes"));
+    const int first = options.MinSize > 0 ? options.MinSize : 8;
+    const int last = options.MaxSize > 0 ? options.MaxSize : 16;
+    for (int size = first; size <= last; ++size)
+        Sizes->addItem(QString::number(size), size);
+    const int initial = std::clamp(options.Initial.pointSize() > 0 ? options.Initial.pointSize() : first, first, last);
+    Sizes->setCurrentIndex(Sizes->findData(initial));
+    row->addWidget(Families, 1);
+    row->addWidget(Sizes);
+    layout->addLayout(row);
+    // Picking another family replaces the name the dialog opened with.
+    connect(Families, &QFontComboBox::activated, this, [this] { m_family = Families->currentFont().family(); });
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    if (options.OnApply) {
+        Apply = buttons->addButton(QDialogButtonBox::Apply);
+        const auto onApply = options.OnApply;
+        connect(Apply, &QPushButton::clicked, this, [this, onApply] { onApply(ChosenFont()); });
+    }
+    layout->addWidget(buttons);
+}
+
+QFont TFontPickDialog::ChosenFont() const
+{
+    QFont font(m_family);
+    font.setPointSize(Sizes->currentData().toInt());
+    return font;
+}
+
 std::optional<QFont> TQtDialogs::FontDialog(const TFontDialogOptions &options)
 {
-    QFontDialog dialog(options.Initial, DialogParent());
-    dialog.setOption(QFontDialog::DontUseNativeDialog, true);
-    if (options.ScalableOnly)
-        dialog.setOption(QFontDialog::ScalableFonts, true);
-    if (!options.Title.isEmpty())
-        dialog.setWindowTitle(options.Title);
-    auto clamp = [&options](QFont font) {
-        int size = font.pointSize();
-        if (options.MinSize > 0 && size < options.MinSize)
-            size = options.MinSize;
-        if (options.MaxSize > 0 && size > options.MaxSize)
-            size = options.MaxSize;
-        if (size > 0)
-            font.setPointSize(size);
-        return font;
-    };
-    if (options.OnApply) {
-        if (auto *box = dialog.findChild<QDialogButtonBox *>()) {
-            QPushButton *apply = box->addButton(QDialogButtonBox::Apply);
-            QObject::connect(apply, &QPushButton::clicked, &dialog,
-                             [&] { options.OnApply(clamp(dialog.currentFont())); });
-        }
-    }
+    TFontPickDialog dialog(options, DialogParent());
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return clamp(dialog.selectedFont());
+    return dialog.ChosenFont();
 }
 
 std::optional<QColor> TQtDialogs::ColorDialog(const QColor &initial, const QString &title)

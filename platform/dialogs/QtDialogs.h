@@ -4,6 +4,34 @@
 
 #include "Dialogs.h"
 
+#include <QDialog>
+
+class QComboBox;
+class QFontComboBox;
+class QPushButton;
+
+// The font dialog: a family list of Latin fonts, scalable ones when asked (the same on
+// screen and at the printer), the sizes of the options (8 to 16 when none
+// are given), OK, Cancel and, with OnApply, Apply. The style is always
+// plain; only the family and the size are handed back. A family the
+// initial font names is kept as named (an alias such as "Arial" is not
+// replaced by the font it resolves to) unless the user picks another.
+class TFontPickDialog : public QDialog
+{
+public:
+    TFontPickDialog(const TFontDialogOptions &options, QWidget *parent = nullptr);
+
+    // The font chosen so far.
+    QFont ChosenFont() const;
+
+    QFontComboBox *Families;
+    QComboBox *Sizes;
+    QPushButton *Apply = nullptr;
+
+private:
+    QString m_family;
+};
+
 class TQtDialogs : public TDialogs
 {
 public:

@@ -276,6 +276,24 @@ void TCellGrid::DeleteRow(int row)
     EnsureCurrent();
 }
 
+void TCellGrid::MoveRow(int from, int to)
+{
+    if (from == to || !IsDataCell(m_fixedCols, from) || !IsDataCell(m_fixedCols, to))
+        return;
+    HideEditor(true);
+    const int col = Col();
+    {
+        TCount quiet(m_quiet);
+        m_model->Reset([&] { m_table.MoveRow(from, to); });
+        ApplyMerges();
+        setCurrentIndex(IndexOf(std::max(col, m_fixedCols), to));
+    }
+    Fire([&] {
+        if (OnRowMoved)
+            OnRowMoved(from, to);
+    });
+}
+
 void TCellGrid::Clear()
 {
     HideEditor(true);
@@ -1126,6 +1144,22 @@ bool TCellGrid::viewportEvent(QEvent *event)
         const QModelIndex index = indexAt(help->pos());
         ShowHint(help->globalPos(), index.isValid() ? DrawState(ColOf(index), RowOf(index)).Hint : QString());
         return true;
+    }
+    if (m_options.RowMoving && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease)) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = indexAt(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton) {
+            if (event->type() == QEvent::MouseButtonPress) {
+                m_dragRow = index.isValid() ? RowOf(index) : -1;
+            } else {
+                const int from = m_dragRow;
+                m_dragRow = -1;
+                if (from >= 0 && index.isValid() && RowOf(index) != from) {
+                    MoveRow(from, RowOf(index));
+                    return true;
+                }
+            }
+        }
     }
     return QTableView::viewportEvent(event);
 }

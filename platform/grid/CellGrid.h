@@ -75,6 +75,7 @@ struct TGridOptions
     bool AddRowsOnPaste = false;  // a paste past the last row adds rows
     bool SortOnHeaderClick = true;
     bool EditorTakesCellLook = false; // the editor takes the cell's font and colours
+    bool RowMoving = false;       // the user may drag a data row to another place
 };
 
 class TCellGrid : public QTableView
@@ -97,6 +98,9 @@ public:
     void SetFixed(int fixedCols, int fixedRows);
     void InsertRow(int row);
     void DeleteRow(int row);
+    // Moves data row `from` so that it ends at data row `to`; the current
+    // cell goes with it and OnRowMoved runs. Fixed rows never move.
+    void MoveRow(int from, int to);
     // Removes every row and column.
     void Clear();
 
@@ -248,6 +252,8 @@ public:
     std::function<void(int col, int row, const QString &text, bool &refuse)> OnPastePlainText;
     std::function<void(int col, int row, bool &refuse)> OnPasteGraphics;
     std::function<void()> OnEndPaste;
+    // A data row was moved, by MoveRow or by the user's drag.
+    std::function<void(int from, int to)> OnRowMoved;
 
     static int DefaultCompare(const TCell &a, const TCell &b) { return TCellTable::DefaultCompare(a, b); }
 
@@ -338,6 +344,8 @@ private:
     int m_editCol = -1;
     int m_editRow = -1;
     bool m_startingByKey = false;
+    // The data row a row drag started on, or -1.
+    int m_dragRow = -1;
 };
 
 class TGridUpdate

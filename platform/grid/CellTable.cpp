@@ -176,6 +176,15 @@ void TCellTable::MoveCol(int from, int to)
     }
 }
 
+void TCellTable::MoveRow(int from, int to)
+{
+    if (from < 0 || from >= m_rowCount || to < 0 || to >= m_rowCount || from == to)
+        return;
+    std::vector<TCell> moved = std::move(m_rows[size_t(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, std::move(moved));
+}
+
 void TCellTable::SortRows(int col, int firstRow, int lastRow, bool ascending, const CompareFn &compare)
 {
     firstRow = std::max(0, firstRow);

@@ -71,6 +71,8 @@ public:
     void InsertCol(int col);
     void DeleteCol(int col);
     void MoveCol(int from, int to);
+    // Takes row `from` out and puts it back so that it ends at index `to`.
+    void MoveRow(int from, int to);
 
     // Compares two cells of the sort column: < 0, 0 or > 0.
     using CompareFn = std::function<int(int col, const TCell &a, const TCell &b)>;

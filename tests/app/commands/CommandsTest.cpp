@@ -95,12 +95,10 @@ TEST_P(ToolBarStateTest, FollowsTheTabAndTheData)
     GetParam().Setup();
     ShowTab(GetParam().Tab);
     EXPECT_EQ(ToolBar(), GetParam().Expected);
-    // Open, help and exit always; settings stay off until their concern is
-    // built. The menu's Print waits for the label document on the labels
-    // tab only.
-    EXPECT_TRUE(Form1->SpeedButton62->isEnabled() && Form1->SpeedButton57->isEnabled()
-                && Form1->SpeedButton58->isEnabled());
-    EXPECT_FALSE(Form1->SpeedButton48->isEnabled());
+    // Settings, open, help and exit always. The menu's Print waits for the
+    // label document on the labels tab only.
+    EXPECT_TRUE(Form1->SpeedButton48->isEnabled() && Form1->SpeedButton62->isEnabled()
+                && Form1->SpeedButton57->isEnabled() && Form1->SpeedButton58->isEnabled());
     EXPECT_EQ(Action("Tiparire1")->isEnabled(), GetParam().Tab != tabLabels);
 }
 
@@ -169,7 +167,7 @@ TEST_F(CommandsTest, DuringARunEveryCommandIsOffAndComesBackAfter)
     Form1->UpdateToolbarState();
     EXPECT_EQ(ToolBar(), "1011111111");
     EXPECT_TRUE(Form1->PageControl1->isEnabled() && Form1->PageControl1->isTabEnabled(4));
-    EXPECT_FALSE(Form1->SpeedButton48->isEnabled()); // its concern is not built yet
+    EXPECT_TRUE(Form1->SpeedButton48->isEnabled());
 }
 
 // ---------------------------------------------------------------------------
@@ -210,11 +208,11 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
     EXPECT_EQ(context, c.ContextMenu);
 
     // Not built yet: never on.
-    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1", "Setari1", "Font1",
-                             "Fontatprinter1"})
+    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    EXPECT_TRUE(Action("Updates1")->isEnabled());
-    EXPECT_TRUE(Action("Despre2")->isEnabled());
+    // The update, about, settings and font commands are always on.
+    for (const char *name : {"Updates1", "Despre2", "Setari1", "Font1", "Fontatprinter1"})
+        EXPECT_TRUE(Action(name)->isEnabled()) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MenuStateTest,

@@ -105,6 +105,40 @@ TEST_F(GridTest, FixedRowAndColumnAreTheHeaders)
     EXPECT_EQ(grid.Cell(1, 1), "");
 }
 
+TEST_F(GridTest, RowsMoveByCallAndByDragAndTellTheirMoves)
+{
+    std::vector<std::pair<int, int>> moves;
+    grid.OnRowMoved = [&](int from, int to) { moves.push_back({from, to}); };
+    grid.SetCurrentCell(2, 1);
+    grid.MoveRow(1, 3);
+    EXPECT_EQ(grid.Cell(1, 3), "5");
+    EXPECT_EQ(grid.Cell(1, 1), "10");
+    EXPECT_EQ(grid.Row(), 3); // the current cell goes with its row
+    // The header row and rows outside never move.
+    grid.MoveRow(0, 2);
+    grid.MoveRow(1, 9);
+    grid.MoveRow(2, 2);
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{1, 3}}));
+
+    // A drag moves only where the grid allows it.
+    grid.show();
+    QApplication::processEvents();
+    auto drag = [&](int fromRow, int toRow) {
+        const QRect from = grid.visualRect(grid.model()->index(fromRow - 1, 1));
+        const QRect to = grid.visualRect(grid.model()->index(toRow - 1, 1));
+        QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, from.center());
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, to.center());
+    };
+    drag(3, 1);
+    EXPECT_EQ(moves.size(), 1u);
+    TGridOptions options = grid.Options();
+    options.RowMoving = true;
+    grid.SetOptions(options);
+    drag(3, 1);
+    EXPECT_EQ(moves.back(), std::make_pair(3, 1));
+    EXPECT_EQ(grid.Cell(1, 1), "5");
+}
+
 TEST_F(GridTest, WidthsStayWithinTheLimitsAndWrappedRowsGrow)
 {
     grid.SetColMinWidth(4, 90);
