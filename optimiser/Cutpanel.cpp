@@ -133,10 +133,12 @@ void TCutPanel::ForgetScores()
 void TCutPanel::QuantityChanged(const TQueryItem &q, size_t at, int64_t taken, bool rotate)
 {
     // A score read that request's quantity only when it read so far, and
-    // depends on it only through the counts it takes from it.
+    // depends on it only through the counts it takes from it; a lean one
+    // only where it made a stop test (the quantity only falls here).
     const int32_t before = static_cast<int32_t>(q.Quantity + taken);
     for (const auto &r : FreeRects)
-        if (r->Scores.Valid && r->Scores.Read > at && !r->SameCounts(q, before, rotate))
+        if (r->Scores.Valid && r->Scores.Read > at && !r->Scores.Tests.Untested(at) &&
+            !r->SameCounts(q, before, rotate))
             r->Scores.Valid = false;
 }
 

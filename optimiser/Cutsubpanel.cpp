@@ -90,6 +90,7 @@ struct TStripScan {
     // A lean fill skips work whose outcome is known (see TFillNotes::Lean).
     bool Lean;
     TThresholdRange *Range;
+    TStopTests *Tests;
 
     int64_t Best = 1; // covered extent in hundredths of a millimetre
     TQueryItem *Chosen = nullptr;
@@ -104,9 +105,10 @@ struct TStripScan {
     size_t Read = 0; // requests read: those from here on play no part
 
     TStripScan(bool alongLength, int32_t length, int32_t width, int32_t kerf, int32_t threshold, bool rotate,
-               bool lean, TThresholdRange *range)
+               bool lean, TThresholdRange *range, TStopTests *tests)
         : AlongLength(alongLength), Along(alongLength ? length : width), Across(alongLength ? width : length),
-          K(kerf), Room(int64_t(Along) + kerf), Threshold(threshold), Rotate(rotate), Lean(lean), Range(range)
+          K(kerf), Room(int64_t(Along) + kerf), Threshold(threshold), Rotate(rotate), Lean(lean), Range(range),
+          Tests(tests)
     {
     }
 
@@ -151,6 +153,8 @@ struct TStripScan {
             const bool stop = static_cast<double>(Threshold) < quotient;
             if (Range)
                 Range->Note(stop, quotient);
+            if (Tests)
+                Tests->Add(at);
             if (stop) {
                 Stopped = true;
                 return true;
@@ -209,8 +213,8 @@ void TCutSubPanel::ScoreBoth(TQueryList &requests, int32_t threshold, bool rotat
     alongLength = alongWidth = TStripPick();
     if (Length <= 0 || Width <= 0 || KerfSliver)
         return;
-    TStripScan rows(true, Length, Width, Kerf, threshold, rotate, notes.Lean, notes.Range);
-    TStripScan columns(false, Length, Width, Kerf, threshold, rotate, notes.Lean, notes.Range);
+    TStripScan rows(true, Length, Width, Kerf, threshold, rotate, notes.Lean, notes.Range, notes.Tests);
+    TStripScan columns(false, Length, Width, Kerf, threshold, rotate, notes.Lean, notes.Range, notes.Tests);
     TRequestIndex::TFit fit{};
     size_t first = 0;
     const TRequestIndex *index = ScanIndex(&notes, fit, first);
@@ -248,7 +252,7 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
         pick = *notes->Pick;
     } else {
         TStripScan scan(alongLength, Length, Width, Kerf, threshold, rotate, notes && notes->Lean,
-                        notes ? notes->Range : nullptr);
+                        notes ? notes->Range : nullptr, notes ? notes->Tests : nullptr);
         TRequestIndex::TFit fit{};
         size_t first = 0;
         const TRequestIndex *index = ScanIndex(notes, fit, first);

@@ -34,6 +34,42 @@ struct TStripPick {
     bool Turned = false;
 };
 
+// Where a strip scan made its stop tests. A lean scan tests only at the
+// first request it reads and wherever its best grew, so a request read
+// anywhere else adds nothing to the scan: losing parts it cannot start to
+// (its row covers no more than before), and the scan goes the same way.
+struct TStopTests {
+    static constexpr size_t Max = 8;
+    uint32_t At[Max] = {};
+    uint8_t Count = 0;
+    // Every test is noted (false for scans that are not lean, or that made
+    // more tests than are kept).
+    bool Complete = false;
+
+    void Start(bool lean)
+    {
+        Count = 0;
+        Complete = lean;
+    }
+    void Add(size_t at)
+    {
+        if (Count < Max)
+            At[Count++] = static_cast<uint32_t>(at);
+        else
+            Complete = false;
+    }
+    // True when the scans noted made no stop test at `at`.
+    bool Untested(size_t at) const
+    {
+        if (!Complete)
+            return false;
+        for (uint8_t i = 0; i < Count; ++i)
+            if (At[i] == at)
+                return false;
+        return true;
+    }
+};
+
 class TCutSubPanel {
 public:
     int32_t Length = 0;
@@ -109,6 +145,8 @@ private:
         const TStripPick *Pick = nullptr;
         // Where the parts of a placed strip come from, when kept for reuse.
         TRecycler<TCutPart> *SpareParts = nullptr;
+        // Where the scans of the fill note their stop tests, when asked for.
+        TStopTests *Tests = nullptr;
     };
     // Whether every count a fill here takes from request q is the same with
     // its quantity now as with `before` (sizes of q positive).
@@ -134,6 +172,8 @@ private:
         TStripPick Length;
         TStripPick Width;
         size_t Read = 0;
+        // The stop tests both scans made.
+        TStopTests Tests;
         // Which requests fit this rectangle by size, from the index of the
         // layout call under way (sizes do not change during a call).
         bool FitKept = false;

@@ -31,6 +31,8 @@ TCutPanel::TStripChoice TCutPanel::ChooseStrip(TQueryList &requests, int32_t thr
                 }
                 notes.Fit = &kept.Fit;
             }
+            kept.Tests.Start(notes.Lean);
+            notes.Tests = &kept.Tests;
             if (PairedScores) {
                 r->ScoreBoth(requests, threshold, rotate, notes, kept.Length, kept.Width);
                 kept.Read = notes.Read;

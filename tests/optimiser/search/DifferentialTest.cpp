@@ -205,6 +205,79 @@ TEST(Differential, WholeRunsOfRandomJobs)
     EXPECT_GT(stopped, Jobs(10) / 8);
 }
 
+// Jobs crowded with requests: many kinds drawn from a few sizes (so that
+// many requests have equal sizes), small quantities that run out in the
+// middle of strips, and parts small against the panel, so that strips
+// leave many free rectangles to merge, one merge making room for the next.
+TRandomJob CrowdedJob(std::mt19937 &rng)
+{
+    auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    TRandomJob job;
+    job.Settings.Kerf = pick(0, 2) == 0 ? 0 : pick(1, 400);
+    job.Settings.MinOffcutLength = pick(0, 10000);
+    job.Settings.MinOffcutWidth = pick(0, 10000);
+    job.Settings.Direction = pick(0, 2);
+    job.Settings.Full = pick(0, 2) == 0;
+    TRandomJob::TMaterial mat;
+    for (int s = pick(1, 2); s > 0; --s)
+        mat.Stock.emplace_back(pick(40000, 90000), pick(25000, 60000), pick(0, 1) == 0 ? 9999999 : pick(1, 3),
+                               pick(0, 1) == 0 ? 0 : pick(0, 1000));
+    std::vector<int32_t> lengths, widths;
+    for (int i = pick(2, 6); i > 0; --i)
+        lengths.push_back(pick(3000, 25000));
+    for (int i = pick(2, 6); i > 0; --i)
+        widths.push_back(pick(2000, 15000));
+    const bool anyTurn = pick(0, 3) != 0;
+    for (int k = pick(15, 45); k > 0; --k)
+        mat.Parts.emplace_back(lengths[static_cast<size_t>(pick(0, int(lengths.size()) - 1))],
+                               widths[static_cast<size_t>(pick(0, int(widths.size()) - 1))], pick(1, 6),
+                               anyTurn && pick(0, 1) == 1, 0);
+    job.Materials.push_back(std::move(mat));
+    job.StopAt = pick(0, 3) == 0 ? pick(1, 300) : 0;
+    std::ostringstream text;
+    text << "crowded: kerf " << job.Settings.Kerf << " offcut " << job.Settings.MinOffcutLength << "x"
+         << job.Settings.MinOffcutWidth << " direction " << job.Settings.Direction
+         << (job.Settings.Full ? " full" : " quick") << " stop " << job.StopAt << " |";
+    for (auto [l, w, q, t] : job.Materials[0].Stock)
+        text << " " << l << "x" << w << "*" << q << "-" << t;
+    text << " parts";
+    for (auto [l, w, q, turn, mg] : job.Materials[0].Parts)
+        text << " " << l << "x" << w << "*" << q << (turn ? "t" : "");
+    job.Text = text.str();
+    return job;
+}
+
+TEST(Differential, WholeRunsOfJobsCrowdedWithRequests)
+{
+    std::mt19937 rng(66004);
+    TSpeedUps keptAndLean;
+    keptAndLean.KeepStripScores = keptAndLean.LeanStripFills = true;
+    TSpeedUps scans = keptAndLean;
+    scans.IndexedRequests = scans.PairedStripScores = scans.ReuseStripPicks = true;
+    TSpeedUps merges;
+    merges.LeanMerges = merges.IndexedRequests = true;
+    const std::vector<TVariant> variants = {
+        {"kept scores of lean fills", keptAndLean},
+        {"the scans' shortcuts", scans},
+        {"lean and indexed merges", merges},
+        {"all, one thread", TSpeedUps::All(1)},
+        {"all, two threads", TSpeedUps::All(2)},
+    };
+    int cuts = 0;
+    for (int n = 0; n < Jobs(3); ++n) {
+        const TRandomJob job = CrowdedJob(rng);
+        SCOPED_TRACE(job.Text);
+        const std::vector<std::string> literal = WholeRun(job, nullptr);
+        for (const auto &l : literal)
+            cuts += l.rfind("cut", 0) == 0;
+        for (const TVariant &v : variants) {
+            SCOPED_TRACE(v.Name);
+            ASSERT_EQ(WholeRun(job, &v.SpeedUps), literal);
+        }
+    }
+    EXPECT_GT(cuts, Jobs(3));
+}
+
 TEST(Differential, EveryTypeOfOneStep)
 {
     std::mt19937 rng(88002);
