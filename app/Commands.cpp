@@ -31,17 +31,15 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// printing of label sheets, the stock picker and the materials editor, and
-// CSV files. Each stays disabled until its concern takes its name out of
-// this list.
+// printing of label sheets, the materials editor and CSV files. Each stays
+// disabled until its concern takes its name out of this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
         // Printing of label sheets.
         QStringLiteral("BitBtn2"),
-        // Stock picker and materials editor.
-        QStringLiteral("Addfromstock1"), QStringLiteral("Adaugaredinstoc1"), QStringLiteral("Adaugadinstoc1"),
-        QStringLiteral("SpeedButton15"), QStringLiteral("Materiale1"),
+        // Materials editor.
+        QStringLiteral("Materiale1"),
         // CSV files.
         QStringLiteral("Importa1"), QStringLiteral("SpeedButton16"), QStringLiteral("Exporta1"),
         QStringLiteral("SpeedButton17"), QStringLiteral("Importa2"), QStringLiteral("SpeedButton8"),
@@ -51,10 +49,9 @@ const QSet<QString> &PendingCommands()
 }
 
 // The add and delete operations of the label styles and the label page
-// navigation, and the row operations of the stock tab, are not built yet:
-// the generic commands do nothing there and their buttons stay off.
+// navigation are not built yet: the generic commands do nothing there and
+// their buttons stay off.
 constexpr bool kLabelCommandsBuilt = false;
-constexpr bool kStockRowCommandsBuilt = false;
 // Nor is the label document: Print stays off on the labels tab.
 constexpr bool kLabelPrintBuilt = false;
 
@@ -169,7 +166,7 @@ void TForm1::UpdateToolbarState()
         Enable(BitBtn2, plans);
         break;
     case tabStock:
-        s = {false, false, false, stock, stock, stock, stock && kStockRowCommandsBuilt};
+        s = {false, false, false, stock, stock, stock, stock};
         break;
     default:
         break;
@@ -403,6 +400,15 @@ void TForm1::SpeedButton54Click()
 
 void TForm1::SpeedButton55Click()
 {
+    if (PageControl1->currentIndex() == tabStock) {
+        if (Named(ActiveGrid, "StocGrid") && TableOpen(&TDataModule2::Table6))
+            AddStockRow();
+        if (Named(ActiveGrid, "StringGrid7"))
+            AddNeededPanelRow();
+        if (Named(ActiveGrid, "StringGrid8"))
+            AddOffcutRow();
+        return;
+    }
     if (PageControl1->currentIndex() != tabLists)
         return;
     // Each test is made in turn on the active grid as it then stands.
@@ -416,9 +422,22 @@ void TForm1::SpeedButton55Click()
 
 void TForm1::SpeedButton56Click()
 {
+    const QString question = Text(&TLangForm::ConfirmDelete, "Confirm deletion?");
+    if (PageControl1->currentIndex() == tabStock) {
+        if (Named(ActiveGrid, "StocGrid") && TableOpen(&TDataModule2::Table6)) {
+            if (Confirmed(question))
+                DeleteStockRows();
+        } else if (Named(ActiveGrid, "StringGrid7") && StringGrid7->Row() > 0) {
+            if (Confirmed(question))
+                DeleteNeededPanelRows();
+        } else if (Named(ActiveGrid, "StringGrid8") && StringGrid8->Row() > 0) {
+            if (Confirmed(question))
+                DeleteOffcutRows();
+        }
+        return;
+    }
     if (PageControl1->currentIndex() != tabLists)
         return;
-    const QString question = Text(&TLangForm::ConfirmDelete, "Confirm deletion?");
     if (Named(ActiveGrid, "PanelsGrid") && TableOpen(&TDataModule2::Table1)) {
         if (Confirmed(question))
             DeletePanelRows();

@@ -4,6 +4,7 @@
 #include "GridEditing.h"
 
 #include "CellGrid.h"
+#include "FormGrids.h"
 #include "LangUnit.h"
 #include "Lengths.h"
 #include "Unit1.h"
@@ -15,7 +16,6 @@
 #include <QPalette>
 
 #include <algorithm>
-#include <optional>
 
 namespace {
 
@@ -47,33 +47,7 @@ int ColumnOfKind(const TCellGrid &grid, int kind)
 
 QColor GridLook::RowHighlight() { return QGuiApplication::palette().color(QPalette::ToolTipBase); }
 
-QFont GridLook::ScreenFont()
-{
-    // Asked for by every cell drawn or measured: made again only when the
-    // application font or the setting changes, so that the cells share one
-    // font and its metrics.
-    struct TMade
-    {
-        QFont Base;
-        QString Name;
-        int Size = 0;
-        QFont Font;
-    };
-    static std::optional<TMade> made;
-    const QFont base = QApplication::font();
-    const QString name = SettingsForm ? SettingsForm->ScreenFontName : QString();
-    const int size = SettingsForm ? SettingsForm->ScreenFontSize : 0;
-    if (made && made->Base == base && made->Name == name && made->Size == size)
-        return made->Font;
-    QFont font = base;
-    if (!name.isEmpty()) {
-        font.setFamily(name);
-        if (size > 0)
-            font.setPointSize(size);
-    }
-    made = TMade{base, name, size, font};
-    return font;
-}
+QFont GridLook::ScreenFont() { return FormGrids::ScreenFont(); }
 
 void GridLook::MarkNotPositive(TDrawState &state, int row, qint64 value, const QString &hint)
 {
@@ -161,17 +135,7 @@ void TForm1::SelectRowByNumber(TCellGrid *grid, int number)
     }
 }
 
-void TForm1::ScrollGridOneRow(TCellGrid *grid, bool up, bool &handled)
-{
-    handled = true;
-    const int top = grid->TopRow();
-    if (up) {
-        if (top > 1)
-            grid->SetTopRow(top - 1);
-    } else if (top < grid->RowCount() - grid->VisibleRowCount()) {
-        grid->SetTopRow(top + 1);
-    }
-}
+void TForm1::ScrollGridOneRow(TCellGrid *grid, bool up, bool &handled) { FormGrids::ScrollOneRow(grid, up, handled); }
 
 // ---------------------------------------------------------------------------
 // The families

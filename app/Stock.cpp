@@ -12,6 +12,7 @@
 #include "Lengths.h"
 #include "StockFilter.h"
 #include "Unit1.h"
+#include "Unit4.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -459,11 +460,33 @@ void TForm1::ConnectStockGrids()
     ConnectStockAdjustGrids();
 }
 
-// The stock picker fills this: adds panels from the stock.
-void TForm1::Adaugaredinstoc1Click() {}
+// ---------------------------------------------------------------------------
+// The stock picker and the materials editor
 
-// The stock picker fills this: adds panels from the stock.
-void TForm1::Adaugadinstoc1Click() {}
+TStockPickerHost TForm1::StockPickerHost()
+{
+    TStockPickerHost host;
+    host.NewPanelList = [this] { Listanoua1Click(); };
+    host.AddPanelRow = [this](int count) { return AddPanelRow(count); };
+    host.FillPanelsGrid = [this] { FillPanelsGrid(-1); };
+    host.HideMaterialsCombo = [this] { MaterialsComboBox->hide(); };
+    host.ShowHelpTopic = [this](int context) { ShowHelpTopic(context); };
+    return host;
+}
+
+void TForm1::Adaugaredinstoc1Click()
+{
+    if (!Form4)
+        return;
+    Form4->Host = StockPickerHost();
+    Form4->exec();
+}
+
+void TForm1::Adaugadinstoc1Click()
+{
+    Adaugaredinstoc1Click();
+    PanelsGrid->setFocus();
+}
 
 // The materials editor fills this: shows the editor.
 void TForm1::Materiale1Click() {}

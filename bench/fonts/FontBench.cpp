@@ -3,6 +3,7 @@
 // The program's forms are started in a temporary program folder; Qt on
 // the offscreen platform.
 #include "CellGrid.h"
+#include "QtBenchMain.h"
 #include "LangUnit.h"
 #include "Printer.h"
 #include "ProgramPaths.h"
@@ -93,11 +94,5 @@ BENCHMARK(BM_ApplyGridFont)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_program.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_program.reset(); });
 }

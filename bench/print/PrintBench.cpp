@@ -3,6 +3,7 @@
 // building the document in details mode and at seven layouts a page, and
 // writing each as a PDF. One core; Qt on the offscreen platform.
 #include "BenchJobs.h"
+#include "QtBenchMain.h"
 #include "OutputTestSupport.h"
 
 #include "Cutpanel.h"
@@ -122,11 +123,5 @@ BENCHMARK(BM_PdfSevenPerPage)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_job.reset();
-    return 0;
+    return RunQtBenchmarks(argc, argv, [] { g_job.reset(); });
 }

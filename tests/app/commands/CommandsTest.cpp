@@ -41,6 +41,18 @@ void MakePlan(bool lastEmpty = false)
     Form1->CurrentLayout = 0;
 }
 
+// One stock record, shown.
+void AddStockRecord()
+{
+    TDbaseTable *t = DataModule2->Table6;
+    t->Append();
+    t->Last();
+    t->Edit();
+    t->FieldByName("SORTORDER")->SetAsInteger(t->RecordCount());
+    t->Post();
+    Form1->FillStockGrid(-1);
+}
+
 class CommandsTest : public MainWindowFixture
 {
 protected:
@@ -128,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
         TToolBarCase{"TotalsWithAPlan", tabTotals, kPlan, "0001111100"},
         // Label styles, label pages and the label document are not built yet.
         TToolBarCase{"LabelsWithAPlan", tabLabels, kPlan, "0000000000"},
-        TToolBarCase{"StockEmpty", tabStock, kNothing, "0000000000"}),
+        TToolBarCase{"StockEmpty", tabStock, kNothing, "0000000000"},
+        TToolBarCase{"StockWithARecord", tabStock, [] { AddStockRecord(); }, "0001111111"}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(CommandsTest, DuringARunEveryCommandIsOffAndComesBackAfter)
@@ -208,7 +221,7 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
     EXPECT_EQ(context, c.ContextMenu);
 
     // Not built yet: never on.
-    for (const char *name : {"Addfromstock1", "Adaugaredinstoc1", "Materiale1"})
+    for (const char *name : {"Materiale1"})
         EXPECT_FALSE(Action(name)->isEnabled()) << name;
     // The update, about, settings and font commands are always on.
     for (const char *name : {"Updates1", "Despre2", "Setari1", "Font1", "Fontatprinter1"})
@@ -325,7 +338,7 @@ TEST_F(CommandsTest, AddAndDeleteActOnTheActiveGridOfTheListsTabAfterTheQuestion
     EXPECT_EQ(Asked(), QStringList{"Confirm deletion?"});
 
     // On the other tabs the generic add and delete do nothing.
-    for (int tab : {tabCuttingPlan, tabTotals, tabLabels, tabStock}) {
+    for (int tab : {tabCuttingPlan, tabTotals, tabLabels}) {
         ShowTab(tab);
         Form1->ActiveGrid = Form1->PanelsGrid;
         Form1->SpeedButton55Click();
@@ -575,6 +588,59 @@ INSTANTIATE_TEST_SUITE_P(Lists, ListFileDialogTest,
                                                      ".plc", "Panels (*.plc)|*.plc"},
                                            TListCase{"Parts", TForm1::TListKind::Parts, &TForm1::MenuItem3Click,
                                                      ".pie", "Parts (*.pie)|*.pie"}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+} // namespace
+
+namespace {
+
+// Add and Delete on the stock tab, by active grid, stock empty or not and
+// the adjustment grid's current row.
+struct TStockCommandCase
+{
+    const char *Name;
+    const char *Grid;
+    bool StockEmpty;
+    bool HeaderRow;      // the adjustment grid's current row is 0
+    int StockAfterAdd;   // stock records after Add
+    int AddedRows;       // rows the active grid gains
+    bool DeleteAsks;
+};
+
+class StockCommandsTest : public CommandsTest, public ::testing::WithParamInterface<TStockCommandCase>
+{
+};
+
+TEST_P(StockCommandsTest, AddAndDeleteGoToTheActiveGrid)
+{
+    const TStockCommandCase &c = GetParam();
+    if (!c.StockEmpty)
+        AddStockRecord();
+    ShowTab(tabStock);
+    TCellGrid *g = Form1->findChild<TCellGrid *>(c.Grid);
+    Form1->ActiveGrid = g;
+    // The tool bar's Add follows the stock record count.
+    EXPECT_EQ(Form1->SpeedButton55->isEnabled(), !c.StockEmpty);
+    const int rows = g->RowCount();
+    if (c.HeaderRow)
+        g->setCurrentIndex(QModelIndex());
+    Form1->SpeedButton55Click(); // also the context menu's Add
+    EXPECT_EQ(DataModule2->Table6->RecordCount(), c.StockAfterAdd);
+    EXPECT_EQ(g->RowCount(), rows + c.AddedRows);
+
+    if (c.HeaderRow)
+        g->setCurrentIndex(QModelIndex());
+    Answers.Queue(TDialogAnswer::Press(mrCancel));
+    Form1->SpeedButton56Click();
+    EXPECT_EQ(Asked(), c.DeleteAsks ? QStringList{"Confirm deletion?"} : QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StockCommandsTest,
+                         ::testing::Values(TStockCommandCase{"StockEmpty", "StocGrid", true, false, 1, 0, true},
+                                           TStockCommandCase{"Stock", "StocGrid", false, false, 2, 1, true},
+                                           TStockCommandCase{"Panels", "StringGrid7", true, false, 0, 1, true},
+                                           TStockCommandCase{"Offcuts", "StringGrid8", false, false, 1, 1, true},
+                                           TStockCommandCase{"OffcutsOnTheHeader", "StringGrid8", false, true, 1, 1, false}),
                          [](const auto &info) { return std::string(info.param.Name); });
 
 } // namespace
