@@ -16,6 +16,7 @@
 #include "Dialogs.h"
 #include "Eticheta.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "Unit4.h"
 #include "Utils.h"
 
@@ -488,6 +489,7 @@ public:
     // ======================================================================
     // Stock picker and materials editor (Stock.cpp)
     TStockPickerHost StockPickerHost();
+    TMaterialsEditorHost MaterialsEditorHost();
     void Adaugaredinstoc1Click();
     void Adaugadinstoc1Click();
     void Materiale1Click();
