@@ -10,7 +10,6 @@
 #include "Unit1.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 using namespace DbfFields;
@@ -57,9 +56,25 @@ std::optional<qint64> WholeNumber(const QString &text)
     const qint64 whole = t.toLongLong(&ok);
     if (ok)
         return whole;
-    const double number = t.toDouble(&ok);
-    if (ok && std::isfinite(number) && number == std::floor(number) && std::fabs(number) < 1e15)
-        return qint64(number);
+    return std::nullopt;
+}
+
+// A pasted quantity, length or width: the reason when it is none.
+std::optional<QString> NumberProblem(int kind, const QString &text, bool negative)
+{
+    if (IsLength(kind)) {
+        try {
+            ParseLength(text);
+        } catch (const std::exception &e) {
+            return QString::fromUtf8(e.what());
+        }
+    } else if (kind == ColumnKind::Quantity) {
+        const std::optional<qint64> number = WholeNumber(text);
+        if (!number || *number > std::numeric_limits<int32_t>::max() || *number < std::numeric_limits<int32_t>::min())
+            return QStringLiteral("\"%1\" is not a whole number.").arg(text);
+        if (*number < 0 && !negative)
+            return QStringLiteral("\"%1\" is below 0.").arg(text);
+    }
     return std::nullopt;
 }
 
@@ -107,25 +122,27 @@ std::optional<TTablePaste::TValue> TTablePaste::Convert(int kind, const QString 
     }
     if (kind == ColumnKind::Quantity) {
         const QString source = cell && cell->HasCustom() ? cell->Custom.toString() : text;
-        std::optional<qint64> number;
-        if (UnlimitedWord && source.contains(QLatin1String("unlim")))
-            number = kUnlimitedQuantity;
-        else
-            number = WholeNumber(source);
-        if (!number || *number > std::numeric_limits<int32_t>::max() || *number < std::numeric_limits<int32_t>::min()) {
-            reason = QStringLiteral("\"%1\" is not a whole number.").arg(source);
+        if (UnlimitedWord && source.contains(QLatin1String("unlim"))) {
+            value.Stored = kUnlimitedQuantity;
+            return value;
+        }
+        if (const std::optional<QString> problem = NumberProblem(kind, source, NegativeQuantities)) {
+            reason = *problem;
             return std::nullopt;
         }
-        if (*number < 0 && !NegativeQuantities) {
-            reason = QStringLiteral("\"%1\" is below 0.").arg(source);
-            return std::nullopt;
-        }
+        const std::optional<qint64> number = WholeNumber(source);
         value.Stored = int(*number);
         return value;
     }
     const QString stored = cell ? (cell->HasCustom() ? cell->Custom.toString() : cell->Value) : text;
     value.Stored = ListTexts ? ListFieldText(stored) : stored;
     return value;
+}
+
+void ReportRefusedPaste(const TCellGrid *grid, int col, int row, const QString &reason)
+{
+    MessageDlg(QStringLiteral("Nothing was pasted: row %1, column \"%2\": %3").arg(row).arg(grid->Cell(col, 0), reason),
+               mtError, mbOK);
 }
 
 void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool &refuse)
@@ -152,10 +169,9 @@ void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool
             QString reason;
             if (!Convert(kind, source.Value, cells ? &source : nullptr, reason)) {
                 refuse = true;
-                MessageDlg(QStringLiteral("Nothing was pasted: row %1, column \"%2\": %3")
-                               .arg(row + r)
-                               .arg(Grid->Cell(c, 0), reason),
-                           mtError, mbOK);
+                ReportRefusedPaste(Grid, c, row + r, reason);
+                if (Finish)
+                    Finish(); // nothing stored: the grid as it was
                 return;
             }
         }
@@ -237,8 +253,11 @@ void TTablePaste::EndPaste()
         return;
     const int records = t->RecordCount();
     const int rows = Grid->RowCount();
-    if (records + 1 >= rows)
+    if (records + 1 >= rows) {
+        if (Finish)
+            Finish();
         return;
+    }
 
     // The new rows leave the grid for the table; the refill brings them back.
     struct TNewCell
@@ -291,7 +310,58 @@ void TTablePaste::EndPaste()
             SetWhole(t, "SORTORDER", ++last);
         });
     }
-    Refill();
+    if (Finish)
+        Finish();
+    else
+        Refill();
+}
+
+// ---------------------------------------------------------------------------
+// The grid-only piece
+
+void TGridOnlyPaste::CheckPaste(int col, int row, const TClipContent &content, bool &refuse)
+{
+    const TCellBlock &block = content.Block;
+    const int lastCol = std::min(Grid->ColCount(), col + block.Cols);
+    for (int r = 0; r < block.Rows; ++r) {
+        for (int c = std::max(col, 1); c < lastCol; ++c) {
+            const TCell &source = block.At(c - col, r);
+            if (const std::optional<QString> problem = NumberProblem(Grid->ColumnKind(c), source.Value, false)) {
+                refuse = true;
+                ReportRefusedPaste(Grid, c, row + r, *problem);
+                return;
+            }
+        }
+    }
+}
+
+void TGridOnlyPaste::EndPaste()
+{
+    for (int row = 1; row < Grid->RowCount(); ++row) {
+        Grid->Set(0, row, QString::number(row), row);
+        for (int col = 1; col < Grid->ColCount(); ++col) {
+            const int kind = Grid->ColumnKind(col);
+            if ((kind == ColumnKind::Quantity || IsLength(kind)) && !Grid->At(col, row).HasCustom())
+                Grid->Set(col, row, QStringLiteral("0"), 0);
+        }
+    }
+}
+
+void TGridOnlyPaste::Connect()
+{
+    Grid->OnCheckPaste = [this](int col, int row, const TClipContent &content, bool &refuse) {
+        CheckPaste(col, row, content, refuse);
+    };
+    Grid->OnPaste = [this](int col, int row, const TCell &cell, bool &) {
+        if (col != 0)
+            WriteBack(col, row, cell.Value);
+    };
+    Grid->OnPastePlainText = [this](int col, int row, const QString &text, bool &) {
+        if (col != 0)
+            WriteBack(col, row, text);
+    };
+    Grid->OnPasteGraphics = [](int, int, bool &refuse) { refuse = true; };
+    Grid->OnEndPaste = [this] { EndPaste(); };
 }
 
 void TTablePaste::Connect()
@@ -348,6 +418,37 @@ void TForm1::ConnectPasteHandlers()
     };
     add(TListKind::Panels);
     add(TListKind::Parts);
+
+    // The stock: every record gets its row while the paste runs, whatever
+    // the filter shows; the filter comes back at the end.
+    auto stock = std::make_shared<TTablePaste>();
+    stock->Grid = StocGrid;
+    stock->Table = [] { return DataModule2 ? DataModule2->Table6 : nullptr; };
+    stock->FieldNames = &StockFieldNames;
+    stock->WriteBack = [this](int col, int row, const QString &value) { StocGridCellChangedEx(col, row, value); };
+    stock->Prepare = [this] {
+        TDbaseTable *t = DataModule2->Table6;
+        StocGrid->HideEditor(true);
+        if (!t->Filtered())
+            return;
+        const int recNo = StocGrid->CustomData(0, StocGrid->Row()).toInt();
+        const int col = StocGrid->Col();
+        t->SetFilter(QString());
+        t->SetFiltered(false);
+        FillStockGrid(-1);
+        for (int row = 1; row < StocGrid->RowCount(); ++row)
+            if (StocGrid->CustomData(0, row).toInt() == recNo)
+                StocGrid->SetCurrentCell(col, row);
+    };
+    stock->Finish = [this] {
+        RestoreStockFilter();
+        FillStockGrid(-1);
+    };
+    stock->NegativeQuantities = true;
+    stock->UnwrittenKinds = {ColumnKind::Updated};
+    stock->ListTexts = false;
+    stock->Connect();
+    TablePastes.push_back(stock);
 
     JobsGrid->OnPaste = [this](int col, int row, const TCell &cell, bool &refuse) {
         JobsGridPaste(col, row, cell, refuse);

@@ -31,17 +31,13 @@
 namespace {
 
 // Menu items and buttons whose work belongs to concerns not built yet: the
-// printing of label sheets and CSV files. Each stays disabled until its
-// concern takes its name out of this list.
+// printing of label sheets. Each stays disabled until its concern takes
+// its name out of this list.
 const QSet<QString> &PendingCommands()
 {
     static const QSet<QString> names = {
         // Printing of label sheets.
         QStringLiteral("BitBtn2"),
-        // CSV files.
-        QStringLiteral("Importa1"), QStringLiteral("SpeedButton16"), QStringLiteral("Exporta1"),
-        QStringLiteral("SpeedButton17"), QStringLiteral("Importa2"), QStringLiteral("SpeedButton8"),
-        QStringLiteral("Exporta2"), QStringLiteral("SpeedButton9"),
     };
     return names;
 }

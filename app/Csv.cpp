@@ -1,15 +1,253 @@
-// CSV files of panel and part lists.
+// CSV files of panel and part lists: the export of the grid's rows and the
+// import that replaces a list. The text itself is CsvFormat's; here it meets
+// the tables, the units and the dialogs.
 
+#include "AtomicFile.h"
+#include "CellGrid.h"
+#include "CsvFormat.h"
+#include "Dialogs.h"
+#include "FieldAccess.h"
+#include "FieldsConvert.h"
+#include "GridEditing.h"
+#include "LangUnit.h"
+#include "Lengths.h"
+#include "TablePaste.h"
+#include "TextCodec.h"
 #include "Unit1.h"
 
-// The CSV files fill this: imports panels.
-void TForm1::Importa1Click() {}
+#include <QFile>
+#include <QFileInfo>
+#include <QToolButton>
 
-// The CSV files fill this: exports panels.
-void TForm1::Exporta1Click() {}
+using namespace DbfFields;
 
-// The CSV files fill this: imports parts.
-void TForm1::Importa2Click() {}
+namespace {
 
-// The CSV files fill this: exports parts.
-void TForm1::Exporta2Click() {}
+using TListKind = TForm1::TListKind;
+using CsvFormat::TSlot;
+
+CsvFormat::TList CsvList(TListKind list)
+{
+    return list == TListKind::Panels ? CsvFormat::TList::Panels : CsvFormat::TList::Parts;
+}
+
+QString CsvFilter()
+{
+    return (LangForm ? LangForm->CSVFiles : QStringLiteral("CSV files")) + QStringLiteral(" (*.csv)|*.csv");
+}
+
+// The field of each slot in the list tables.
+const char *FieldOf(TSlot slot)
+{
+    switch (slot) {
+    case CsvFormat::Quantity: return "QUANTITY";
+    case CsvFormat::Material: return "MATERIAL";
+    case CsvFormat::Length: return "LENGTH_";
+    case CsvFormat::Width: return "WIDTH_";
+    case CsvFormat::Turn: return "ALLOWTURN";
+    case CsvFormat::Comment: return "COMMENT";
+    case CsvFormat::Partcode: return "PARTCODE";
+    default: return "";
+    }
+}
+
+std::string Utf8(const QString &text) { return text.toUtf8().toStdString(); }
+QString FromUtf8(const std::string &text) { return QString::fromUtf8(text.data(), qsizetype(text.size())); }
+
+// Why a file's bytes are no CSV text of ours, or empty.
+QString ByteProblem(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("the file is UTF-16 text");
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return QStringLiteral("a NUL byte at byte %1").arg(nul + 1);
+    return {};
+}
+
+void ReportImportError(const QString &detail)
+{
+    const QString title = LangForm ? LangForm->FileOpenError : QStringLiteral("Error opening file");
+    MessageDlg(title + u'\n' + detail, mtError, mbOK);
+}
+
+QString Where(size_t line, size_t position, const QString &reason)
+{
+    return position > 0 ? QStringLiteral("Line %1, field %2: %3").arg(line).arg(position).arg(reason)
+                        : QStringLiteral("Line %1: %2").arg(line).arg(reason);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Export
+
+void TForm1::ExportPanelsCsv() { ExportCsv(TListKind::Panels); }
+
+void TForm1::ExportPartsCsv() { ExportCsv(TListKind::Parts); }
+
+void TForm1::ExportCsv(TListKind list)
+{
+    TCellGrid *g = ListGrid(list);
+    TDbaseTable *t = ListTable(list);
+    g->HideEditor(true);
+    SaveDialog1.InitialDir = SavePath;
+    SaveDialog1.Filter = CsvFilter();
+    SaveDialog1.FilterIndex = 1;
+    SaveDialog1.FileName.clear();
+    if (const auto chosen = Dialogs().SaveFileDialog(SaveDialog1)) {
+        QString path = chosen->FileName;
+        SavePath = QFileInfo(path).absolutePath();
+        if (path.right(4) != u".csv")
+            path += QStringLiteral(".csv");
+        const bool replace = !QFileInfo::exists(path)
+                             || MessageDlg(LangForm->ConfirmOverwrite, mtConfirmation, mbOK | mbCancel) == mrOK;
+        if (replace && t && t->Active()) {
+            const bool panels = list == TListKind::Panels;
+            std::vector<CsvFormat::TRecord> records;
+            records.reserve(size_t(g->RowCount()));
+            for (int row = 1; row < g->RowCount(); ++row) {
+                t->SetRecNo(g->CustomData(0, row).toInt());
+                if (t->RecNo() == 0)
+                    continue;
+                CsvFormat::TRecord record;
+                for (const TSlot slot : CsvFormat::Slots(CsvList(list))) {
+                    TField *field = t->FieldByName(QLatin1String(FieldOf(slot)));
+                    QString text;
+                    if (slot == CsvFormat::Quantity)
+                        text = panels && field->AsInteger() >= kUnlimitedQuantity ? QString::fromLatin1(CsvFormat::kUnlimitedWord)
+                                                                                 : QString::number(field->AsInteger());
+                    else if (slot == CsvFormat::Length || slot == CsvFormat::Width)
+                        text = CommasToSemicolons(FormatLength(float(field->AsInteger())));
+                    else if (slot == CsvFormat::Turn)
+                        text = field->AsString() == u"Y" ? QStringLiteral("Y") : QStringLiteral("N");
+                    else
+                        text = field->AsString();
+                    record.Text[slot] = Utf8(text);
+                }
+                records.push_back(std::move(record));
+            }
+            if (WriteListFile(path, QByteArray::fromStdString(CsvFormat::Write(CsvList(list), records))))
+                panels ? PanelsGridEnter() : PartsGridEnter();
+        }
+    }
+    UpdateToolbarState();
+    g->setFocus();
+}
+
+// ---------------------------------------------------------------------------
+// Import
+
+void TForm1::ImportPanelsCsv() { ImportCsv(TListKind::Panels); }
+
+void TForm1::ImportPartsCsv() { ImportCsv(TListKind::Parts); }
+
+bool TForm1::ImportCsvFile(TListKind list, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportImportError(file.errorString());
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        ReportImportError(file.errorString());
+        return false;
+    }
+    if (const QString problem = ByteProblem(bytes); !problem.isEmpty()) {
+        ReportImportError(problem);
+        return false;
+    }
+    const std::vector<CsvFormat::TRecord> read = CsvFormat::Read(CsvList(list), Utf8(DecodeText(bytes)));
+
+    // Every record as the table's fields, checked on a scratch table first.
+    TDbaseTable *t = ListTable(list);
+    const QList<TFieldDef> defs = t ? t->FieldDefs : QList<TFieldDef>();
+    const auto indexOf = [&](const QString &name) {
+        for (int f = 0; f < defs.size(); ++f)
+            if (defs[f].Name.compare(name, Qt::CaseInsensitive) == 0)
+                return f; // field f of the table; 0 is the ID
+        return -1;
+    };
+    const int sortorder = indexOf(QStringLiteral("SORTORDER"));
+    const bool panels = list == TListKind::Panels;
+    std::vector<QStringList> records;
+    records.reserve(read.size());
+    for (size_t i = 0; i < read.size(); ++i) {
+        const CsvFormat::TRecord &r = read[i];
+        QStringList fields(defs.size() - 1);
+        for (const TSlot slot : CsvFormat::Slots(CsvList(list))) {
+            const QString text = FromUtf8(r.Text[slot]);
+            QString value;
+            if (slot == CsvFormat::Quantity) {
+                value = panels && text == QLatin1String(CsvFormat::kUnlimitedWord) ? QString::number(kUnlimitedQuantity) : text;
+            } else if (slot == CsvFormat::Length || slot == CsvFormat::Width) {
+                try {
+                    value = QString::number(ParseLength(SemicolonsToCommas(text)));
+                } catch (const std::exception &e) {
+                    ReportImportError(Where(r.Line, r.Position[slot], QString::fromUtf8(e.what())));
+                    return false;
+                }
+            } else if (slot == CsvFormat::Turn) {
+                value = TTablePaste::TurnText(text) ? QStringLiteral("Y") : QStringLiteral("N");
+            } else {
+                value = ListFieldText(text);
+            }
+            fields[indexOf(QLatin1String(FieldOf(slot))) - 1] = value;
+        }
+        fields[sortorder - 1] = QString::number(i + 1);
+        records.push_back(std::move(fields));
+    }
+    if (const std::optional<TFieldFailure> failure = FieldsConvert(defs, records)) {
+        size_t position = 0;
+        size_t line = failure->Record < read.size() ? read[failure->Record].Line : 0;
+        for (int s = 0; s < CsvFormat::SlotCount && failure->Record < read.size(); ++s)
+            if (indexOf(QLatin1String(FieldOf(TSlot(s)))) == failure->Field)
+                position = read[failure->Record].Position[size_t(s)];
+        ReportImportError(Where(line, position, failure->Reason));
+        return false;
+    }
+
+    // Only now the new list, which offers to save the old one.
+    if (!(panels ? NewPanelList() : NewPartList()))
+        return false;
+    t = ListTable(list);
+    for (size_t i = 0; i < records.size(); ++i) {
+        if (i == 0) {
+            t->SetRecNo(1); // the new list's blank record
+        } else {
+            t->Append(); // posted at once by the data module
+            t->Last();
+        }
+        EditRecord(t, [&] {
+            for (int f = 1; f <= records[i].size(); ++f)
+                t->Fields(f)->SetAsString(records[i][f - 1]);
+        });
+    }
+    TCellGrid *g = ListGrid(list);
+    g->setEnabled(true);
+    panels ? PanelsGridEnter() : PartsGridEnter();
+    ListModified(list) = true;
+    (panels ? SpeedButton18 : SpeedButton10)->setEnabled(true);
+    FillList(list, -1, panels ? -1 : 1);
+    return true;
+}
+
+void TForm1::ImportCsv(TListKind list)
+{
+    OpenDialog1.FileName.clear();
+    OpenDialog1.InitialDir = SavePath;
+    OpenDialog1.Filter = CsvFilter();
+    OpenDialog1.FilterIndex = 1;
+    if (const auto chosen = Dialogs().OpenFileDialog(OpenDialog1))
+        ImportCsvFile(list, chosen->FileName);
+    UpdateToolbarState();
+    ListGrid(list)->setFocus();
+}
+
+void TForm1::Importa1Click() { ImportPanelsCsv(); }
+
+void TForm1::Exporta1Click() { ExportPanelsCsv(); }
+
+void TForm1::Importa2Click() { ImportPartsCsv(); }
+
+void TForm1::Exporta2Click() { ExportPartsCsv(); }

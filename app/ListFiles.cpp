@@ -5,6 +5,7 @@
 #include "AtomicFile.h"
 #include "CellGrid.h"
 #include "Dialogs.h"
+#include "FieldsConvert.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "ListFormat.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -30,33 +30,6 @@ QString FileNameOf(TListKind list)
 void ReportFileOpenError()
 {
     MessageDlg(LangForm ? LangForm->FileOpenError : QStringLiteral("Error opening file"), mtError, mbOK);
-}
-
-// Whether every field of the records converts into a record of a table of
-// these fields. Tried on a scratch table, so that a file that cannot be
-// read whole leaves the list as it was.
-bool FieldsConvert(const QList<TFieldDef> &defs, const std::vector<QStringList> &records)
-{
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        return false;
-    TDbaseTable scratch;
-    scratch.SetFilePath(folder.path());
-    scratch.SetTableName(QStringLiteral("check.db"));
-    scratch.FieldDefs = defs;
-    try {
-        scratch.CreateTable();
-        scratch.Open();
-        scratch.Append();
-        for (const QStringList &fields : records)
-            for (int f = 1; f <= fields.size(); ++f)
-                scratch.Fields(f)->SetAsString(fields[f - 1]);
-        scratch.Cancel();
-        scratch.Close();
-    } catch (const std::exception &) {
-        return false;
-    }
-    return true;
 }
 
 void SetFields(TDbaseTable *t, const QStringList &fields)
@@ -202,7 +175,7 @@ bool TForm1::LoadList(TListKind list, const QString &path)
         }
         records.push_back(texts);
     }
-    if (!FieldsConvert(t->FieldDefs, records)) {
+    if (FieldsConvert(t->FieldDefs, records)) {
         ReportFileOpenError();
         return false;
     }

@@ -205,19 +205,25 @@ void TForm1::AddStockRow()
     t->Last();
     EditRecord(t, [&] { SetWhole(t, "SORTORDER", after + 1); });
 
-    // The filter row comes back, unless a booking keeps the filter off; a
-    // row that no longer makes a filter leaves it off.
-    if (!BookingStock) {
-        try {
-            ApplyStockFilter(*t, BuildStockFilter(ComboBox1->currentIndex(), ComboBox2->currentText(), Edit1->text()));
-        } catch (const std::exception &) {
-            t->SetFilter(QString());
-            t->SetFiltered(false);
-        }
-    }
+    RestoreStockFilter();
     FillStockGrid(-1);
     SelectRowByNumber(StocGrid, int(after + 1));
     StocGrid->viewport()->update();
+}
+
+void TForm1::RestoreStockFilter()
+{
+    // The filter row comes back, unless a booking keeps the filter off; a
+    // row that no longer makes a filter leaves it off.
+    TDbaseTable *t = Stock();
+    if (BookingStock || !t)
+        return;
+    try {
+        ApplyStockFilter(*t, BuildStockFilter(ComboBox1->currentIndex(), ComboBox2->currentText(), Edit1->text()));
+    } catch (const std::exception &) {
+        t->SetFilter(QString());
+        t->SetFiltered(false);
+    }
 }
 
 void TForm1::DeleteStockRows()

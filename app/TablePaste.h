@@ -33,6 +33,8 @@ struct TTablePaste
     // Runs before the paste lays out its rows (the stock grid turns its
     // filter off, so that every record has its row).
     std::function<void()> Prepare;
+    // Runs last, in place of Refill (the stock grid's filter comes back).
+    std::function<void()> Finish;
     // A quantity with "unlim" in it is an unlimited panel (9999999).
     bool UnlimitedWord = false;
     bool NegativeQuantities = false;
@@ -72,3 +74,20 @@ private:
     bool Existing(int row) const { return row <= m_records; }
     int m_records = 0; // the table's records when the paste began
 };
+
+// Pasting into a grid with no table behind it (the stock-adjustment grids):
+// every cell but column 0 goes through the write-back, in any row; at the
+// end the rows are numbered again and empty quantities and lengths become 0.
+struct TGridOnlyPaste
+{
+    TCellGrid *Grid = nullptr;
+    std::function<void(int col, int row, const QString &value)> WriteBack;
+
+    void Connect();
+    // Lengths and quantities of the whole block, before anything is stored.
+    void CheckPaste(int col, int row, const TClipContent &content, bool &refuse);
+    void EndPaste();
+};
+
+// The message of a refused block: the grid row, the column's header and why.
+void ReportRefusedPaste(const TCellGrid *grid, int col, int row, const QString &reason);

@@ -413,11 +413,22 @@ public:
     void MenuItem3Click();
 
     // ======================================================================
-    // CSV files (Csv.cpp)
+    // CSV files (Csv.cpp; the text in CsvFormat.h)
     void Importa1Click();
     void Exporta1Click();
     void Importa2Click();
     void Exporta2Click();
+    // Ask for a file name and write the list's rows in the grid's order; a
+    // file that cannot be written is reported and the old one kept.
+    void ExportPanelsCsv();
+    void ExportPartsCsv();
+    // Ask for a file and replace the list by its records. A file that cannot
+    // be read whole is reported (line, field, why) and changes nothing.
+    void ImportPanelsCsv();
+    void ImportPartsCsv();
+    void ExportCsv(TListKind list);
+    void ImportCsv(TListKind list);
+    bool ImportCsvFile(TListKind list, const QString &path);
 
     // ======================================================================
     // Plan file and plan text export (PlanFile.cpp). The writers report a
@@ -449,6 +460,9 @@ public:
     void ShowLatestStockUpdate();
     // A new stock record after the one of the grid's current row.
     void AddStockRow();
+    // The filter of the filter row again, after a change that turned it off
+    // (not while a booking keeps it off).
+    void RestoreStockFilter();
     // Deletes the records of the selected rows; the stock keeps 1..n.
     void DeleteStockRows();
     // The filter row: builds and applies the filter, then refills.

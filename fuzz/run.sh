@@ -13,10 +13,10 @@ mkdir -p "$out"
 cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -g -O1 -ffp-contract=off -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Ioptimiser -Iapp)
-# The optimiser, the list file text and the RTF reader, the Qt-free sources
-# the targets read.
-library=(optimiser/*.cpp app/ListFormat.cpp app/RtfText.cpp)
+       -Ioptimiser -Iapp -Iplatform/text)
+# The optimiser, the list file text, the RTF reader and the delimited and CSV
+# text, the Qt-free sources the targets read.
+library=(optimiser/*.cpp app/ListFormat.cpp app/RtfText.cpp platform/text/DelimitedText.cpp app/CsvFormat.cpp)
 
 targets=(fuzz/fuzz_*.cpp)
 count=${#targets[@]}

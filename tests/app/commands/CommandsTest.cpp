@@ -237,8 +237,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, MenuStateTest,
 
 TEST_F(CommandsTest, ListMenusFollowTheirTables)
 {
-    // Add a list file, import, export, save, save as; CSV import and
-    // export wait for their concern.
+    // Add a list file, CSV import and export, save, save as.
     const auto enabled = [](QMenu *menu, std::initializer_list<int> items) {
         std::string s;
         for (int i : items)
@@ -247,8 +246,8 @@ TEST_F(CommandsTest, ListMenusFollowTheirTables)
     };
     Form1->PopupMenu1Popup();
     Form1->PopupMenu2Popup();
-    EXPECT_EQ(enabled(Form1->PopupMenu1, {2, 4, 5, 6, 7}), "10011");
-    EXPECT_EQ(enabled(Form1->PopupMenu2, {2, 3, 4, 5, 6}), "10011");
+    EXPECT_EQ(enabled(Form1->PopupMenu1, {2, 4, 5, 6, 7}), "11111");
+    EXPECT_EQ(enabled(Form1->PopupMenu2, {2, 3, 4, 5, 6}), "11111");
 
     Form1->Sterge1Click();
     Form1->MenuItem4Click();
