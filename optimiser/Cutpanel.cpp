@@ -264,13 +264,16 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
     while (merged) {
         merged = false;
         const std::vector<TCutSubPanel *> &pairing = MergeCandidates(qualifies);
+        // A lean pass pairs only rectangles that qualify, and nothing
+        // changes until a merge ends the pass.
         for (size_t a = 0; a < pairing.size() && !merged; ++a) {
             TCutSubPanel *p = pairing[a];
-            if (!qualifies(*p))
+            if (!LeanMerge && !qualifies(*p))
                 continue;
+            const int64_t below = End(p->Y, p->Width) + k;
             for (size_t b = 0; b < pairing.size() && !merged; ++b) {
                 TCutSubPanel *q = pairing[b];
-                if (q == p || !qualifies(*q) || int64_t(q->Y) != End(p->Y, p->Width) + k ||
+                if (int64_t(q->Y) != below || q == p || (!LeanMerge && !qualifies(*q)) ||
                     !CheckCutsAtLengthEnd(*p, *q))
                     continue;
                 const int32_t shorter = std::min(p->Length, q->Length);
@@ -335,11 +338,12 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
         const std::vector<TCutSubPanel *> &pairing = MergeCandidates(qualifies);
         for (size_t a = 0; a < pairing.size() && !merged; ++a) {
             TCutSubPanel *p = pairing[a];
-            if (!qualifies(*p))
+            if (!LeanMerge && !qualifies(*p))
                 continue;
+            const int64_t beside = End(p->X, p->Length) + k;
             for (size_t b = 0; b < pairing.size() && !merged; ++b) {
                 TCutSubPanel *q = pairing[b];
-                if (q == p || !qualifies(*q) || int64_t(q->X) != End(p->X, p->Length) + k ||
+                if (int64_t(q->X) != beside || q == p || (!LeanMerge && !qualifies(*q)) ||
                     !CheckCutsAtWidthEnd(*p, *q))
                     continue;
                 const int32_t narrower = std::min(p->Width, q->Width);

@@ -93,7 +93,7 @@ struct TStripScan {
     TStopTests *Tests;
 
     int64_t Best = 1; // covered extent in hundredths of a millimetre
-    TQueryItem *Chosen = nullptr;
+    bool HasChoice = false;
     size_t ChosenAt = 0;
     int64_t Count = 0;
     bool Turned = false;
@@ -114,8 +114,9 @@ struct TStripScan {
 
     int64_t FitsAlong(int64_t size) const { return Lean ? Fits(Room, size, K) : Room / (size + K); }
 
-    // One request at `at`; true when the scan stops there.
-    bool Visit(TQueryItem &q, size_t at)
+    // One request at `at` (the request itself or the index's flat copy of
+    // it); true when the scan stops there.
+    template <class TRequest> bool Visit(const TRequest &q, size_t at)
     {
         Read = at + 1;
         // Sizes of zero or less cannot be laid out (and would divide by 0).
@@ -136,7 +137,7 @@ struct TStripScan {
             const int64_t cover = n * (size + K);
             if (cover > Best) {
                 Best = cover;
-                Chosen = &q;
+                HasChoice = true;
                 ChosenAt = at;
                 Count = n;
                 Turned = turned;
@@ -163,7 +164,7 @@ struct TStripScan {
         return false;
     }
 
-    float Score() const { return Chosen ? Arithmetic::CoverScore(Best, Along) : -1.0f; }
+    float Score() const { return HasChoice ? Arithmetic::CoverScore(Best, Along) : -1.0f; }
     TStripPick Pick() const { return {Score(), ChosenAt, Count, Turned}; }
 };
 
@@ -182,7 +183,7 @@ void ScanRequests(TQueryList &requests, const TRequestIndex *index, const TReque
             while (m) {
                 const size_t at = w * 64 + static_cast<size_t>(__builtin_ctzll(m));
                 m &= m - 1;
-                if (visit(*requests[at], at))
+                if (visit(index->Request(at), at))
                     return;
             }
         }
@@ -220,7 +221,7 @@ void TCutSubPanel::ScoreBoth(TQueryList &requests, int32_t threshold, bool rotat
     const TRequestIndex *index = ScanIndex(&notes, fit, first);
     // The two directions read the same requests in the same order; each
     // stops on its own test, and the pass ends when both have stopped.
-    ScanRequests(requests, index, fit, first, rotate, [&](TQueryItem &q, size_t at) {
+    ScanRequests(requests, index, fit, first, rotate, [&](const auto &q, size_t at) {
         if (!rows.Stopped)
             rows.Visit(q, at);
         if (!columns.Stopped)
@@ -257,7 +258,7 @@ float TCutSubPanel::Fill(bool alongLength, TQueryList &requests, int32_t &extent
         size_t first = 0;
         const TRequestIndex *index = ScanIndex(notes, fit, first);
         ScanRequests(requests, index, fit, first, rotate,
-                     [&](TQueryItem &q, size_t at) { return scan.Visit(q, at); });
+                     [&](const auto &q, size_t at) { return scan.Visit(q, at); });
         pick = scan.Pick();
         if (notes)
             notes->Read = scan.Stopped ? scan.Read : requests.size();

@@ -66,6 +66,7 @@ void TRequestIndex::Build(const TQueryList &requests)
     Lengths.resize(Count);
     Widths.resize(Count);
     Turns.resize(Count);
+    Flat.resize(Count);
     Indexed = Count <= MaxRequests;
     for (size_t i = 0; i < Count; ++i) {
         const TQueryItem &q = *requests[i];
@@ -73,6 +74,7 @@ void TRequestIndex::Build(const TQueryList &requests)
         Lengths[i] = q.Length;
         Widths[i] = q.Width;
         Turns[i] = uint8_t(q.AllowTurn);
+        Flat[i] = {q.Length, q.Width, q.Quantity, q.AllowTurn};
         Indexed = Indexed && q.Length > 0 && q.Width > 0;
     }
     if (!Indexed)
@@ -131,12 +133,16 @@ bool TRequestIndex::Prepare(const TQueryList &requests)
 
 void TRequestIndex::Refresh(const TQueryList &requests)
 {
-    for (size_t i = 0; i < Count; ++i)
-        SetBit(Left, i, requests[i]->Quantity >= 1);
+    for (size_t i = 0; i < Count; ++i) {
+        const int32_t quantity = requests[i]->Quantity;
+        Flat[i].Quantity = quantity;
+        SetBit(Left, i, quantity >= 1);
+    }
 }
 
 void TRequestIndex::Note(size_t at, int32_t quantity)
 {
+    Flat[at].Quantity = quantity;
     SetBit(Left, at, quantity >= 1);
 }
 

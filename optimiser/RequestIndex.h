@@ -29,6 +29,15 @@ public:
     void Note(size_t at, int32_t quantity);
 
     size_t Words() const { return WordCount; }
+    // What a strip scan reads of a request, flat in list order so that a
+    // scan reads contiguous memory; the quantities are kept in step.
+    struct TRequest {
+        int32_t Length;
+        int32_t Width;
+        int32_t Quantity;
+        bool AllowTurn;
+    };
+    const TRequest &Request(size_t at) const { return Flat[at]; }
     // The requests with a quantity left that fit a rectangle of length x
     // width as they are (straight) or turned, word by word.
     struct TFit {
@@ -73,6 +82,7 @@ private:
     size_t WordCount = 0;
     bool Indexed = false;
     std::vector<const TQueryItem *> Items;
+    std::vector<TRequest> Flat;
     std::vector<int32_t> Lengths, Widths;
     std::vector<uint8_t> Turns;
     TBySize ByLength, ByWidth;
