@@ -3,6 +3,7 @@
 // the tables.
 
 #include "AtomicFile.h"
+#include "BusyCursor.h"
 #include "CellGrid.h"
 #include "Dialogs.h"
 #include "FieldsConvert.h"
@@ -17,6 +18,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QToolButton>
+
+#include <optional>
 
 namespace {
 
@@ -53,6 +56,7 @@ void SetFields(TDbaseTable *t, const QStringList &fields)
 QByteArray TForm1::ListFileText(TListKind list, const std::vector<int> &recNos)
 {
     TDbaseTable *t = ListTable(list);
+    const TBusyCursor busy;
     ListFormat::TRecords records;
     for (const int recNo : recNos) {
         t->SetRecNo(recNo);
@@ -144,13 +148,17 @@ bool TForm1::LoadPartList(const QString &path) { return LoadList(TListKind::Part
 bool TForm1::LoadList(TListKind list, const QString &path)
 {
     const bool panels = list == TListKind::Panels;
+    // Not over the message that refuses the file.
+    std::optional<TBusyCursor> busy(std::in_place);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        busy.reset();
         ReportFileOpenError();
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
+        busy.reset();
         ReportFileOpenError();
         return false;
     }
@@ -176,6 +184,7 @@ bool TForm1::LoadList(TListKind list, const QString &path)
         records.push_back(texts);
     }
     if (FieldsConvert(t->FieldDefs, records)) {
+        busy.reset();
         ReportFileOpenError();
         return false;
     }

@@ -2,6 +2,7 @@
 // the grids are rebuilt from them after every change of records, and every
 // committed cell is written straight back into its record.
 
+#include "BusyCursor.h"
 #include "CellGrid.h"
 #include "Dialogs.h"
 #include "FieldAccess.h"
@@ -14,10 +15,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPalette>
+#include <QSet>
 #include <QTabWidget>
 #include <QToolButton>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 using namespace DbfFields;
 
@@ -26,6 +30,29 @@ namespace {
 using TListKind = TForm1::TListKind;
 
 const QStringList &FieldNames(TListKind list) { return list == TListKind::Panels ? PanelFieldNames : PartFieldNames; }
+
+// Counts added to every position from one on, read per position: each
+// in logarithmic time.
+class TRangeCounts
+{
+public:
+    explicit TRangeCounts(size_t size) : m_tree(size + 1, 0) {}
+    void AddFrom(size_t first)
+    {
+        for (size_t i = first + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    qint64 At(size_t position) const
+    {
+        qint64 sum = 0;
+        for (size_t i = position + 1; i > 0; i -= i & (~i + 1))
+            sum += m_tree[i];
+        return sum;
+    }
+
+private:
+    std::vector<qint64> m_tree;
+};
 
 // The record number a data row keeps in its first cell.
 int RecNoOfRow(const TCellGrid *grid, int row) { return grid->CustomData(0, row).toInt(); }
@@ -106,6 +133,8 @@ void TForm1::FillList(TListKind list, int row, int col)
     TDbaseTable *t = ListTable(list);
     // An edit still open would land in a row whose record may have moved.
     g->HideEditor(false);
+    const TBusyCursor busy;
+    const TGridUpdate update(g); // the view hears of the new cells once
     const int top = g->TopRow();
     g->SetCol(1);
     const int count = t && t->Active() ? t->RecordCount() : 0;
@@ -158,13 +187,20 @@ void TForm1::FillMaterialsList()
     TDbaseTable *t = ListTable(TListKind::Panels);
     if (!t || !t->Active())
         return;
+    QSet<QString> seen; // folded as the case-insensitive comparison folds
     for (int i = 1; i <= t->RecordCount(); ++i) {
         t->SetRecNo(i);
         if (t->RecNo() == 0 || t->IsDeleted())
             continue;
         const QString material = t->FieldByName(QStringLiteral("MATERIAL"))->AsString();
-        if (!MaterialNames.contains(material, Qt::CaseInsensitive))
+        QList<uint> folded = material.toUcs4();
+        for (uint &c : folded)
+            c = QChar::toCaseFolded(char32_t(c));
+        const QString key = QString::fromUcs4(reinterpret_cast<const char32_t *>(folded.constData()), folded.size());
+        if (!seen.contains(key)) {
+            seen.insert(key);
             MaterialNames << material;
+        }
     }
 }
 
@@ -183,6 +219,7 @@ int TForm1::AddListRows(TListKind list, int count)
     const int before = t->RecordCount();
     if (count < 1)
         return before + 1;
+    const TBusyCursor busy;
     // The blank row of an empty list points to no record: row number 0.
     t->SetRecNo(RecNoOfRow(g, g->Row()));
     const qint64 after = t->RecNo() > 0 ? Whole(t, "SORTORDER") : 0;
@@ -217,20 +254,62 @@ void TForm1::DeleteListRows(TListKind list)
     if (selection.isNull() || selection.top() < 1 || !t->Active())
         return;
     const int current = g->Row();
+    const TBusyCursor busy;
+
+    // Each deleted row takes one off the numbers of the rows behind it, as
+    // they stand when it goes. The live rows are kept in number order with
+    // what has been taken off them so far, so that every deletion costs a
+    // search, not a walk over the table; the changed numbers are written
+    // once at the end.
+    struct TLive
+    {
+        qint64 Number;
+        int RecNo;
+    };
+    std::vector<TLive> live;
+    for (t->First(); !t->Eof(); t->Next())
+        if (!t->IsDeleted())
+            live.push_back({Whole(t, "SORTORDER"), t->RecNo()});
+    std::sort(live.begin(), live.end(), [](const TLive &a, const TLive &b) {
+        return a.Number != b.Number ? a.Number < b.Number : a.RecNo < b.RecNo;
+    });
+    std::unordered_map<int, size_t> place; // record number -> index in live
+    place.reserve(live.size());
+    for (size_t i = 0; i < live.size(); ++i)
+        place.emplace(live[i].RecNo, i);
+    TRangeCounts taken(live.size());
+    const auto numberAt = [&](size_t i) { return live[i].Number - taken.At(i); };
 
     bool deleted = false;
     for (const QPoint &cell : g->SelectedCells()) {
         t->SetRecNo(RecNoOfRow(g, cell.y()));
         if (t->RecNo() == 0 || t->IsDeleted())
             continue; // the blank row of an empty list, or a row met before
-        const qint64 gone = Whole(t, "SORTORDER");
+        const auto known = place.find(t->RecNo());
+        if (known == place.end())
+            continue;
+        const qint64 gone = numberAt(known->second);
         t->Delete();
         deleted = true;
-        for (t->First(); !t->Eof(); t->Next()) {
-            const qint64 number = Whole(t, "SORTORDER");
-            if (!t->IsDeleted() && number > gone)
-                EditRecord(t, [&] { SetWhole(t, "SORTORDER", number - 1); });
+        // The numbers stay in order: those above `gone` are a tail.
+        size_t low = 0;
+        size_t high = live.size();
+        while (low < high) {
+            const size_t mid = low + (high - low) / 2;
+            if (numberAt(mid) > gone)
+                high = mid;
+            else
+                low = mid + 1;
         }
+        taken.AddFrom(low);
+    }
+    for (size_t i = 0; i < live.size(); ++i) {
+        const qint64 number = numberAt(i);
+        if (number == live[i].Number)
+            continue;
+        t->SetRecNo(live[i].RecNo);
+        if (!t->IsDeleted())
+            EditRecord(t, [&] { SetWhole(t, "SORTORDER", number); });
     }
     if (!deleted)
         return;
@@ -421,6 +500,7 @@ void TForm1::SetAllTurns(bool allowed)
     if (!t || !t->Active())
         return;
     PartsGrid->HideEditor(true);
+    const TBusyCursor busy;
     const QString value = allowed ? QStringLiteral("Y") : QStringLiteral("N");
     for (int i = 1; i <= t->RecordCount(); ++i) {
         t->SetRecNo(i);

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/file.h>
+#include <utility>
 
 namespace {
 
@@ -73,13 +74,44 @@ bool IsBlank(const QByteArray &raw)
     return true;
 }
 
+bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// How many ASCII digits stand in text from position at on.
+qsizetype DigitsAt(const QString &text, qsizetype at)
+{
+    qsizetype n = 0;
+    while (at + n < text.size() && IsAsciiDigit(text.at(at + n)))
+        ++n;
+    return n;
+}
+
+qsizetype SignAt(const QString &text, qsizetype at)
+{
+    return at < text.size() && (text.at(at) == u'+' || text.at(at) == u'-') ? 1 : 0;
+}
+
 // A number as the numeric fields hold it: optional sign, digits, optional
 // decimals and exponent. Returns false for anything else.
 bool ParseNumber(const QString &text, double &value)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
-    if (!pattern.match(text).hasMatch())
+    qsizetype at = SignAt(text, 0);
+    const qsizetype whole = DigitsAt(text, at);
+    at += whole;
+    const bool point = at < text.size() && text.at(at) == u'.';
+    at += point;
+    const qsizetype decimals = DigitsAt(text, at);
+    at += decimals;
+    if (whole == 0 && (!point || decimals == 0))
+        return false;
+    if (at < text.size() && (text.at(at) == u'e' || text.at(at) == u'E')) {
+        ++at;
+        at += SignAt(text, at);
+        const qsizetype exponent = DigitsAt(text, at);
+        if (exponent == 0)
+            return false;
+        at += exponent;
+    }
+    if (at != text.size())
         return false;
     bool ok = false;
     value = text.toDouble(&ok);
@@ -88,8 +120,9 @@ bool ParseNumber(const QString &text, double &value)
 
 bool ParseWholeNumber(const QString &text, qint64 &value)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[+-]?\\d+$"));
-    if (!pattern.match(text).hasMatch())
+    const qsizetype sign = SignAt(text, 0);
+    const qsizetype digits = DigitsAt(text, sign);
+    if (digits == 0 || sign + digits != text.size())
         return false;
     bool ok = false;
     value = text.toLongLong(&ok);
@@ -593,6 +626,8 @@ QByteArray &TDbaseTable::CurrentBuffer() { return m_Buffer; }
 
 const QByteArray *TDbaseTable::ReadBuffer() const
 {
+    if (m_Peek)
+        return m_Peek;
     if (m_State == dsEdit || m_State == dsInsert)
         return &m_Buffer;
     if (m_State == dsBrowse && m_Pos > 0)
@@ -768,9 +803,14 @@ void TDbaseTable::ReadFile()
     m_Codec = TDbfCodec(m_LanguageDriver);
     m_Records.clear();
     m_Records.reserve(count);
-    for (quint32 i = 0; i < count; ++i)
+    m_DeletedCount = 0;
+    for (quint32 i = 0; i < count; ++i) {
         m_Records.push_back(data.mid(m_HeaderLength + qint64(i) * m_RecordLength, m_RecordLength));
+        m_DeletedCount += m_Records.back().at(0) == Deleted;
+    }
+    m_LargestAutoIncStale = true; // the kinds of the fields are settled by CheckLayout
     m_FieldObjects.clear();
+    m_FieldByName.clear();
     for (int i = 0; i < int(m_Fields.size()); ++i)
         m_FieldObjects.push_back(std::unique_ptr<TField>(new TField(this, i)));
 }
@@ -813,6 +853,8 @@ void TDbaseTable::Close()
     PostPending();
     m_File.reset();
     m_Records.clear();
+    m_DeletedCount = 0;
+    m_LargestAutoIncStale = true;
     m_Buffer.clear();
     m_Pos = 0;
     m_Eof = m_Bof = true;
@@ -832,13 +874,19 @@ TField *TDbaseTable::FindField(const QString &name)
 {
     if (!Active())
         return nullptr;
-    for (size_t i = 0; i < m_Fields.size(); ++i) {
+    // Callers ask for the same few names row after row.
+    const auto known = m_FieldByName.constFind(name);
+    if (known != m_FieldByName.cend())
+        return known.value() < 0 ? nullptr : m_FieldObjects[size_t(known.value())].get();
+    int found = -1;
+    for (size_t i = 0; i < m_Fields.size() && found < 0; ++i) {
         const QString &stored = m_Fields[i].Name;
         if (QString::compare(stored, name, Qt::CaseInsensitive) == 0
             || (name.size() > 10 && QString::compare(stored, name.left(10), Qt::CaseInsensitive) == 0))
-            return m_FieldObjects[i].get();
+            found = int(i);
     }
-    return nullptr;
+    m_FieldByName.insert(name, found);
+    return found < 0 ? nullptr : m_FieldObjects[size_t(found)].get();
 }
 
 TField *TDbaseTable::FieldByName(const QString &name)
@@ -954,10 +1002,7 @@ int TDbaseTable::RecordCount() const
         return 0;
     if (m_ShowDeleted)
         return int(m_Records.size());
-    int count = 0;
-    for (const QByteArray &record : m_Records)
-        count += record.at(0) != Deleted;
-    return count;
+    return int(m_Records.size()) - m_DeletedCount;
 }
 
 void TDbaseTable::SetRecNo(int recNo)
@@ -968,6 +1013,47 @@ void TDbaseTable::SetRecNo(int recNo)
         Move(recNo, false, false);
     else
         Move(0, true, true);
+}
+
+qint64 TDbaseTable::AutoIncValue(const QByteArray &record, size_t field) const
+{
+    TDbaseTable *self = const_cast<TDbaseTable *>(this);
+    const QByteArray *saved = std::exchange(self->m_Peek, &record);
+    qint64 value = 0;
+    try {
+        value = m_FieldObjects[field]->AsInteger();
+    } catch (const EDbfError &) {
+        value = 0; // a value that is not a number does not count
+    }
+    self->m_Peek = saved;
+    return value;
+}
+
+void TDbaseTable::FindLargestAutoInc()
+{
+    m_LargestAutoInc.assign(m_Fields.size(), 0);
+    for (size_t i = 0; i < m_Fields.size(); ++i)
+        if (m_Fields[i].Kind == TFieldType::AutoInc)
+            for (const QByteArray &record : m_Records)
+                m_LargestAutoInc[i] = qMax(m_LargestAutoInc[i], AutoIncValue(record, i));
+    m_LargestAutoIncStale = false;
+}
+
+// After a record has been written: `after` in place of `before` (none for
+// a new record).
+void TDbaseTable::KeepLargestAutoInc(const QByteArray *before, const QByteArray &after)
+{
+    if (m_LargestAutoIncStale)
+        return;
+    for (size_t i = 0; i < m_Fields.size(); ++i) {
+        if (m_Fields[i].Kind != TFieldType::AutoInc)
+            continue;
+        const qint64 value = AutoIncValue(after, i);
+        if (value >= m_LargestAutoInc[i])
+            m_LargestAutoInc[i] = value;
+        else if (before && AutoIncValue(*before, i) == m_LargestAutoInc[i])
+            m_LargestAutoIncStale = true; // the largest value may be gone
+    }
 }
 
 void TDbaseTable::Append()
@@ -986,25 +1072,11 @@ void TDbaseTable::Append()
     SetState(dsInsert);
     m_Eof = m_Bof = false;
     // Auto-increment fields take the largest value in the file plus one.
-    for (size_t i = 0; i < m_Fields.size(); ++i) {
-        if (m_Fields[i].Kind != TFieldType::AutoInc)
-            continue;
-        TField &field = *m_FieldObjects[i];
-        qint64 largest = 0;
-        const QByteArray buffer = m_Buffer;
-        m_State = dsBrowse;
-        for (int n = 1; n <= int(m_Records.size()); ++n) {
-            m_Pos = n;
-            try {
-                largest = qMax(largest, field.AsInteger());
-            } catch (const EDbfError &) {
-            }
-        }
-        m_Pos = m_PosBeforeInsert;
-        m_State = dsInsert;
-        m_Buffer = buffer;
-        field.SetAsInteger(largest + 1);
-    }
+    if (m_LargestAutoIncStale)
+        FindLargestAutoInc();
+    for (size_t i = 0; i < m_Fields.size(); ++i)
+        if (m_Fields[i].Kind == TFieldType::AutoInc)
+            m_FieldObjects[i]->SetAsInteger(m_LargestAutoInc[i] + 1);
     emit DataChanged();
     if (AfterInsert)
         AfterInsert(*this);
@@ -1061,10 +1133,15 @@ void TDbaseTable::Post()
             m_Records.pop_back();
             throw;
         }
+        m_DeletedCount += m_Buffer.at(0) == Deleted;
+        KeepLargestAutoInc(nullptr, m_Buffer);
         m_Pos = recNo;
     } else if (m_State == dsEdit) {
         WriteRecord(m_Pos, m_Buffer);
-        m_Records[size_t(m_Pos - 1)] = m_Buffer;
+        QByteArray &record = m_Records[size_t(m_Pos - 1)];
+        m_DeletedCount += int(m_Buffer.at(0) == Deleted) - int(record.at(0) == Deleted);
+        KeepLargestAutoInc(&record, m_Buffer);
+        record = m_Buffer;
     } else {
         return;
     }
@@ -1100,9 +1177,11 @@ void TDbaseTable::Delete()
     if (m_ReadOnly)
         Fail(QStringLiteral("the table is open for reading only."));
     QByteArray record = m_Records[size_t(m_Pos - 1)];
+    const bool wasDeleted = record.at(0) == Deleted;
     record[0] = Deleted;
     WriteRecord(m_Pos, record);
     m_Records[size_t(m_Pos - 1)] = record;
+    m_DeletedCount += !wasDeleted; // the record stays in the file, and so does its number
     if (!Visible(m_Pos)) {
         int n = NextVisible(m_Pos);
         if (!n)
@@ -1155,6 +1234,8 @@ void TDbaseTable::Rewrite(bool keepRecords)
     m_File = std::move(file);
     m_HeaderBytes = bytes.left(m_HeaderLength);
     m_Records = std::move(kept);
+    m_DeletedCount = 0;
+    m_LargestAutoIncStale = true; // the deleted records took their numbers with them
     First();
 }
 

@@ -25,6 +25,7 @@
 #include "DbfFilter.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -213,6 +214,9 @@ private:
     QByteArray Header(quint32 count) const;
     QByteArray &CurrentBuffer();
     const QByteArray *ReadBuffer() const;
+    qint64 AutoIncValue(const QByteArray &record, size_t field) const;
+    void FindLargestAutoInc();
+    void KeepLargestAutoInc(const QByteArray *before, const QByteArray &after);
     [[noreturn]] void Fail(const QString &why) const;
 
     QString m_FilePath;
@@ -232,7 +236,16 @@ private:
     int m_RecordLength = 0;
     std::vector<FieldInfo> m_Fields;
     std::vector<std::unique_ptr<TField>> m_FieldObjects;
+    QHash<QString, int> m_FieldByName; // names asked for: field index, -1 for none
     std::vector<QByteArray> m_Records;
+    // Kept so that counting and appending never walk the records: the
+    // records marked deleted, and per field the largest auto-increment
+    // value in the file (0 for other fields). When a write may have lowered
+    // a largest value it is stale and found again, once, at the next append.
+    int m_DeletedCount = 0;
+    std::vector<qint64> m_LargestAutoInc;
+    bool m_LargestAutoIncStale = true;
+    const QByteArray *m_Peek = nullptr; // a record read through the fields for a moment
 
     int m_Pos = 0;
     bool m_Eof = true;

@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -18,6 +19,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <utility>
 
 namespace {
 constexpr int kTextMargins = 8;  // 4 pixels at either side of a text
@@ -31,7 +35,87 @@ struct TCount
     ~TCount() { --m_counter; }
     int &m_counter;
 };
+
+// The width of a text of one or more lines, shaped.
+int TextWidth(const QFont &font, const QString &text)
+{
+    const QFontMetrics metrics(font);
+    int width = 0;
+    for (const QString &line : text.split(QLatin1Char('\n')))
+        width = std::max(width, metrics.horizontalAdvance(line));
+    return width;
+}
+
 } // namespace
+
+// What measuring many cells keeps from one cell to the next: the metrics
+// of the last font, the advances of single characters, the height of one
+// wrapped line.
+struct TMeasuring
+{
+    // Characters every screen font draws itself, with advances that
+    // shaping changes by no more than kerning does: printable Latin-1 and
+    // Latin Extended-A.
+    static bool Plain(QChar c) { return (c >= u' ' && c < u'\x7f') || (c >= u'\xa0' && c < u'\u0180'); }
+
+    const QFontMetrics &Metrics(const QFont &font)
+    {
+        if (!m_metrics || !(font == m_font)) {
+            m_font = font;
+            m_metrics.emplace(font);
+            m_metricsF.emplace(font);
+            m_advances.assign(0x180, -1.0);
+            m_lineHeights.clear();
+        }
+        return *m_metrics;
+    }
+
+    // At least the shaped width of the text's widest line; none for a text
+    // of other characters.
+    std::optional<double> WidthBound(const QFont &font, const QString &text)
+    {
+        Metrics(font);
+        double widest = 0;
+        double line = 0;
+        for (const QChar c : text) {
+            if (c == u'\n') {
+                widest = std::max(widest, line);
+                line = 0;
+                continue;
+            }
+            if (!Plain(c))
+                return std::nullopt;
+            double &advance = m_advances[c.unicode()];
+            if (advance < 0)
+                advance = m_metricsF->horizontalAdvance(c);
+            line += advance;
+        }
+        widest = std::max(widest, line);
+        return widest * 1.1 + 2;
+    }
+
+    // The height of the text wrapped at this width. A plain text of one
+    // line that fits has the height of any such line.
+    int WrappedHeight(const QFont &font, const QString &text, int width)
+    {
+        const QFontMetrics &metrics = Metrics(font);
+        const auto bound = text.isEmpty() || text.contains(u'\n') ? std::nullopt : WidthBound(font, text);
+        if (!bound || *bound > width)
+            return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+        auto known = m_lineHeights.find(width);
+        if (known == m_lineHeights.end())
+            known = m_lineHeights.emplace(width, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, QStringLiteral("x")).height()).first;
+        return known->second;
+    }
+
+private:
+    QFont m_font;
+    std::optional<QFontMetrics> m_metrics;
+    std::optional<QFontMetricsF> m_metricsF;
+    std::vector<double> m_advances; // per character below U+0180; -1 until asked
+    std::map<int, int> m_lineHeights;
+};
+
 
 // Lets the grid refuse or follow every move of the current cell, whether it
 // comes from the mouse, the keyboard or the program.
@@ -275,9 +359,23 @@ void TCellGrid::SetCellColor(int col, int row, const QColor &color)
 
 void TCellGrid::CellsChanged(int col1, int row1, int col2, int row2)
 {
+    if (m_updating > 0) {
+        const QRect cells(QPoint(col1, row1), QPoint(col2, row2));
+        m_updated = m_updated.isNull() ? cells : m_updated.united(cells);
+        return;
+    }
     m_model->Changed(col1, row1, col2, row2);
     if (m_corner && col1 < m_fixedCols && row1 < m_fixedRows)
         m_corner->update();
+}
+
+void TCellGrid::EndUpdate()
+{
+    if (m_updating == 0 || --m_updating > 0)
+        return;
+    const QRect cells = std::exchange(m_updated, QRect());
+    if (!cells.isNull())
+        CellsChanged(cells.left(), cells.top(), cells.right(), cells.bottom());
 }
 
 void TCellGrid::AllCellsChanged() { CellsChanged(0, 0, ColCount() - 1, RowCount() - 1); }
@@ -424,15 +522,11 @@ void TCellGrid::SetRowHeight(int row, int height)
     }
 }
 
-int TCellGrid::MeasureWidth(int col, int row) const
+// What a cell's width adds to its text: margins, its check box, the look
+// of a fixed cell.
+int TCellGrid::ExtraWidth(int col, int row) const
 {
-    TCount measuring(m_measuring);
-    const TDrawState state = DrawState(col, row);
-    const QFontMetrics metrics(state.Font);
-    int width = 0;
-    for (const QString &line : state.Text.split(QLatin1Char('\n')))
-        width = std::max(width, metrics.horizontalAdvance(line));
-    width += kTextMargins;
+    int width = kTextMargins;
     if (HasCheckBox(col, row))
         width += style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + kTextMargins / 2;
     if (row < m_fixedRows || col < m_fixedCols)
@@ -440,15 +534,28 @@ int TCellGrid::MeasureWidth(int col, int row) const
     return width;
 }
 
-int TCellGrid::MeasureHeight(int col, int row) const
+int TCellGrid::MeasureWidth(int col, int row) const
 {
     TCount measuring(m_measuring);
     const TDrawState state = DrawState(col, row);
-    const QFontMetrics metrics(state.Font);
+    return TextWidth(state.Font, state.Text) + ExtraWidth(col, row);
+}
+
+int TCellGrid::MeasureHeight(int col, int row) const
+{
+    TMeasuring measuring;
+    return MeasureHeight(col, row, measuring);
+}
+
+int TCellGrid::MeasureHeight(int col, int row, TMeasuring &measuring) const
+{
+    TCount counting(m_measuring);
+    const TDrawState state = DrawState(col, row);
+    const QFontMetrics &metrics = measuring.Metrics(state.Font);
     int height = 0;
     if (Column(col).WordWrap && row >= m_fixedRows) {
         const int width = std::max(1, ColWidth(col) - kTextMargins);
-        height = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, state.Text).height();
+        height = measuring.WrappedHeight(state.Font, state.Text, width);
     } else {
         height = metrics.height() * int(state.Text.count(QLatin1Char('\n')) + 1);
     }
@@ -484,9 +591,18 @@ void TCellGrid::AutoSizeCol(int col)
 {
     if (col < 0 || col >= ColCount() || DeferSizing(false, col))
         return;
+    TCount counting(m_measuring);
+    TMeasuring measuring;
     int width = 0;
-    for (int r = 0; r < RowCount(); ++r)
-        width = std::max(width, MeasureWidth(col, r));
+    for (int r = 0; r < RowCount(); ++r) {
+        const TDrawState state = DrawState(col, r);
+        const int extra = ExtraWidth(col, r);
+        // A text that cannot be wider than the widest so far is not shaped.
+        const std::optional<double> bound = width > 0 ? measuring.WidthBound(state.Font, state.Text) : std::nullopt;
+        if (bound && *bound + extra < width)
+            continue;
+        width = std::max(width, TextWidth(state.Font, state.Text) + extra);
+    }
     if (m_editor && m_editCol == col)
         width = std::max(width, QFontMetrics(m_editor->font()).horizontalAdvance(EditorText()) + 2 * kTextMargins);
     SetColWidth(col, width);
@@ -500,18 +616,25 @@ void TCellGrid::AutoSizeCols()
 
 void TCellGrid::AutoSizeRow(int row)
 {
+    TMeasuring measuring;
+    AutoSizeRow(row, measuring);
+}
+
+void TCellGrid::AutoSizeRow(int row, TMeasuring &measuring)
+{
     if (row < 0 || row >= RowCount() || DeferSizing(true, row))
         return;
     int height = m_defaultRowHeight;
     for (int c = 0; c < ColCount(); ++c)
-        height = std::max(height, MeasureHeight(c, row));
+        height = std::max(height, MeasureHeight(c, row, measuring));
     SetRowHeight(row, height);
 }
 
 void TCellGrid::AutoSizeRows()
 {
+    TMeasuring measuring;
     for (int r = 0; r < RowCount(); ++r)
-        AutoSizeRow(r);
+        AutoSizeRow(r, measuring);
 }
 
 // ---- looks

@@ -28,6 +28,7 @@
 
 class QMimeData;
 class TGridModel;
+struct TMeasuring;
 class TGridDelegate;
 
 // Per-column set-up; column 0 included.
@@ -206,6 +207,12 @@ public:
     void Sort();
 
     // ---- clipboard
+    // Many cells changed at once: between BeginUpdate and the matching
+    // EndUpdate the view is told of the changed cells once, at the end,
+    // instead of cell by cell. TGridUpdate holds one for a scope.
+    void BeginUpdate() { ++m_updating; }
+    void EndUpdate();
+
     TCellBlock CopyBlock() const; // the selection as cells
     // Both forms of the selection onto the system clipboard.
     void CopyToClipboard();
@@ -287,6 +294,9 @@ private:
     void ApplyColumnWidth(int col);
     int MeasureWidth(int col, int row) const;
     int MeasureHeight(int col, int row) const;
+    int MeasureHeight(int col, int row, TMeasuring &measuring) const;
+    int ExtraWidth(int col, int row) const;
+    void AutoSizeRow(int row, TMeasuring &measuring);
     bool DeferSizing(bool isRow, int index);
     void RunDeferredSizing();
     void ShowHint(const QPoint &globalPos, const QString &hint);
@@ -325,6 +335,8 @@ private:
     std::set<int> m_pendingCols;
     bool m_sizingQueued = false;
     mutable bool m_drawStateFailed = false;
+    int m_updating = 0;
+    QRect m_updated; // the cells changed since BeginUpdate, in table coordinates
     QWidget *m_corner = nullptr;
     // The open in-place editor and its cell.
     QWidget *m_editor = nullptr;
@@ -334,6 +346,18 @@ private:
     bool m_startingByKey = false;
     // The data row a row drag started on, or -1.
     int m_dragRow = -1;
+};
+
+class TGridUpdate
+{
+public:
+    explicit TGridUpdate(TCellGrid *grid) : m_grid(grid) { m_grid->BeginUpdate(); }
+    ~TGridUpdate() { m_grid->EndUpdate(); }
+    TGridUpdate(const TGridUpdate &) = delete;
+    TGridUpdate &operator=(const TGridUpdate &) = delete;
+
+private:
+    TCellGrid *m_grid;
 };
 
 template <class F> bool TCellGrid::Fire(F &&call) const { return TApplication::Guard(std::forward<F>(call)); }

@@ -96,13 +96,36 @@ void TCellTable::SetColor(int col, int row, const QColor &color)
         cell->Color = color;
 }
 
+namespace {
+
+// A cell's text as a number, as QString::toDouble reads it once trimmed;
+// plain whole numbers, which lists sort by most, without its general parser.
+double NumberOf(const QString &value, bool *ok)
+{
+    const QStringView text = QStringView(value).trimmed();
+    const qsizetype sign = !text.isEmpty() && (text.front() == u'-' || text.front() == u'+') ? 1 : 0;
+    if (text.size() > sign && text.size() - sign <= 15) {
+        qint64 whole = 0;
+        qsizetype i = sign;
+        for (; i < text.size() && text.at(i) >= u'0' && text.at(i) <= u'9'; ++i)
+            whole = whole * 10 + (text.at(i).unicode() - u'0');
+        if (i == text.size()) {
+            *ok = true;
+            return text.front() == u'-' ? -double(whole) : double(whole);
+        }
+    }
+    return text.toDouble(ok);
+}
+
+} // namespace
+
 int TCellTable::DefaultCompare(const TCell &a, const TCell &b)
 {
     if (!a.Literal && !b.Literal) {
         bool aNumber = false;
         bool bNumber = false;
-        const double x = a.Value.trimmed().toDouble(&aNumber);
-        const double y = b.Value.trimmed().toDouble(&bNumber);
+        const double x = NumberOf(a.Value, &aNumber);
+        const double y = aNumber ? NumberOf(b.Value, &bNumber) : 0;
         if (aNumber && bNumber)
             return x < y ? -1 : (x > y ? 1 : 0);
     }
@@ -168,9 +191,13 @@ void TCellTable::SortRows(int col, int firstRow, int lastRow, bool ascending, co
     lastRow = std::min(lastRow, m_rowCount - 1);
     if (col < 0 || col >= m_colCount || firstRow >= lastRow || !compare)
         return;
-    std::stable_sort(m_rows.begin() + firstRow, m_rows.begin() + lastRow + 1,
-                     [&](const std::vector<TCell> &a, const std::vector<TCell> &b) {
-                         const int c = compare(col, a[col], b[col]);
-                         return ascending ? c < 0 : c > 0;
-                     });
+    const auto before = [&](const std::vector<TCell> &a, const std::vector<TCell> &b) {
+        const int c = compare(col, a[col], b[col]);
+        return ascending ? c < 0 : c > 0;
+    };
+    const auto first = m_rows.begin() + firstRow;
+    const auto last = m_rows.begin() + lastRow + 1;
+    // Rows refilled in their order are sorted already: one pass tells.
+    if (!std::is_sorted(first, last, before))
+        std::stable_sort(first, last, before);
 }

@@ -109,6 +109,55 @@ TEST_F(ListsTest, SeveralCellsOfOneRowDeleteThatRowOnce)
     EXPECT_EQ(Field(Panels(), 2, "MATERIAL"), "C");
 }
 
+// Row numbers as a list file may hold them: gaps, repeats, out of order.
+// Deleting takes one off every number above that of each deleted row, as
+// the numbers stand when it goes, row after row of the selection.
+TEST_F(ListsTest, DeletingRowsRenumbersAsDeletingThemOneByOne)
+{
+    struct Case { std::vector<int> Numbers; std::vector<int> Rows; };
+    const Case cases[] = {
+        {{1, 2, 3, 4, 5, 6}, {2, 3, 5}},
+        {{1, 2, 2, 5, 3, 9, 4}, {2, 3, 6}},
+        {{7, 7, 7, 1}, {1, 4}},
+        {{4, 3, 2, 1, 10, 0}, {1, 2, 5, 6}},
+        {{5, 1, 5, 2, 5, 3}, {3, 4}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.Numbers));
+        std::vector<TPanelRow> rows;
+        for (size_t i = 0; i < c.Numbers.size(); ++i)
+            rows.push_back({1, 100, 100, "PAL", QString::number(i)});
+        SetPanels(rows);
+        for (size_t i = 0; i < c.Numbers.size(); ++i) {
+            Panels()->SetRecNo(int(i) + 1);
+            Panels()->Edit();
+            Panels()->FieldByName("SORTORDER")->SetAsInteger(c.Numbers[i]);
+            Panels()->Post();
+        }
+        Form1->FillPanelsGrid(-1);
+        TCellGrid *g = PanelsGrid();
+        // What deleting the selected rows one by one gives.
+        std::vector<int> numbers = c.Numbers;
+        std::vector<bool> gone(numbers.size(), false);
+        g->clearSelection();
+        for (int row : c.Rows) {
+            g->selectionModel()->select(g->model()->index(row - 1, 0), QItemSelectionModel::Select);
+            const size_t rec = size_t(g->CustomData(0, row).toInt() - 1);
+            const int number = numbers[rec];
+            gone[rec] = true;
+            for (size_t i = 0; i < numbers.size(); ++i)
+                if (!gone[i] && numbers[i] > number)
+                    --numbers[i];
+        }
+        std::vector<int> expected;
+        for (size_t i = 0; i < numbers.size(); ++i)
+            if (!gone[i])
+                expected.push_back(numbers[i]);
+        Form1->DeletePanelRows();
+        EXPECT_EQ(RowNumbers(Panels()), expected);
+    }
+}
+
 TEST_F(ListsTest, DeletingTheBlankRowOfAnEmptyListChangesNothing)
 {
     Panels()->EmptyTable();

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sys/stat.h>
 
 namespace {
@@ -122,6 +123,11 @@ TEST_F(DbfTest, NumbersAreStoredWithExactlyTheirDecimals)
         {"QTY", "9999999", "    9999999"},
         {"QTY", " 12 ", "         12"},
         {"QTY", "1e3", "       1000"},
+        {"QTY", "+7", "          7"},
+        {"QTY", "-2E+2", "       -200"},
+        {"AREA", ".5", "       0.500000000"},
+        {"AREA", "3.", "       3.000000000"},
+        {"AREA", "-1.25e-1", "      -0.125000000"},
         {"QTY", "", "           "},
     };
     for (const Case &c : cases) {
@@ -142,7 +148,8 @@ TEST_F(DbfTest, ValuesThatDoNotFitOrAreNotNumbersAreRefusedAndChangeNothing)
     t->Edit();
     struct Case { const char *Field; const char *Text; } cases[] = {
         {"QTY", "abc"}, {"QTY", "12.5"}, {"QTY", "123456789012"}, {"AREA", "1e12"},
-        {"QTY", "1,5"}, {"OK", "maybe"}, {"DAY", "2024-13-01"}};
+        {"QTY", "1,5"}, {"OK", "maybe"}, {"DAY", "2024-13-01"}, {"AREA", "."}, {"AREA", "1e"},
+        {"AREA", "+-1"}, {"AREA", "1.2.3"}, {"AREA", "e5"}, {"QTY", "1 2"}, {"QTY", "\u0661"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Text);
         try {
@@ -318,6 +325,66 @@ TEST_F(DbfTest, DeletedRecordsShownOrHiddenAndPackRenumbers)
     EXPECT_EQ(t->RecordCount(), 0);
     t->Close();
     EXPECT_EQ(DbfBytes::Read(PathOf("items.db")).size(), 32 + 7 * 32 + 1 + 1);
+}
+
+// The auto-increment value and the record count that the table keeps
+// against what its file holds, after every kind of write.
+TEST_F(DbfTest, KeptAutoIncrementAndCountFollowTheFileThroughEveryWrite)
+{
+    auto t = Created();
+    // What a walk over every record of the file finds: the largest ID
+    // (deleted records count until they are packed away) and the live count.
+    auto inFile = [&t](qint64 &largest, int &live) {
+        const bool shown = t->ShowDeleted();
+        t->SetShowDeleted(true);
+        largest = 0;
+        live = 0;
+        for (t->First(); !t->Eof(); t->Next()) {
+            largest = std::max(largest, t->FieldByName("ID")->AsInteger());
+            live += !t->IsDeleted();
+        }
+        t->SetShowDeleted(shown);
+    };
+    auto setId = [&t](int recNo, qint64 id) {
+        t->SetRecNo(recNo);
+        t->Edit();
+        t->FieldByName("ID")->SetAsInteger(id);
+        t->Post();
+    };
+    struct TStep
+    {
+        const char *what;
+        std::function<void()> run;
+    };
+    const std::vector<TStep> steps = {
+        {"appends", [&] { Fill(*t, {"a", "b", "c", "d"}); }},
+        {"deletes the last", [&] { t->Last(); t->Delete(); }},
+        {"cancels an append", [&] { t->Append(); t->Cancel(); }},
+        {"appends after a cancel", [&] { Fill(*t, {"e"}); }},
+        {"deletes the first two", [&] { t->SetRecNo(1); t->Delete(); t->SetRecNo(2); t->Delete(); }},
+        {"deletes a deleted record again", [&] { t->SetShowDeleted(true); t->SetRecNo(1); t->Delete(); t->SetShowDeleted(false); }},
+        {"deletes the largest ID", [&] { t->Last(); t->Delete(); }},
+        {"packs", [&] { t->Pack(); }},
+        {"lowers the largest ID", [&] { t->Last(); setId(t->RecNo(), 2); }},
+        {"raises an ID", [&] { setId(1, 40); }},
+        {"appends with an ID of its own", [&] { t->Append(); t->FieldByName("ID")->SetAsInteger(70); t->Post(); }},
+        {"reopens", [&] { t->Close(); t->Open(); }},
+        {"appends after reopening", [&] { Fill(*t, {"f"}); }},
+        {"empties", [&] { t->EmptyTable(); }},
+        {"appends to an empty table", [&] { Fill(*t, {"g", "h"}); }},
+    };
+    for (const TStep &step : steps) {
+        step.run();
+        qint64 largest = 0;
+        int live = 0;
+        inFile(largest, live);
+        EXPECT_EQ(t->RecordCount(), live) << "after it " << step.what;
+        t->Append();
+        EXPECT_EQ(t->FieldByName("ID")->AsInteger(), largest + 1) << "after it " << step.what;
+        t->Cancel();
+    }
+    EXPECT_EQ(Names(*t), QStringList({"g", "h"}));
+    EXPECT_EQ(t->FieldByName("ID")->AsInteger(), 2);
 }
 
 TEST_F(DbfTest, HooksRunAfterInsertAndAfterPost)

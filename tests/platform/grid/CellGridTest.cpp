@@ -166,6 +166,84 @@ TEST_F(GridTest, WidthsStayWithinTheLimitsAndWrappedRowsGrow)
     EXPECT_EQ(grid.rowSpan(0, 0), 1);
 }
 
+// Sizing skips the shaping of texts that cannot be the widest: the widths
+// and heights must be those of measuring every text.
+TEST_F(GridTest, SizingToContentsMatchesMeasuringEveryCell)
+{
+    const QStringList texts = {"1", "AVAVAVAVAV", "WWWW", "iiiiiiiiiiiiiiii", "office ffi fl", "two\nlines here",
+                               "Łódź żółw", "ﬁne", "日本語のテキスト", "e\u0301e\u0301e\u0301", "tab\there", "",
+                               "a long comment that has to wrap over several lines in its column", "short one"};
+    grid.SetRowCount(int(texts.size()) + 1);
+    grid.SetColWordWrap(4, true);
+    grid.SetColMaxWidth(4, 120);
+    QFont bold = grid.font();
+    bold.setBold(true);
+    grid.OnGetDrawState = [&](int, int row, TDrawState &state) {
+        if (row % 3 == 0)
+            state.Font = bold;
+    };
+    auto widest = [&](int col) {
+        int width = 0;
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            const QFont font = r % 3 == 0 ? bold : grid.font();
+            int line = 0;
+            for (const QString &part : grid.Cell(col, r).split('\n'))
+                line = std::max(line, QFontMetrics(font).horizontalAdvance(part));
+            width = std::max(width, line + 8 + (r == 0 ? 10 : 0));
+        }
+        return width;
+    };
+    // Every order: the widest text first, last and in the middle.
+    for (int shift = 0; shift < int(texts.size()); shift += 5) {
+        SCOPED_TRACE(shift);
+        for (int r = 1; r < grid.RowCount(); ++r)
+            for (int c = 1; c < 5; ++c)
+                grid.SetCell(c, r, texts[(r - 1 + shift + c) % texts.size()]);
+        grid.AutoSizeCols();
+        for (int c = 1; c < 4; ++c)
+            EXPECT_EQ(grid.ColWidth(c), widest(c)) << c;
+        EXPECT_EQ(grid.ColWidth(4), std::min(120, widest(4)));
+        grid.AutoSizeRows();
+        for (int r = 1; r < grid.RowCount(); ++r) {
+            const QFont font = r % 3 == 0 ? bold : grid.font();
+            const QFontMetrics metrics(font);
+            int height = grid.DefaultRowHeight();
+            for (int c = 0; c < 5; ++c) {
+                const QString text = grid.Cell(c, r);
+                const int h = c == 4 ? metrics.boundingRect(QRect(0, 0, grid.ColWidth(4) - 8, 1 << 20), Qt::TextWordWrap, text).height()
+                                     : metrics.height() * int(text.count('\n') + 1);
+                height = std::max(height, std::max(h, metrics.height()) + 4);
+            }
+            EXPECT_EQ(grid.RowHeight(r), height) << grid.Cell(4, r).toStdString();
+        }
+    }
+}
+
+TEST_F(GridTest, ChangesInAnUpdateReachTheViewOnceAtItsEnd)
+{
+    int told = 0;
+    QRect cells;
+    QObject::connect(grid.model(), &QAbstractItemModel::dataChanged, [&](const QModelIndex &a, const QModelIndex &b) {
+        ++told;
+        cells = QRect(QPoint(a.column(), a.row()), QPoint(b.column(), b.row()));
+    });
+    {
+        TGridUpdate outer(&grid);
+        {
+            TGridUpdate inner(&grid);
+            grid.SetCell(2, 1, "Pine");
+            grid.SetCellColor(4, 3, Qt::red);
+        }
+        grid.Set(1, 2, "7", 7);
+        EXPECT_EQ(told, 0);
+        EXPECT_EQ(grid.model()->data(grid.model()->index(0, 1)).toString(), "Pine"); // the cells themselves change at once
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(cells, QRect(QPoint(0, 0), QPoint(3, 2)));
+    grid.SetCell(2, 2, "Ash");
+    EXPECT_EQ(told, 2);
+}
+
 TEST_F(GridTest, OnlyPrintableKeysReachTheFilterAndTheyMayDropOrReplace)
 {
     struct Case { QString Start; QString Typed; QString Shown; };
