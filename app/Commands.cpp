@@ -30,24 +30,14 @@
 
 namespace {
 
-// Menu items and buttons whose work belongs to concerns not built yet: the
-// printing of label sheets. Each stays disabled until its concern takes
-// its name out of this list.
+// Menu items and buttons whose work belongs to concerns not built yet (none
+// left now). Each stays disabled until its concern takes its name out of
+// this list.
 const QSet<QString> &PendingCommands()
 {
-    static const QSet<QString> names = {
-        // Printing of label sheets.
-        QStringLiteral("BitBtn2"),
-    };
+    static const QSet<QString> names = {};
     return names;
 }
-
-// The add and delete operations of the label styles and the label page
-// navigation are not built yet: the generic commands do nothing there and
-// their buttons stay off.
-constexpr bool kLabelCommandsBuilt = false;
-// Nor is the label document: Print stays off on the labels tab.
-constexpr bool kLabelPrintBuilt = false;
 
 template <class T> void Enable(T *component, bool enabled)
 {
@@ -156,7 +146,7 @@ void TForm1::UpdateToolbarState()
         s = {false, false, false, plans, plans, plans, false};
         break;
     case tabLabels:
-        s = {false, false, false, plans && kLabelPrintBuilt, false, false, LabelView && kLabelCommandsBuilt};
+        s = {false, false, false, plans, false, false, LabelView};
         Enable(BitBtn2, plans);
         break;
     case tabStock:
@@ -171,8 +161,6 @@ void TForm1::UpdateToolbarState()
     Enable(SpeedButton50, s.ShowPlan);
     Enable(SpeedButton61, s.Save);
     Enable(SpeedButton60, s.Print);
-    if (QAction *print = findChild<QAction *>(QStringLiteral("Tiparire1")))
-        print->setEnabled(PageControl1->currentIndex() != tabLabels || kLabelPrintBuilt);
     Enable(SpeedButton51, s.Back);
     Enable(SpeedButton52, s.Back);
     Enable(SpeedButton53, s.Forward);
@@ -304,6 +292,10 @@ void TForm1::PageControl1Change()
         else if (LabelViewType == 2)
             RadioButton3->setChecked(true);
         (CuttingLayoutOrder ? RadioButton4 : RadioButton5)->setChecked(true);
+        // The controls as the chosen view's own handler leaves them.
+        RadioButton4->setEnabled(LabelView && LabelViewType == 1);
+        RadioButton5->setEnabled(LabelView && LabelViewType == 1);
+        EnableLabelControls(LabelView);
         if (PrintPreviewForm)
             PrintPreviewForm->BuildLabelsPrintout(false);
         OVLabelPreview->setFocus();
@@ -343,7 +335,7 @@ void TForm1::SpeedButton31Click() { ToolButton22Click(); }
 void TForm1::SpeedButton32Click() { ToolButton24Click(); }
 
 // First, previous, next, last: rows of the active grid, layouts of the
-// plan, or pages of the label preview (not built yet: nothing).
+// plan, or pages of the label preview.
 void TForm1::SpeedButton51Click()
 {
     switch (PageControl1->currentIndex()) {
@@ -351,6 +343,7 @@ void TForm1::SpeedButton51Click()
     case tabStock: ToolButton21Click(); break;
     case tabTotals: SpeedButton29Click(); break;
     case tabCuttingPlan: SpeedButton16Click(); break;
+    case tabLabels: LabelPreviewFirst(); break;
     default: break;
     }
 }
@@ -362,6 +355,7 @@ void TForm1::SpeedButton52Click()
     case tabStock: ToolButton11Click(); break;
     case tabTotals: SpeedButton30Click(); break;
     case tabCuttingPlan: SpeedButton17Click(); break;
+    case tabLabels: LabelPreviewPrevious(); break;
     default: break;
     }
 }
@@ -373,6 +367,7 @@ void TForm1::SpeedButton53Click()
     case tabStock: ToolButton22Click(); break;
     case tabTotals: SpeedButton31Click(); break;
     case tabCuttingPlan: SpeedButton18Click(); break;
+    case tabLabels: LabelPreviewNext(); break;
     default: break;
     }
 }
@@ -384,16 +379,22 @@ void TForm1::SpeedButton54Click()
     case tabStock: ToolButton24Click(); break;
     case tabTotals: SpeedButton32Click(); break;
     case tabCuttingPlan: SpeedButton19Click(); break;
+    case tabLabels: LabelPreviewLast(); break;
     default: break;
     }
 }
 
 // ---------------------------------------------------------------------------
-// Add and delete by tab and active grid. The label styles and the stock
-// rows are not built yet; there these do nothing.
+// Add and delete by tab and active grid. The stock rows are not built
+// yet; there these do nothing.
 
 void TForm1::SpeedButton55Click()
 {
+    if (PageControl1->currentIndex() == tabLabels) {
+        if (PrintPreviewForm)
+            PrintPreviewForm->AddLabelStyle();
+        return;
+    }
     if (PageControl1->currentIndex() == tabStock) {
         if (Named(ActiveGrid, "StocGrid") && TableOpen(&TDataModule2::Table6))
             AddStockRow();
@@ -416,6 +417,12 @@ void TForm1::SpeedButton55Click()
 
 void TForm1::SpeedButton56Click()
 {
+    if (PageControl1->currentIndex() == tabLabels) {
+        // The style operation asks its own question.
+        if (PrintPreviewForm)
+            PrintPreviewForm->DeleteLabelStyle();
+        return;
+    }
     const QString question = Text(&TLangForm::ConfirmDelete, "Confirm deletion?");
     if (PageControl1->currentIndex() == tabStock) {
         if (Named(ActiveGrid, "StocGrid") && TableOpen(&TDataModule2::Table6)) {

@@ -892,6 +892,8 @@ const TWiring kWiring[] = {
     {"SpeedButton54", &TForm1::SpeedButton54Click},
     {"SpeedButton55", &TForm1::SpeedButton55Click},
     {"SpeedButton56", &TForm1::SpeedButton56Click},
+    {"SpeedButton2", &TForm1::SpeedButton55Click},
+    {"SpeedButton3", &TForm1::SpeedButton56Click},
     {"SpeedButton57", &TForm1::SpeedButton13Click},
     {"SpeedButton58", &TForm1::ToolButton30Click},
     {"SpeedButton1", &TForm1::OptimizareF71Click},
@@ -999,8 +1001,6 @@ void TForm1::ConnectHandlers()
         });
     }
     connect(PageControl1, &QTabWidget::currentChanged, this, [run](int) { run(&TForm1::PageControl1Change)(); });
-    connect(LabelZoomComboBox, &QComboBox::currentTextChanged, this,
-            [run](const QString &) { run(&TForm1::LabelZoomComboBoxChange)(); });
     RadioGroup1->OnClick = [this] { RadioGroup1Click(); };
     RadioGroup2->OnClick = [this] { RadioGroup2Click(); };
 
@@ -1010,6 +1010,7 @@ void TForm1::ConnectHandlers()
     JobsGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { JobsGridSelectCell(col, row, canSelect); };
     ConnectPlanGrids();
     ConnectListGrids();
+    ConnectLabelsTab();
     ConnectStockGrids();
     ConnectPasteHandlers();
 

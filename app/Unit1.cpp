@@ -201,7 +201,12 @@ void TForm1::FormShow()
     TimerUpdate.SetEnabled(true);
 
     if (!Printer().Printers().isEmpty()) {
-        const QStringList fonts = Printer().Fonts();
+        // The style table keeps a font name in 20 bytes: longer names
+        // could not be stored whole.
+        QStringList fonts;
+        for (const QString &font : Printer().Fonts())
+            if (font.toUtf8().size() <= 20)
+                fonts << font;
         for (QComboBox *box : {DBComboBox1, FontsComboBox}) {
             QStringList items = fonts;
             for (int i = 0; i < box->count(); ++i)
@@ -579,7 +584,7 @@ void TForm1::closeEvent(QCloseEvent *event)
 {
     // While a run or a job opening is in progress, closing would pull the
     // tables and lists away from under it: the user stops it first.
-    if (Busy) {
+    if (Busy || GeneratingLabels) {
         event->ignore();
         if (MessageDlg(QStringLiteral("Brivanto Pro is busy. Stop the running operation?\n"
                                       "Close the program again when it has stopped."),

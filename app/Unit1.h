@@ -15,6 +15,8 @@
 #include "Cutpanel.h"
 #include "Dialogs.h"
 #include "Eticheta.h"
+#include "LabelItems.h"
+#include "LabelSheets.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Unit4.h"
@@ -71,7 +73,6 @@ void InitUnit1Globals();
 void DoneUnit1Globals();
 
 using TCutPanelList = std::vector<std::unique_ptr<TCutPanel>>;
-using TEtichetaList = std::vector<std::unique_ptr<TEticheta>>;
 
 class TForm1 : public QMainWindow
 {
@@ -556,17 +557,71 @@ public:
 
     // ======================================================================
     // Label items (output/Labels.cpp)
+    // Builds the three label lists with the progress window; while it runs
+    // the window takes nothing but Stop, and a nested call returns at once.
     void GenerateLabels();
+    void BuildLabelList();
+    void BuildLabelItems();
     void TimerLabelsTimer();
+    void CheckBox1Click();
+    void CheckBox2Click();
+    void CheckBox3Click();
+    TLabelKinds WantedLabels() const;
+    bool GeneratingLabels = false;
 
     // ======================================================================
     // Labels tab and label styles (output/LabelsTab.cpp)
     void FillLabelsComboBox();
     void LabelsComboBoxChange();
+    void LabelsComboBoxKeyDown(int key);
+    void StringGrid9CellChangedEx(int col, int row, const QString &value);
+    void StringGrid9ClearCell(int col, int row);
+    void StringGrid9SelectCell(int col, int row, bool &canSelect);
+    void StringGrid9ColumnResized();
+    void UpDown1Click();
+    void StringGrid9CheckBoxChanged(int col, int row);
+    void StringGrid9GetEditControl(int col, int row, TEditControl &control);
+    void StringGrid9GetDrawState(int col, int row, TDrawState &state);
+    void StringGrid9KeyPressEx(int col, int row, QChar &key, QString &text);
+    void ComboBox5Change();
+    void ComboBox4Change();
+    void ToolButton12Click();
+    void ToolButton13Click();
+    void ToolButton14Click();
+    void DBComboBox1Change();
+    void DBComboBox2Change();
+    void DBCheckBox1MouseUp();
+    void BitBtn2Click();
+    void RadioButton1Click();
+    void RadioButton3Click();
+    void RadioButton2Click();
+    void RadioButton4Click();
+    void RadioButton5Click();
+    void EnableLabelControls(bool enabled);
+    void SpeedButton4Click();
+    void LabelPreviewFirst();
+    void LabelPreviewPrevious();
+    void LabelPreviewNext();
+    void LabelPreviewLast();
+    void UpdateLabelPreviewStatus();
+    void OVLabelPreviewMouseWheel(int delta);
+    void OVLabelPreviewMouseUp();
+    void OVLabelPreviewPageChange();
     void ApplyLabelZoom();
     void LabelZoomComboBoxChange();
-    // Shows the first page of the label preview.
-    void LabelPreviewFirst();
+    // The style the sheet is built from: the tab's controls and the
+    // current record of the style table.
+    TLabelStyle CurrentLabelStyle() const;
+    // Whether the Preview button is on: label options then rebuild.
+    bool LabelPreviewOn() const;
+    // Rebuilds the label document when the Preview button is on.
+    void RebuildLabels();
+    // Hooks the controls of the labels tab.
+    void ConnectLabelsTab();
+    // The bound controls show the style table's current record.
+    void RefreshBoundLabelControls();
+    // The chosen style's record of the style table; null without one.
+    TDbaseTable *CurrentStyleRecord() const;
 
     // ======================================================================
     // Components (MainWindowLayout.cpp builds them)
@@ -661,6 +716,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    class TLabelsScope;
+    void LabelOptionClick();
+    void BindStyleControls();
+    QMetaObject::Connection m_styleBinding;
     // The widget tree with its design values (MainWindowLayout.cpp).
     void CreateComponents();
     void CreateMenus();

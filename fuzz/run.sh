@@ -13,10 +13,13 @@ mkdir -p "$out"
 cxx=${CXX_FUZZ:-clang++}
 flags=(-std=c++20 -g -O1 -ffp-contract=off -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -Ioptimiser -Iapp -Iplatform/text)
-# The optimiser, the list file text, the RTF reader and the delimited and CSV
-# text, the Qt-free sources the targets read.
-library=(optimiser/*.cpp app/ListFormat.cpp app/RtfText.cpp platform/text/DelimitedText.cpp app/CsvFormat.cpp)
+       -Ioptimiser -Iapp -Iplatform/text -Iplatform/barcode)
+# The optimiser, the list file text, the RTF reader, the delimited and CSV
+# text and the barcode encoder, the Qt-free sources the targets read.
+library=(optimiser/*.cpp app/ListFormat.cpp app/RtfText.cpp platform/text/DelimitedText.cpp app/CsvFormat.cpp
+         platform/barcode/Code39.cpp)
+# The barcode encoder's library.
+libs=(-lzint)
 
 targets=(fuzz/fuzz_*.cpp)
 count=${#targets[@]}
@@ -50,7 +53,7 @@ for source in "${targets[@]}"; do
   binary=$out/$name
   log=$out/$name.log
   object=$(object_of "$source")
-  if [ ! -f "$object" ] || ! "$cxx" "${flags[@]}" "$object" "${library_objects[@]}" -o "$binary" >"$log" 2>&1; then
+  if [ ! -f "$object" ] || ! "$cxx" "${flags[@]}" "$object" "${library_objects[@]}" "${libs[@]}" -o "$binary" >"$log" 2>&1; then
     echo "$name: build failed (see $log and $object.log)"
     status=1
     continue

@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 struct TEticheta
 {
@@ -17,3 +19,6 @@ struct TEticheta
     QString Code;       // part code, parts only
     int32_t Count = 0;  // quantity of a grouped entry; 0 in the other records
 };
+
+// A list of labels owns its records.
+using TEtichetaList = std::vector<std::unique_ptr<TEticheta>>;

@@ -61,18 +61,6 @@ void ShowSettingsDialogOnPage(int page)
     SettingsForm->exec();
 }
 
-// The integer a zoom text stands for, as the class library converts it.
-int ZoomPercent(const QString &text)
-{
-    const int percentSign = text.indexOf(QLatin1Char('%'));
-    const QString number = percentSign >= 0 ? text.left(percentSign).trimmed() : text;
-    bool ok = false;
-    const int value = number.toInt(&ok);
-    if (!ok)
-        throw std::invalid_argument(("'" + number + "' is not a valid integer value").toStdString());
-    return value;
-}
-
 QToolButton *MakeButton(QWidget *parent, const QString &name, const QString &iconName, QStyle::StandardPixmap fallback)
 {
     auto *button = new QToolButton(parent);
@@ -91,6 +79,29 @@ QToolButton *MakeButton(QWidget *parent, const QString &name, const QString &ico
 }
 
 } // namespace
+
+int WholeNumberOf(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::invalid_argument(("'" + text + "' is not a valid integer value").toStdString());
+    return value;
+}
+
+void ApplyZoomText(TOVPreview &preview, const QString &text)
+{
+    if (text == QLatin1String("fitPage")) {
+        preview.SetZoomKind(zkWholePage);
+    } else if (text == QLatin1String("fitWidth")) {
+        preview.SetZoomKind(zkPageWidth);
+    } else if (text == QLatin1String("fitHeight")) {
+        preview.SetZoomKind(zkPageHeight);
+    } else {
+        const int percentSign = text.indexOf(QLatin1Char('%'));
+        preview.SetZoom(WholeNumberOf(percentSign >= 0 ? text.left(percentSign).trimmed() : text));
+    }
+}
 
 TPrintPreviewHost TPrintPreviewHost::MainWindow()
 {
@@ -404,23 +415,10 @@ void TPrintPreviewForm::RebuildPrintout()
 
 void TPrintPreviewForm::AttachPrintout() { OVPreview->SetOVPrintout(Printout); }
 
-// The label sheets or the label report of the labels tab.
-void TPrintPreviewForm::BuildLabelsPrintout(bool fullCount) { (void)fullCount; }
 
 // --- Zoom and pages -----------------------------------------------------
 
-void TPrintPreviewForm::ApplyZoomChoice()
-{
-    const QString text = ComboBox1->currentText();
-    if (text == QLatin1String("fitPage"))
-        OVPreview->SetZoomKind(zkWholePage);
-    else if (text == QLatin1String("fitWidth"))
-        OVPreview->SetZoomKind(zkPageWidth);
-    else if (text == QLatin1String("fitHeight"))
-        OVPreview->SetZoomKind(zkPageHeight);
-    else
-        OVPreview->SetZoom(ZoomPercent(text));
-}
+void TPrintPreviewForm::ApplyZoomChoice() { ApplyZoomText(*OVPreview, ComboBox1->currentText()); }
 
 void TPrintPreviewForm::ComboBox1Change()
 {

@@ -7,6 +7,7 @@
 // The labels tab shows the same Printout in its own preview, so a document
 // is shared and lives as long as any preview shows it.
 
+#include "Eticheta.h"
 #include "ReportFrame.h"
 
 #include <QDialog>
@@ -24,6 +25,14 @@ class TCellTable;
 class TCutPanel;
 class TOVPreview;
 class TStatusBar;
+
+// A whole number typed by the user; anything else throws
+// std::invalid_argument with the conversion message.
+int WholeNumberOf(const QString &text);
+// A zoom text onto a preview: "fitPage", "fitWidth" and "fitHeight" (exact)
+// choose the zoom kind, any other text is a per cent (the part before a
+// "%"); a text that is no number throws and keeps the zoom.
+void ApplyZoomText(TOVPreview &preview, const QString &text);
 
 // The tabs of the main window, by page index.
 enum TMainTab { tabLists = 0, tabCuttingPlan = 1, tabTotals = 2, tabLabels = 3, tabStock = 4 };
@@ -121,7 +130,17 @@ public:
     void BuildTotalsPrintout();
     void BuildStockPrintout();
     void BuildCuttingPlansPrintout();
+    // The label documents (LabelSheets.cpp). Label View 1 is false when
+    // nothing was built.
     void BuildLabelsPrintout(bool fullCount);
+    bool BuildLabelView1Printout(bool fullCount);
+    void BuildLabelView2Printout();
+    void BuildReportViewPrintout();
+    // Shows Printout in this window's preview and the labels tab's.
+    void AttachLabelPrintout();
+    // The label styles of the labels tab (LabelsTab.cpp).
+    void AddLabelStyle();
+    void DeleteLabelStyle();
 
     // The pieces of the cutting plan: the two footer lines of a layout page
     // (with the plan's best and average usage), the details table of one
@@ -165,6 +184,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool BuildLabelSheet(const TEtichetaList &labels, bool quantities, bool fullCount);
     void BuildComponents();
     void BindTexts();
     void ColumnOptionChanged();

@@ -107,11 +107,10 @@ TEST_P(ToolBarStateTest, FollowsTheTabAndTheData)
     GetParam().Setup();
     ShowTab(GetParam().Tab);
     EXPECT_EQ(ToolBar(), GetParam().Expected);
-    // Settings, open, help and exit always. The menu's Print waits for the
-    // label document on the labels tab only.
+    // Settings, open, help and exit always; Print on the menu on every tab.
     EXPECT_TRUE(Form1->SpeedButton48->isEnabled() && Form1->SpeedButton62->isEnabled()
                 && Form1->SpeedButton57->isEnabled() && Form1->SpeedButton58->isEnabled());
-    EXPECT_EQ(Action("Tiparire1")->isEnabled(), GetParam().Tab != tabLabels);
+    EXPECT_TRUE(Action("Tiparire1")->isEnabled());
 }
 
 const auto kNothing = [] {};
@@ -138,8 +137,10 @@ INSTANTIATE_TEST_SUITE_P(
                      "0011110000"},
         TToolBarCase{"TotalsWithoutPlan", tabTotals, kNothing, "0000000000"},
         TToolBarCase{"TotalsWithAPlan", tabTotals, kPlan, "0001111100"},
-        // Label styles, label pages and the label document are not built yet.
-        TToolBarCase{"LabelsWithAPlan", tabLabels, kPlan, "0000000000"},
+        // Print, and add and delete of the styles in the label views.
+        TToolBarCase{"LabelsWithAPlan", tabLabels, kPlan, "0001000011"},
+        TToolBarCase{"LabelsWithoutPlan", tabLabels, kNothing, "0000000011"},
+        TToolBarCase{"LabelReportView", tabLabels, [] { MakePlan(), Form1->LabelView = false; }, "0001000000"},
         TToolBarCase{"StockEmpty", tabStock, kNothing, "0000000000"},
         TToolBarCase{"StockWithARecord", tabStock, [] { AddStockRecord(); }, "0001111111"}),
     [](const auto &info) { return std::string(info.param.Name); });
@@ -334,7 +335,7 @@ TEST_F(CommandsTest, AddAndDeleteActOnTheActiveGridOfTheListsTabAfterTheQuestion
     EXPECT_EQ(Asked(), QStringList{"Confirm deletion?"});
 
     // On the other tabs the generic add and delete do nothing.
-    for (int tab : {tabCuttingPlan, tabTotals, tabLabels}) {
+    for (int tab : {tabCuttingPlan, tabTotals}) {
         ShowTab(tab);
         Form1->ActiveGrid = Form1->PanelsGrid;
         Form1->SpeedButton55Click();

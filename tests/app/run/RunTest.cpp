@@ -136,6 +136,25 @@ TEST_F(RunTest, ARunThatPlacesEveryPartBooksPanelsAndPartsWithoutAWarning)
     SetField(Parts(), 1, "UsedQuantity", 7); // an old booking
     DataModule2->PanelsModified = DataModule2->PartsModified = false;
 
+    // The bars while the run's text is up.
+    struct
+    {
+        int PartsMaximum = 0, Parts = 0, Threshold = 0;
+        bool Optimizing = false;
+    } runBars;
+    const auto optimizing = [] { return ProgressForm->Label1->text() == LangForm->Optimizing; };
+    QObject::connect(ProgressForm->ProgressBar1, &TProgressBar::PositionChanged, [&](int value) {
+        if (optimizing()) {
+            runBars.Parts = value;
+            runBars.PartsMaximum = ProgressForm->ProgressBar1->maximum();
+            runBars.Optimizing = true;
+        }
+    });
+    QObject::connect(ProgressForm->ProgressBar2, &TProgressBar::PositionChanged, [&](int value) {
+        if (optimizing())
+            runBars.Threshold = value;
+    });
+
     Run();
 
     EXPECT_TRUE(MessageBoxes().empty()) << Answers.Messages().join("|").toStdString();
@@ -161,10 +180,12 @@ TEST_F(RunTest, ARunThatPlacesEveryPartBooksPanelsAndPartsWithoutAWarning)
     // The run's bookkeeping marks no list as modified.
     EXPECT_FALSE(DataModule2->PanelsModified || DataModule2->PartsModified);
 
-    EXPECT_EQ(ProgressForm->ProgressBar1->maximum(), 12);
-    EXPECT_EQ(ProgressForm->ProgressBar1->Position(), 12);
-    EXPECT_EQ(ProgressForm->ProgressBar2->Position(), 100);
-    EXPECT_EQ(ProgressForm->Label1->text(), LangForm->Optimizing);
+    // The bars as the run left them (the label generation after it takes
+    // the window over).
+    EXPECT_EQ(runBars.PartsMaximum, 12);
+    EXPECT_EQ(runBars.Parts, 12);
+    EXPECT_EQ(runBars.Threshold, 100);
+    EXPECT_TRUE(runBars.Optimizing);
 }
 
 TEST_F(RunTest, TheTotalsGridsGetValuesAndCustomDataByColumnKind)
@@ -318,6 +339,9 @@ TEST_F(RunTest, StopDuringTheFirstTypeTriesTheOthersOnceCutsOnePanelAndSkipsTheO
 
     std::vector<int> thresholds;
     QObject::connect(ProgressForm->ProgressBar2, &TProgressBar::PositionChanged, [&](int value) {
+        // The run's thresholds, not the label generation's panels after it.
+        if (ProgressForm->Label1->text() != LangForm->Optimizing)
+            return;
         thresholds.push_back(value);
         if (value == 3 && !Form1->StopRequested)
             ProgressForm->BitBtn1->click();
@@ -392,6 +416,9 @@ protected:
     {
         QObject::connect(ProgressForm->ProgressBar2, &TProgressBar::PositionChanged, &Context,
                          [this, ms, also](int value) {
+                             // The run's thresholds, not the label generation after it.
+                             if (ProgressForm->Label1->text() != LangForm->Optimizing)
+                                 return;
                              Log.push_back(value);
                              Time.Advance(ms);
                              if (!Posted) {
