@@ -13,7 +13,7 @@ const std::vector<TSlot> &Slots(TList list)
 
 std::vector<TRecord> Read(TList list, std::string_view text)
 {
-    const std::vector<TSlot> &slots = Slots(list);
+    const std::vector<TSlot> &lineSlots = Slots(list);
     DelimitedText::TTable table = DelimitedText::Read(text, ',');
     std::vector<TRecord> records;
     records.reserve(table.Rows.size());
@@ -30,15 +30,15 @@ std::vector<TRecord> Read(TList list, std::string_view text)
             record.Position[slot] = index + 1;
         };
         const size_t n = fields.size();
-        if (n <= slots.size()) {
+        if (n <= lineSlots.size()) {
             for (size_t i = 0; i < n; ++i)
-                put(slots[i], i);
+                put(lineSlots[i], i);
         } else {
             // The last field is the comment of a panel, the part code of a part.
-            const size_t kept = slots.size() - 1;
+            const size_t kept = lineSlots.size() - 1;
             for (size_t i = 0; i < kept; ++i)
-                put(slots[i], i);
-            put(slots.back(), n - 1);
+                put(lineSlots[i], i);
+            put(lineSlots.back(), n - 1);
         }
         records.push_back(std::move(record));
     }
@@ -47,12 +47,12 @@ std::vector<TRecord> Read(TList list, std::string_view text)
 
 std::string Write(TList list, const std::vector<TRecord> &records)
 {
-    const std::vector<TSlot> &slots = Slots(list);
+    const std::vector<TSlot> &lineSlots = Slots(list);
     std::vector<DelimitedText::TRow> rows;
     rows.reserve(records.size());
     for (const TRecord &record : records) {
         DelimitedText::TRow row;
-        for (const TSlot slot : slots)
+        for (const TSlot slot : lineSlots)
             row.push_back(record.Text[slot]);
         rows.push_back(std::move(row));
     }

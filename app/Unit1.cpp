@@ -97,6 +97,7 @@ TForm1::TForm1(QWidget *owner)
 TForm1::~TForm1()
 {
     FormDestroy();
+    DisconnectLabelsTab();
     if (Form1 == this)
         Form1 = nullptr;
 }

@@ -616,8 +616,10 @@ public:
     bool LabelPreviewOn() const;
     // Rebuilds the label document when the Preview button is on.
     void RebuildLabels();
-    // Hooks the controls of the labels tab.
+    // Hooks the controls of the labels tab, and lets them go before the
+    // window's own parts are destroyed.
     void ConnectLabelsTab();
+    void DisconnectLabelsTab();
     // The bound controls show the style table's current record.
     void RefreshBoundLabelControls();
     // The chosen style's record of the style table; null without one.

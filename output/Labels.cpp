@@ -15,7 +15,9 @@
 #include "Unit1.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -207,27 +209,56 @@ private:
 
 } // namespace
 
+namespace {
+
+// Swallows what the user does anywhere but in the progress window. The
+// window's controls keep their states, so the labels tab stays where it is.
+class TInputBlocker : public QObject
+{
+public:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+            break;
+        default:
+            return false;
+        }
+        auto *widget = qobject_cast<QWidget *>(watched);
+        const bool progress = widget && ProgressForm && (widget == ProgressForm || ProgressForm->isAncestorOf(widget));
+        return !progress;
+    }
+};
+
+} // namespace
+
 // While labels are generated, events run between the steps: the window then
 // takes nothing but Stop, since a run, a plan opening or a label option
-// would change what the generation walks. Everything comes back at the end,
-// an exception's too.
+// would change what the generation walks, and closing is refused. Everything
+// comes back at the end, an exception's too.
 class TForm1::TLabelsScope
 {
 public:
-    explicit TLabelsScope(TForm1 &form)
-        : m_form(form), m_commandsOn(!form.PageControl1->testAttribute(Qt::WA_ForceDisabled)),
-          m_updateTimerOn(form.TimerUpdate.Enabled())
+    explicit TLabelsScope(TForm1 &form) : m_form(form), m_updateTimerOn(form.TimerUpdate.Enabled())
     {
         form.GeneratingLabels = true;
         form.setCursor(Qt::WaitCursor);
         form.TimerUpdate.SetEnabled(false);
-        if (m_commandsOn)
-            form.EnableCommands(false);
+        QCoreApplication::instance()->installEventFilter(&m_blocker);
     }
     TLabelsScope(const TLabelsScope &) = delete;
     TLabelsScope &operator=(const TLabelsScope &) = delete;
     ~TLabelsScope()
     {
+        QCoreApplication::instance()->removeEventFilter(&m_blocker);
         TApplication::Guard([this] {
             m_form.TimerLabels.SetEnabled(false);
             if (ProgressForm && ProgressForm->isVisible())
@@ -235,18 +266,14 @@ public:
             m_form.unsetCursor();
             if (m_updateTimerOn)
                 m_form.TimerUpdate.SetEnabled(true);
-            if (m_commandsOn) {
-                m_form.EnableCommands(true);
-                m_form.UpdateToolbarState();
-            }
         });
         m_form.GeneratingLabels = false;
     }
 
 private:
     TForm1 &m_form;
-    bool m_commandsOn;
     bool m_updateTimerOn;
+    TInputBlocker m_blocker;
 };
 
 TLabelKinds TForm1::WantedLabels() const

@@ -815,3 +815,22 @@ void TForm1::ConnectLabelsTab()
     connect(StringGrid9->horizontalHeader(), &QHeaderView::sectionResized, this,
             [this] { TApplication::Guard([this] { StringGrid9ColumnResized(); }); });
 }
+
+void TForm1::DisconnectLabelsTab()
+{
+    TCellGrid &grid = *StringGrid9;
+    grid.OnCellChangedEx = nullptr;
+    grid.OnCellCleared = nullptr;
+    grid.OnSelectCell = nullptr;
+    grid.OnCheckBoxChanged = nullptr;
+    grid.OnGetEditControl = nullptr;
+    grid.OnGetDrawState = nullptr;
+    grid.OnKeyPressEx = nullptr;
+    disconnect(m_styleBinding);
+    for (QObject *control : std::initializer_list<QObject *>{
+             CheckBox1, CheckBox2, CheckBox3, RadioButton1, RadioButton2, RadioButton3, RadioButton4, RadioButton5,
+             BitBtn2, SpeedButton4, ToolButton12, ToolButton13, ToolButton14, ComboBox4, ComboBox5, DBComboBox1,
+             DBComboBox2, DBCheckBox1, LabelsComboBox, UpDown1, LabelZoomComboBox, OVLabelPreview,
+             StringGrid9->horizontalHeader()})
+        disconnect(control, nullptr, this, nullptr);
+}

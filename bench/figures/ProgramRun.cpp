@@ -4,6 +4,7 @@
 // optimise command timed from its start to the plan tab shown, with the
 // table reads, the bookings, the folding and every view it fills.
 #include "ProgramRun.h"
+#include "BenchProgram.h"
 
 #include "Dialogs.h"
 #include "Printer.h"
@@ -47,32 +48,13 @@ void AddRow(TDbaseTable &t, const std::string &material, int32_t quantity, int32
 
 } // namespace
 
-struct TProgram::TState {
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    std::unique_ptr<TDialogsScope> Scope;
+struct TProgram::TState : TBenchProgram
+{
 };
 
-TProgram::TProgram() : m_state(std::make_unique<TState>())
-{
-    qputenv("BRIVANTO_HOME", m_state->Home.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", m_state->Config.path().toUtf8());
-    ProgramPaths::SetProgramDir(m_state->Home.path());
-    SetPrinter(TPrinter::TestPrinter());
-    m_state->Scope = std::make_unique<TDialogsScope>(m_state->Answers);
-    TSplashForm splash;
-    CreateForms(splash);
-    Form1->Arguments.clear();
-}
+TProgram::TProgram() : m_state(std::make_unique<TState>()) {}
 
-TProgram::~TProgram()
-{
-    DestroyForms();
-    m_state->Scope.reset();
-    SetPrinter(nullptr);
-    ProgramPaths::SetProgramDir(QString());
-}
+TProgram::~TProgram() = default;
 
 double TProgram::RunMs(const TJob &job, bool full, TProgramResult &result)
 {

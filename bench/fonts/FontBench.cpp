@@ -2,20 +2,14 @@
 // holds 5,000 rows: the fonts and the column sizing of all fourteen grids.
 // The program's forms are started in a temporary program folder; Qt on
 // the offscreen platform.
+#include "BenchProgram.h"
 #include "CellGrid.h"
 #include "QtBenchMain.h"
 #include "LangUnit.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
-#include "Unit1.h"
 #include "Unit2.h"
 #include "setari.h"
 
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -25,23 +19,10 @@ namespace {
 
 constexpr int kParts = 5000;
 
-struct TProgram
+struct TProgram : TBenchProgram
 {
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    std::unique_ptr<TDialogsScope> Scope;
-
     TProgram()
     {
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
-        Scope = std::make_unique<TDialogsScope>(Answers);
-        TSplashForm splash;
-        CreateForms(splash);
-        Form1->Arguments.clear();
         Form1->show();
         QApplication::processEvents();
 
@@ -62,13 +43,6 @@ struct TProgram
             t->Post();
         }
         Form1->FillPartsGrid(-1, 1);
-    }
-    ~TProgram()
-    {
-        DestroyForms();
-        Scope.reset();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
     }
 };
 

@@ -5,19 +5,13 @@
 // should stay about the same from 10,000 to 100,000 rows.
 #include <benchmark/benchmark.h>
 
+#include "BenchProgram.h"
 #include "CellGrid.h"
 #include "Lengths.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
-#include "Unit1.h"
 #include "Unit2.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <fstream>
@@ -30,36 +24,16 @@ namespace {
 using TListKind = TForm1::TListKind;
 
 // The program with its folders, started once for all cases.
-struct TProgram
+struct TProgram : TBenchProgram
 {
-    QTemporaryDir Home;
-    QTemporaryDir Config;
-    TScriptedDialogs Answers;
-    std::unique_ptr<TDialogsScope> Scope;
-
     TProgram()
     {
-        qputenv("BRIVANTO_HOME", Home.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", Config.path().toUtf8());
-        ProgramPaths::SetProgramDir(Home.path());
-        SetPrinter(TPrinter::TestPrinter());
-        Scope = std::make_unique<TDialogsScope>(Answers);
         SetLocaleDecimalSeparator('.');
-        TSplashForm splash;
-        CreateForms(splash);
-        Form1->Arguments.clear();
         Form1->resize(1200, 800);
         Form1->show();
         QApplication::processEvents();
         Form1->EnsureStartJob();
         Answers.Clear();
-    }
-    ~TProgram()
-    {
-        DestroyForms();
-        Scope.reset();
-        SetPrinter(nullptr);
-        ProgramPaths::SetProgramDir(QString());
     }
 
     // A part list file of `rows` rows, written once per size.

@@ -20,6 +20,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -102,7 +103,12 @@ TEST_F(LabelsInProgramTest, TheProgressWindowShowsAfterOneSecondAndNothingButSto
         seen.Before = ProgressForm->isVisible();
         clock.Advance(2);
         seen.After = ProgressForm->isVisible();
-        seen.Commands = Form1->PageControl1->isEnabled() && Form1->SpeedButton49->isEnabled();
+        // A click and F7 go nowhere; the tab stays where it is.
+        const bool before = Form1->CheckBox1->isChecked();
+        QTest::mouseClick(Form1->CheckBox1, Qt::LeftButton);
+        QTest::keyClick(Form1, Qt::Key_F7);
+        seen.Commands = Form1->CheckBox1->isChecked() != before || !Answers.Messages().isEmpty() ||
+                        Form1->PageControl1->currentWidget() != Form1->TabSheet4;
         seen.Closed = Form1->close();
         // A nested generation or option click returns at once.
         Form1->GenerateLabels();
