@@ -30,15 +30,12 @@
 
 namespace {
 
-// Menu items and buttons whose work belongs to concerns not built yet: the
-// printing of label sheets and the materials editor. Each stays disabled
-// until its concern takes its name out of this list.
+// Menu items and buttons whose work belongs to concerns not built yet (none
+// left now). Each stays disabled until its concern takes its name out of
+// this list.
 const QSet<QString> &PendingCommands()
 {
-    static const QSet<QString> names = {
-        // Materials editor.
-        QStringLiteral("Materiale1"),
-    };
+    static const QSet<QString> names = {};
     return names;
 }
 

@@ -12,6 +12,8 @@
 #include "Lengths.h"
 #include "StockFilter.h"
 #include "Unit1.h"
+#include "PrintPreviewUnit.h"
+#include "Unit3.h"
 #include "Unit4.h"
 
 #include <QComboBox>
@@ -494,5 +496,23 @@ void TForm1::Adaugadinstoc1Click()
     PanelsGrid->setFocus();
 }
 
-// The materials editor fills this: shows the editor.
-void TForm1::Materiale1Click() {}
+TMaterialsEditorHost TForm1::MaterialsEditorHost()
+{
+    TMaterialsEditorHost host;
+    host.FillMaterialsCombo = [this] { FillMaterialsCombo(); };
+    host.HideMaterialsCombo = [this] { MaterialsComboBox->hide(); };
+    host.ShowHelpTopic = [this](int context) { ShowHelpTopic(context); };
+    host.ShowPreview = [] {
+        if (PrintPreviewForm)
+            PrintPreviewForm->exec();
+    };
+    return host;
+}
+
+void TForm1::Materiale1Click()
+{
+    if (!Form3)
+        return;
+    Form3->Host = MaterialsEditorHost();
+    Form3->exec();
+}

@@ -18,6 +18,7 @@
 #include "LabelItems.h"
 #include "LabelSheets.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "Unit4.h"
 #include "Utils.h"
 
@@ -503,6 +504,7 @@ public:
     // ======================================================================
     // Stock picker and materials editor (Stock.cpp)
     TStockPickerHost StockPickerHost();
+    TMaterialsEditorHost MaterialsEditorHost();
     void Adaugaredinstoc1Click();
     void Adaugadinstoc1Click();
     void Materiale1Click();

@@ -85,6 +85,12 @@ public:
     static QList<TFieldDef> StockFieldDefs();
     static QList<TFieldDef> JobsFieldDefs();
 
+    // Writes a table under a temporary name, lets fill add its records,
+    // and renames it over target last; raises and leaves target as it was
+    // when any step fails.
+    void BuildTable(const QString &target, const QList<TFieldDef> &defs,
+                    const std::function<void(TDbaseTable &)> &fill);
+
 private:
     TDbaseTable *MakeTable(const QString &fileName, const QList<TFieldDef> &defs, bool showDeleted);
     void OpenTable(TDbaseTable *table);
@@ -100,10 +106,6 @@ private:
     void JobsStep();
     void LabelsStep();
 
-    // Writes a table under a temporary name, lets fill add its records,
-    // and renames it over target last.
-    void BuildTable(const QString &target, const QList<TFieldDef> &defs,
-                    const std::function<void(TDbaseTable &)> &fill);
     // Opens an older table for reading only, without changing it.
     static std::unique_ptr<TDbaseTable> OpenOldTable(const QString &fileName);
     // Why an older table is not of the layout a conversion reads; empty

@@ -221,11 +221,8 @@ TEST_P(MenuStateTest, FollowTheTabAndTheFocusedGrid)
     context += items[11]->isVisible() && items[12]->isVisible() && items[10]->isVisible() ? '1' : '0';
     EXPECT_EQ(context, c.ContextMenu);
 
-    // Not built yet: never on.
-    for (const char *name : {"Materiale1"})
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    // The update, about, settings and font commands are always on.
-    for (const char *name : {"Updates1", "Despre2", "Setari1", "Font1", "Fontatprinter1"})
+    // The update, about, settings, font and materials commands are always on.
+    for (const char *name : {"Updates1", "Despre2", "Setari1", "Font1", "Fontatprinter1", "Materiale1"})
         EXPECT_TRUE(Action(name)->isEnabled()) << name;
 }
 
