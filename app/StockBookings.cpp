@@ -12,6 +12,7 @@
 #include "Lengths.h"
 #include "StockBookings.h"
 #include "StockFilter.h"
+#include "TablePaste.h"
 #include "Unit1.h"
 #include "setari.h"
 
@@ -310,6 +311,7 @@ void TForm1::StringGrid8Enter()
 
 void TForm1::ConnectStockAdjustGrids()
 {
+    AdjustPastes.clear();
     struct TAdjust
     {
         TCellGrid *Grid;
@@ -329,6 +331,13 @@ void TForm1::ConnectStockAdjustGrids()
         editing.DeleteRows = WhileAlive(this, [this, del = a.Delete] { (this->*del)(); });
         editing.Copy = editing.Paste = true;
         ConnectGridEditing(g, editing);
+        // A pasted block goes cell by cell through the same write-back as
+        // typing; the rows are numbered again once it is in.
+        auto paste = std::make_shared<TGridOnlyPaste>();
+        paste->Grid = g;
+        paste->WriteBack = [g](int col, int row, const QString &value) { AdjustCellChanged(g, col, row, value); };
+        paste->Connect();
+        AdjustPastes.push_back(paste);
         g->OnEnter = WhileAlive(this, [this, enter = a.Enter] { (this->*enter)(); });
         g->OnSelectCell = WhileAlive(this, [this, g](int, int row, bool &) { HighlightSelectedRow(g, row); });
         g->OnGetDrawState = WhileAlive(this, [g](int col, int row, TDrawState &state) { AdjustDrawState(g, col, row, state); });

@@ -57,6 +57,7 @@ struct TDrawState;
 struct TEditControl;
 struct TGridEditing;
 struct TTablePaste;
+struct TGridOnlyPaste;
 class TLangForm;
 class TOVPreview;
 class TRadioGroup;
@@ -258,6 +259,7 @@ public:
     void JobsGridPastePlainText(int col, int row, const QString &text, bool &refuse);
     // One piece per grid that shows a table.
     std::vector<std::shared_ptr<TTablePaste>> TablePastes;
+    std::vector<std::shared_ptr<TGridOnlyPaste>> AdjustPastes;
 
     // ======================================================================
     // Fonts and the settings commands (Fonts.cpp)

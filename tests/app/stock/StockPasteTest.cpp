@@ -98,4 +98,24 @@ TEST_F(StockPasteTest, AGridWithoutTableRenumbersAndZeroFillsAfterThePaste)
     EXPECT_EQ(Answers.Messages().size(), 1);
 }
 
+TEST_F(StockPasteTest, TheStockAdjustmentGridsTakeAPastedBlockAndNumberTheirRows)
+{
+    for (TCellGrid *g : {Form1->StringGrid7, Form1->StringGrid8}) {
+        SCOPED_TRACE(g->objectName().toStdString());
+        const int qty = Col(g, ColumnKind::Quantity);
+        const int length = Col(g, ColumnKind::Length);
+        ASSERT_GT(qty, 0);
+        ASSERT_GT(length, 0);
+        g->SetRowCount(2);
+        PasteText(g, length, 1, "1000\n2000\n");
+        ASSERT_EQ(g->RowCount(), 3);
+        for (int row = 1; row <= 2; ++row) {
+            EXPECT_EQ(g->Cell(0, row), QString::number(row));
+            EXPECT_EQ(g->CustomData(qty, row).toInt(), 0);
+        }
+        EXPECT_EQ(g->CustomData(length, 1).toInt(), 100000);
+        EXPECT_EQ(g->CustomData(length, 2).toInt(), 200000);
+    }
+}
+
 } // namespace
