@@ -1,4 +1,5 @@
 #include "Unit3.h"
+#include "FormTools.h"
 
 #include "Application.h"
 #include "CellGrid.h"
@@ -25,6 +26,9 @@ TForm3 *Form3 = nullptr;
 
 namespace {
 
+using FormTools::Item;
+using FormTools::Tool;
+
 TDbaseTable *Materials() { return DataModule2 ? DataModule2->Table4 : nullptr; }
 
 bool MaterialsOpen() { return Materials() && Materials()->Active(); }
@@ -32,22 +36,6 @@ bool MaterialsOpen() { return Materials() && Materials()->Active(); }
 QString Lang(QString TLangForm::*text, const char *fallback)
 {
     return LangForm ? LangForm->*text : QString::fromUtf8(fallback);
-}
-
-QToolButton *Tool(QToolBar *bar, const char *name, QStyle::StandardPixmap icon)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(bar->style()->standardIcon(icon));
-    bar->addWidget(b);
-    return b;
-}
-
-QAction *Item(QMenu *menu, const char *name, const char *caption)
-{
-    QAction *a = menu->addAction(QLatin1String(caption));
-    a->setObjectName(QLatin1String(name));
-    return a;
 }
 
 const char *FieldOf(int col) { return col == 1 ? "NAME" : col == 2 ? "DESCRIPTIO" : nullptr; }

@@ -1,4 +1,5 @@
 #include "Unit4.h"
+#include "FormTools.h"
 
 #include "Application.h"
 #include "CellGrid.h"
@@ -30,21 +31,8 @@ TForm4 *Form4 = nullptr;
 
 namespace {
 
-QToolButton *Tool(QToolBar *bar, const char *name, QStyle::StandardPixmap icon)
-{
-    auto *b = new QToolButton(bar);
-    b->setObjectName(QLatin1String(name));
-    b->setIcon(bar->style()->standardIcon(icon));
-    bar->addWidget(b);
-    return b;
-}
-
-QAction *Item(QMenu *menu, const char *name, const char *caption)
-{
-    QAction *a = menu->addAction(QLatin1String(caption));
-    a->setObjectName(QLatin1String(name));
-    return a;
-}
+using FormTools::Item;
+using FormTools::Tool;
 
 int ColumnOfKind(const TCellGrid *grid, int kind)
 {
