@@ -198,6 +198,15 @@ bool TForm1::LoadList(TListKind list, const QString &path)
     }
     if (MergeMode && records.empty())
         return true; // nothing to add
+    // Refused before anything is replaced; a merge into an empty table adds
+    // a blank first row as well.
+    const bool blankFirst = MergeMode && t->RecordCount() == 0;
+    const QString full = ListFullMessage(list, qint64(records.size()) + (blankFirst ? 1 : 0), !MergeMode);
+    if (!full.isEmpty()) {
+        busy.reset();
+        MessageDlg(full, mtError, mbOK);
+        return false;
+    }
 
     try {
         if (!MergeMode) {

@@ -482,6 +482,7 @@ void TForm1::FormDestroy()
     StockRequests.clear();
     PartRequests.clear();
     MaterialNames.clear();
+    MaterialKeys.clear();
 }
 
 // ---------------------------------------------------------------------------
