@@ -176,6 +176,7 @@ void FillRunMaterials(QComboBox &box, TDbaseTable &panels)
 // of each column; columns of other kinds are left as they are.
 void FillTotalsGrid(TCellGrid &grid, TDbaseTable &table, int columns, bool parts)
 {
+    const TGridUpdate update(&grid); // the view hears of the new cells once
     grid.SetColCount(columns);
     grid.SetRowCount(std::max(2, table.RecordCount() + 1));
     grid.SetFixed(grid.FixedCols(), 1);
