@@ -760,6 +760,10 @@ private:
     void KeepOnScreen();
     // Opens the file named on the command line.
     void OpenCommandLineFile();
+    // The same once the window stands on the screen (waiting `tries` turns
+    // of 20 ms at most): a large file keeps the program busy for a while,
+    // and the busy cursor then shows over the window.
+    void OpenCommandLineFileWhenShown(int tries);
     void WriteRegistry(TUserRegistry &reg) const;
 
     bool m_shown = false;

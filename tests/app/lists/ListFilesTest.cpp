@@ -3,6 +3,11 @@
 
 #include "ListsTestSupport.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+
 namespace {
 
 class ListFilesTest : public MainWindowFixture
@@ -159,6 +164,23 @@ TEST_F(ListFilesTest, AFileThatCannotBeReadWholeLeavesTheListAsItWas)
     EXPECT_EQ(Answers.Messages(), QStringList{"Error opening file"});
 }
 
+TEST_F(ListFilesTest, ReadingAListShowsTheBusyCursorUntilItIsDone)
+{
+    Write(Other("two.pie"), "v.2.5#\n1#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n");
+    std::vector<int> shapes; // the cursor at each record written
+    const auto afterPost = Parts()->AfterPost;
+    Parts()->AfterPost = [&](TDbaseTable &t) {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shapes.push_back(cursor ? int(cursor->shape()) : -1);
+        afterPost(t);
+    };
+    EXPECT_TRUE(Form1->LoadPartList(Other("two.pie")));
+    Parts()->AfterPost = afterPost;
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_TRUE(std::all_of(shapes.begin(), shapes.end(), [](int shape) { return shape == Qt::WaitCursor; }));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
 // A part table that can hold `records` records in all.
 void LimitParts(int records)
 {
@@ -194,6 +216,7 @@ TEST_F(ListFilesTest, AListLargerThanTheTableCanHoldIsRefusedBeforeAnythingIsRep
               QStringList{"The list would grow by 3 rows; the table has room for 2 more.\nNothing was changed."});
     EXPECT_EQ(Read(Parts()->FullPath()), table);
     EXPECT_EQ(Shown(Form1->PartsGrid), before);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 
     // Inserting rows past the limit is refused before any is renumbered.
     Form1->PartsGrid->SetRow(1);
