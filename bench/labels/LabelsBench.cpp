@@ -57,16 +57,29 @@ TLabelsJob &Job()
     return *g_job;
 }
 
-void Lists(benchmark::State &state)
+// Times `build` with every list in place; the lists' sizes as counters.
+template <class Build> void ListsBench(benchmark::State &state, Build build)
 {
+    Job();
+    for (auto _ : state)
+        build();
     state.counters["panels"] = double(Job().Result.Panels);
     state.counters["layout_order"] = double(Form1->LabelList.size());
     state.counters["entries"] = double(Form1->LabelEntries.size());
     state.counters["pieces"] = double(Form1->LabelPieces.size());
 }
 
-void Pages(benchmark::State &state)
+// Times a label document in a view (`type` 0 for the label report) of
+// `labels` labels or rows.
+template <class Build>
+void DocumentBench(benchmark::State &state, int type, TEtichetaList TForm1::*labels, Build build)
 {
+    Job();
+    Form1->LabelView = type != 0;
+    Form1->LabelViewType = type;
+    for (auto _ : state)
+        build();
+    state.counters["labels"] = double((Form1->*labels).size());
     state.counters["pages"] = PrintPreviewForm->Printout ? double(PrintPreviewForm->Printout->PageCount()) : 0.0;
 }
 
@@ -75,58 +88,33 @@ void Pages(benchmark::State &state)
 // order.
 void BM_GenerateLabels(benchmark::State &state)
 {
-    Job();
-    for (auto _ : state)
-        Form1->GenerateLabels();
-    Lists(state);
+    ListsBench(state, [] { Form1->GenerateLabels(); });
 }
 
 void BM_LayoutOrderList(benchmark::State &state)
 {
-    Job();
-    for (auto _ : state)
-        Form1->BuildLabelList();
-    Lists(state);
+    ListsBench(state, [] { Form1->BuildLabelList(); });
 }
 
 void BM_ReportOrderLists(benchmark::State &state)
 {
-    Job();
-    for (auto _ : state)
-        Form1->BuildLabelItems();
-    Lists(state);
+    ListsBench(state, [] { Form1->BuildLabelItems(); });
 }
 
+// Label View 1 in cutting-layout order: one label per piece.
 void BM_LabelView1Sheet(benchmark::State &state)
 {
-    Job();
-    Form1->LabelView = true;
-    Form1->LabelViewType = 1;
-    for (auto _ : state)
-        PrintPreviewForm->BuildLabelView1Printout(false);
-    state.counters["labels"] = double(Form1->LabelList.size());
-    Pages(state);
+    DocumentBench(state, 1, &TForm1::LabelList, [] { PrintPreviewForm->BuildLabelView1Printout(false); });
 }
 
 void BM_LabelView2Sheet(benchmark::State &state)
 {
-    Job();
-    Form1->LabelView = true;
-    Form1->LabelViewType = 2;
-    for (auto _ : state)
-        PrintPreviewForm->BuildLabelView2Printout();
-    state.counters["labels"] = double(Form1->LabelEntries.size());
-    Pages(state);
+    DocumentBench(state, 2, &TForm1::LabelEntries, [] { PrintPreviewForm->BuildLabelView2Printout(); });
 }
 
 void BM_ReportView(benchmark::State &state)
 {
-    Job();
-    Form1->LabelView = false;
-    for (auto _ : state)
-        PrintPreviewForm->BuildReportViewPrintout();
-    state.counters["rows"] = double(Form1->LabelEntries.size());
-    Pages(state);
+    DocumentBench(state, 0, &TForm1::LabelEntries, [] { PrintPreviewForm->BuildReportViewPrintout(); });
 }
 
 BENCHMARK(BM_GenerateLabels)->Unit(benchmark::kMillisecond)->Iterations(5);
