@@ -345,7 +345,12 @@ void TCutPanel::RunToFirstEmptyStep(TQueryList &requests, int32_t threshold, boo
 void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
 {
     TQueryList &requests = run.Requests;
-    TCutPanel branch(X, Y, Length, Width, Kerf, TrimX, TrimY, std::string(), std::string());
+    // The branch panel is kept from call to call with the objects it has
+    // dropped: a trial makes thousands of look-ahead runs.
+    if (!Branch || Branch->X != X || Branch->Y != Y || Branch->Length != Length || Branch->Width != Width ||
+        Branch->Kerf != Kerf || Branch->TrimX != TrimX || Branch->TrimY != TrimY)
+        Branch = std::make_unique<TCutPanel>(X, Y, Length, Width, Kerf, TrimX, TrimY, std::string(), std::string());
+    TCutPanel &branch = *Branch;
     branch.MinOffcutLength = MinOffcutLength;
     branch.MinOffcutWidth = MinOffcutWidth;
     branch.Thresholds = Thresholds;
@@ -355,7 +360,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.LeanMerge = LeanMerge;
     branch.PairedScores = PairedScores;
     branch.ReusePicks = ReusePicks;
-    std::vector<int32_t> quantities(requests.size());
+    std::vector<int32_t> quantities(Index ? 0 : requests.size());
     struct TFigures {
         float Used = 0.0f;
         float Largest = 0.0f;
@@ -371,8 +376,13 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
         size_t at = 0;
         while (FreeRects[at].get() != choice.Rect)
             ++at;
-        for (size_t i = 0; i < requests.size(); ++i)
-            quantities[i] = requests[i]->Quantity;
+        // The index notes every quantity a branch changes, and sets back
+        // only those.
+        if (Index)
+            Index->Mark();
+        else
+            for (size_t i = 0; i < requests.size(); ++i)
+                quantities[i] = requests[i]->Quantity;
 
         TFigures runs[2]; // [1] the strip along the width (run A), [0] along the length (run B)
         for (const bool alongWidth : {true, false}) {
@@ -384,10 +394,11 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
             if (branch.CutStrip(branch.FreeRects[at].get(), alongWidth, requests, run.Threshold, run.Rotate))
                 branch.RunToFirstEmptyStep(requests, run.Threshold, run.Rotate);
             runs[alongWidth] = {branch.UsedAreaPercent(), branch.LargestFreeAreaPercent()};
-            for (size_t i = 0; i < requests.size(); ++i)
-                requests[i]->Quantity = quantities[i];
             if (Index)
-                Index->Refresh(requests);
+                Index->Rewind(requests);
+            else
+                for (size_t i = 0; i < requests.size(); ++i)
+                    requests[i]->Quantity = quantities[i];
         }
         const TFigures &a = runs[1], &b = runs[0];
         const bool alongWidth = a.Used != b.Used ? a.Used > b.Used : a.Largest >= b.Largest;
@@ -396,6 +407,9 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
         if (!run.Cut(choice, alongWidth))
             break;
     }
+    // Nothing of this call stays pointed to from the kept branch.
+    branch.Index = nullptr;
+    branch.Thresholds = nullptr;
     // The final run: escalations from the first empty step, then strips by score.
     if (run.Escalate(true))
         QuickLoop(run, true);

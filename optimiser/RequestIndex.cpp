@@ -18,10 +18,13 @@ void SetBit(std::vector<uint64_t> &bits, size_t at, bool on)
 
 void TRequestIndex::TBySize::Buckets()
 {
-    // Sizes are positive; at most a few thousand buckets up to the largest.
+    // Sizes are positive. A few buckets for each distinct size, so that a
+    // look-up walks past about one size and the index is made in time
+    // linear in the requests (it is made for every trial maker of a step).
     const int32_t largest = Sizes.empty() ? 0 : Sizes.back();
+    const size_t buckets = std::min<size_t>(4096, std::max<size_t>(64, 4 * Sizes.size()));
     Shift = 0;
-    while ((largest >> Shift) >= 4096)
+    while (static_cast<size_t>(largest >> Shift) >= buckets)
         ++Shift;
     Start.assign(static_cast<size_t>(largest >> Shift) + 1, 0);
     size_t r = 0;
@@ -67,6 +70,9 @@ void TRequestIndex::Build(const TQueryList &requests)
     Widths.resize(Count);
     Turns.resize(Count);
     Flat.resize(Count);
+    Marked.assign(Count, 0);
+    IsTouched.assign(Count, 0);
+    Touched.clear();
     Indexed = Count <= MaxRequests;
     for (size_t i = 0; i < Count; ++i) {
         const TQueryItem &q = *requests[i];
@@ -138,12 +144,35 @@ void TRequestIndex::Refresh(const TQueryList &requests)
         Flat[i].Quantity = quantity;
         SetBit(Left, i, quantity >= 1);
     }
+    Mark();
 }
 
 void TRequestIndex::Note(size_t at, int32_t quantity)
 {
+    if (!IsTouched[at]) {
+        IsTouched[at] = 1;
+        Marked[at] = Flat[at].Quantity;
+        Touched.push_back(static_cast<uint32_t>(at));
+    }
     Flat[at].Quantity = quantity;
     SetBit(Left, at, quantity >= 1);
+}
+
+void TRequestIndex::Mark()
+{
+    for (const uint32_t at : Touched)
+        IsTouched[at] = 0;
+    Touched.clear();
+}
+
+void TRequestIndex::Rewind(const TQueryList &requests)
+{
+    for (const uint32_t at : Touched) {
+        requests[at]->Quantity = Marked[at];
+        Flat[at].Quantity = Marked[at];
+        SetBit(Left, at, Marked[at] >= 1);
+    }
+    Mark();
 }
 
 TRequestIndex::TFit TRequestIndex::Fitting(int32_t length, int32_t width) const

@@ -27,6 +27,13 @@ public:
     void Refresh(const TQueryList &requests);
     // The request at `at` now has `quantity` left.
     void Note(size_t at, int32_t quantity);
+    // From here on the index notes which quantities change, so that
+    // `Rewind` can set back only those (a look-ahead run touches a few
+    // requests of many).
+    void Mark();
+    // Sets every request noted since `Mark` back to the quantity it had
+    // then, in the requests and in the index.
+    void Rewind(const TQueryList &requests);
 
     size_t Words() const { return WordCount; }
     // What a strip scan reads of a request, flat in list order so that a
@@ -83,6 +90,10 @@ private:
     bool Indexed = false;
     std::vector<const TQueryItem *> Items;
     std::vector<TRequest> Flat;
+    // The quantities at `Mark` of the requests noted since, and which ones.
+    std::vector<int32_t> Marked;
+    std::vector<uint32_t> Touched;
+    std::vector<uint8_t> IsTouched;
     std::vector<int32_t> Lengths, Widths;
     std::vector<uint8_t> Turns;
     TBySize ByLength, ByWidth;
