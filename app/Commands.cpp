@@ -212,9 +212,12 @@ void TForm1::MainMenu1Change()
     const auto item = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
     Enable(item("Salvare1"), tab == tabCuttingPlan || tab == tabLists);
     Enable(item("Addfromstock1"), tab == tabLists);
-    Enable(item("Adauga3"), listGrid);
+    // On the labels tab add and delete act on the label styles, as the tool
+    // bar's do, in the label views only.
+    const bool styles = tab == tabLabels && LabelView;
+    Enable(item("Adauga3"), listGrid || styles);
     Enable(item("Paste2"), listGrid);
-    Enable(item("Delete1"), listGrid);
+    Enable(item("Delete1"), listGrid || styles);
     Enable(item("Checkall1"), HasFocusIn(this, PartsGrid));
     Enable(item("Unckeckall1"), HasFocusIn(this, PartsGrid));
     DisablePendingCommands(*this);

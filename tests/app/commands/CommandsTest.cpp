@@ -12,6 +12,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -351,6 +352,34 @@ TEST_F(CommandsTest, AddAndDeleteActOnTheActiveGridOfTheListsTabAfterTheQuestion
     Form1->SpeedButton55Click();
     EXPECT_EQ(Jobs()->RecordCount(), jobs + 1);
     EXPECT_TRUE(Asked().isEmpty());
+}
+
+TEST_F(CommandsTest, OnTheLabelsTabTheEditMenusAddAndDeleteRunTheStyleOperations)
+{
+    ShowTab(tabLabels);
+    Form1->StringGrid9->setFocus();
+    Form1->MainMenu1Change();
+    ASSERT_TRUE(Action("Adauga3")->isEnabled());
+    ASSERT_TRUE(Action("Delete1")->isEnabled());
+    EXPECT_FALSE(Action("Paste2")->isEnabled());
+
+    TDbaseTable *styles = DataModule2->Table5;
+    const int count = styles->RecordCount();
+    Answers.Queue(TDialogAnswer::WithText("mine"));
+    Action("Adauga3")->trigger();
+    EXPECT_EQ(styles->RecordCount(), count + 1);
+    EXPECT_EQ(Form1->LabelsComboBox->currentText(), "mine");
+    Answers.Clear();
+    Answers.Queue(TDialogAnswer::Press(mrOK));
+    Action("Delete1")->trigger();
+    EXPECT_EQ(Asked(), QStringList{"Confirm deletion?"});
+    EXPECT_EQ(styles->RecordCount(), count);
+
+    // The report view has no style to add or delete.
+    Form1->LabelView = false;
+    Form1->MainMenu1Change();
+    EXPECT_FALSE(Action("Adauga3")->isEnabled());
+    EXPECT_FALSE(Action("Delete1")->isEnabled());
 }
 
 TEST_F(CommandsTest, TheListButtonsDeleteRowsPanelsOnlyWhileTheirGridWasActive)

@@ -5,7 +5,12 @@
 #include "../OutputTestSupport.h"
 
 #include "Barcode.h"
+#include "Code39Table.h"
 #include "LabelSheets.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -79,6 +84,32 @@ std::vector<int> Columns(const TOVPrintout &doc, int page)
 }
 
 int Px(int hmm) { return MulDiv(hmm, 600, 2540); }
+
+// The pixel columns that bars cover, from the leftmost bar to the
+// rightmost.
+std::vector<bool> Pixels(const std::vector<TRect> &bars)
+{
+    if (bars.empty())
+        return {};
+    int left = bars[0].Left, right = bars[0].Right;
+    for (const TRect &r : bars) {
+        left = std::min(left, r.Left);
+        right = std::max(right, r.Right);
+    }
+    std::vector<bool> row(size_t(right - left), false);
+    for (const TRect &r : bars)
+        for (int x = r.Left; x < r.Right; ++x)
+            row[size_t(x - left)] = true;
+    return row;
+}
+
+int Narrowest(const std::vector<TRect> &bars)
+{
+    int narrowest = 1 << 30;
+    for (const TRect &r : bars)
+        narrowest = std::min(narrowest, r.Width());
+    return narrowest;
+}
 
 class LabelSheetsTest : public ::testing::Test
 {
@@ -290,20 +321,34 @@ TEST_F(LabelSheetsTest, ACodePrintsInTheBarcodeFontWhenInstalledAndAsBarsOtherwi
 
     Lay(kBarcodes, coded);
     EXPECT_EQ(FindText(Doc, 1, "*A12*"), nullptr);
-    const std::vector<TRect> drawn = bars();
-    ASSERT_FALSE(drawn.empty());
-    // Bars of one height inside the label's text rectangle, narrow ones a
-    // fortieth of 36 points wide.
+    // Bars of one height inside the label's text rectangle that read back
+    // with the published table; narrow ones a fortieth of 36 points wide,
+    // narrower when a long code needs it to fit.
     const int narrow = MulDiv(36, 600, 72 * 40);
-    int narrowest = 1 << 30;
-    for (const TRect &r : drawn) {
-        EXPECT_EQ(r.Height(), drawn[0].Height());
-        EXPECT_GE(r.Left, Px(100) + 4 * Px(35));
-        EXPECT_LE(r.Right, Px(100) + Px(6000) - 4 * Px(35));
-        EXPECT_LE(r.Bottom, Px(3000) - 2 * Px(35));
-        narrowest = std::min(narrowest, r.Width());
+    struct TCode
+    {
+        const char *Code, *Read;
+        bool Narrowed;
+    };
+    for (const TCode &c : {TCode{"A12", "*A12*", false}, TCode{"Ab-7", "*A+B-7*", false},
+                           TCode{"PART-0042-XL-2024.5", "*PART-0042-XL-2024.5*", true}}) {
+        const TEtichetaList one = Labels(1, c.Code);
+        Lay(kBarcodes, one);
+        const std::vector<TRect> drawn = bars();
+        ASSERT_FALSE(drawn.empty()) << c.Code;
+        for (const TRect &r : drawn) {
+            EXPECT_EQ(r.Height(), drawn[0].Height());
+            EXPECT_GE(r.Left, Px(100) + 4 * Px(35));
+            EXPECT_LE(r.Right, Px(100) + Px(6000) - 4 * Px(35));
+            EXPECT_LE(r.Bottom, Px(3000) - 2 * Px(35));
+        }
+        const int module = Narrowest(drawn);
+        if (c.Narrowed)
+            EXPECT_LT(module, narrow) << c.Code;
+        else
+            EXPECT_EQ(module, narrow) << c.Code;
+        EXPECT_EQ(Code39Table::Decode(Code39Table::Runs(Pixels(drawn)), 1.5 * module), c.Read) << c.Code;
     }
-    EXPECT_EQ(narrowest, narrow);
 
     // No code: no barcode band.
     const TEtichetaList plain = Labels(1);
@@ -311,12 +356,21 @@ TEST_F(LabelSheetsTest, ACodePrintsInTheBarcodeFontWhenInstalledAndAsBarsOtherwi
     EXPECT_TRUE(bars().empty());
     EXPECT_EQ(FindText(Doc, 1, "**"), nullptr);
 
-    // A code that cannot be a symbol prints as text in the label font.
-    const TEtichetaList foreign = Labels(1, QStringLiteral("Ä1"));
-    Lay(kBarcodes, foreign);
-    EXPECT_TRUE(bars().empty());
-    ASSERT_NE(FindText(Doc, 1, QStringLiteral("*Ä1*")), nullptr);
-    EXPECT_EQ(FindText(Doc, 1, QStringLiteral("*Ä1*"))->Font.Name, "Arial");
+    // A code that cannot be a symbol (not ASCII, too long, too wide for the
+    // label at one pixel a module) prints as text in the label font.
+    for (const QString &code : {QStringLiteral("Ä1"), QString(86, QLatin1Char('A')), QString(85, QLatin1Char('a'))}) {
+        const TEtichetaList refused = Labels(1, code);
+        Lay(kBarcodes, refused);
+        EXPECT_TRUE(bars().empty()) << code.size();
+        // A long one wraps over lines of the label.
+        QString shown;
+        for (const TDrawOp *op : Doc.Page(1).Texts())
+            if (op->Str.startsWith('*') || !shown.isEmpty()) {
+                shown += op->Str;
+                EXPECT_EQ(op->Font.Name, "Arial");
+            }
+        EXPECT_EQ(shown, "*" + code + "*");
+    }
 }
 
 TEST_F(LabelSheetsTest, TheLabelReportColumnsKeepTheirRelativeOrder)
@@ -329,4 +383,37 @@ TEST_F(LabelSheetsTest, TheLabelReportColumnsKeepTheirRelativeOrder)
     // The part code among the first six moves no kind out of the table.
     names = {QString(), "Partcode", "Length", "Width", "Description", "Qty", "Turn", "Material"};
     EXPECT_EQ(LabelReportColumns(names), (QStringList{"Length", "Width", "Description", "Qty", "Material"}));
+}
+
+// A "Barcodes" sheet of two pages for people to look at, as a PDF and as a
+// picture of its first page; the PDF's pages and captions are read back
+// with the poppler tools.
+TEST_F(LabelSheetsTest, ABarcodesSheetAsPdfAndPicture)
+{
+    const QString dir = PictureDir();
+    if (dir.isEmpty())
+        GTEST_SKIP() << "BRIVANTO_TEST_OUTPUT is not set";
+    TEtichetaList labels = Labels(30);
+    for (size_t i = 0; i < labels.size(); ++i)
+        labels[i]->Code = QStringLiteral("P-%1").arg(i + 1, 4, 10, QLatin1Char('0'));
+    ASSERT_EQ(Lay(kBarcodes, labels), TSheetOutcome::Built);
+    ASSERT_EQ(Doc.PageCount(), 2);
+
+    const QString pdf = dir + "/labels_barcodes.pdf";
+    QString error;
+    ASSERT_TRUE(Doc.ExportPdf(pdf, &error)) << error.toStdString();
+    const QString info = RunTool("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+    const QString text = RunTool("pdftotext", {"-layout", pdf, "-"});
+    for (const char *caption : {"Part 1 ", "Part 24", "Part 25", "Part 30", "600 x 400"})
+        EXPECT_TRUE(text.contains(caption)) << caption << "\n" << text.toStdString();
+    // The codes are bars, not letters.
+    EXPECT_FALSE(text.contains("P-0001"));
+
+    QImage image(Doc.PaperSize() / 4, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Doc.RenderPage(painter, 1, QRectF(QPointF(0, 0), QSizeF(image.size())));
+    painter.end();
+    EXPECT_TRUE(image.save(dir + "/labels_barcodes.png"));
 }
