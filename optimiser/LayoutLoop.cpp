@@ -77,16 +77,22 @@ public:
         : Panel(panel), Requests(requests), Threshold(threshold), Rotate(rotate),
           Direction(direction >= CutAlongWidth && direction <= CutAutomatic ? direction : CutAutomatic)
     {
-        Quantities.reserve(requests.size());
-        for (const auto &q : requests)
-            Quantities.push_back(q->Quantity);
         // Scores kept from an earlier call were made with other arguments.
         panel.ForgetScores();
         if (panel.UseIndex) {
             if (!panel.IndexStore)
                 panel.IndexStore = std::make_unique<TRequestIndex>();
-            if (panel.IndexStore->Prepare(requests))
+            if (panel.IndexStore->Prepare(requests)) {
                 panel.Index = panel.IndexStore.get();
+                Start = panel.Index->Mark();
+            }
+        }
+        // The index logs the quantities the run changes; without one they
+        // are all kept.
+        if (!panel.Index) {
+            Quantities.reserve(requests.size());
+            for (const auto &q : requests)
+                Quantities.push_back(q->Quantity);
         }
     }
     TLayoutRun(const TLayoutRun &) = delete;
@@ -95,10 +101,12 @@ public:
 
     void RestoreQuantities()
     {
+        if (Panel.Index) {
+            Panel.Index->Rewind(Requests, Start);
+            return;
+        }
         for (size_t i = 0; i < Requests.size() && i < Quantities.size(); ++i)
             Requests[i]->Quantity = Quantities[i];
-        if (Panel.Index)
-            Panel.Index->Refresh(Requests);
     }
 
     void MergeFree(bool force)
@@ -158,6 +166,7 @@ public:
 
 private:
     std::vector<int32_t> Quantities;
+    size_t Start = 0; // where the index's log stood when the run began
     int Stage = 0;
 };
 
@@ -376,11 +385,10 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
         size_t at = 0;
         while (FreeRects[at].get() != choice.Rect)
             ++at;
-        // The index notes every quantity a branch changes, and sets back
+        // The index logs every quantity a branch changes, and sets back
         // only those.
-        if (Index)
-            Index->Mark();
-        else
+        const size_t mark = Index ? Index->Mark() : 0;
+        if (!Index)
             for (size_t i = 0; i < requests.size(); ++i)
                 quantities[i] = requests[i]->Quantity;
 
@@ -395,7 +403,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
                 branch.RunToFirstEmptyStep(requests, run.Threshold, run.Rotate);
             runs[alongWidth] = {branch.UsedAreaPercent(), branch.LargestFreeAreaPercent()};
             if (Index)
-                Index->Rewind(requests);
+                Index->Rewind(requests, mark);
             else
                 for (size_t i = 0; i < requests.size(); ++i)
                     requests[i]->Quantity = quantities[i];
