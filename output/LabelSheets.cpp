@@ -248,11 +248,6 @@ struct TWaitCursor
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 };
 
-QString PageStatus(int current, int count)
-{
-    return LangForm->Page + QStringLiteral(": ") + QString::number(current) + QLatin1Char(' ') + LangForm->Of +
-           QLatin1Char(' ') + QString::number(count);
-}
 
 } // namespace
 
@@ -275,7 +270,7 @@ void TPrintPreviewForm::BuildLabelsPrintout(bool fullCount)
     else
         BuildLabelView2Printout();
     Form1->StatusBar5->SetPanelText(
-        0, PageStatus(Form1->OVLabelPreview->CurrentPage(), Printout ? Printout->PageCount() : 0));
+        0, PageStatusText(Form1->OVLabelPreview->CurrentPage(), Printout ? Printout->PageCount() : 0));
     if (Form1->PageControl1->currentIndex() == tabLabels && !isVisible()) {
         Form1->UpdateLabelPreviewStatus();
         Form1->LabelPreviewFirst();

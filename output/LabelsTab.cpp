@@ -18,7 +18,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopedValueRollback>
@@ -26,7 +25,6 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QWheelEvent>
 
 #include <stdexcept>
 
@@ -591,25 +589,24 @@ void TForm1::BitBtn2Click()
         PrintPreviewForm->BuildLabelsPrintout(false);
 }
 
-void TForm1::RadioButton1Click()
+namespace {
+
+// Label View 1 or 2: the order buttons are for Label View 1 only.
+void ShowLabelSheets(TForm1 &form, int type)
 {
-    LabelView = true;
-    LabelViewType = 1;
-    RadioButton4->setEnabled(true);
-    RadioButton5->setEnabled(true);
-    RebuildLabels();
-    EnableLabelControls(true);
+    form.LabelView = true;
+    form.LabelViewType = type;
+    form.RadioButton4->setEnabled(type == 1);
+    form.RadioButton5->setEnabled(type == 1);
+    form.RebuildLabels();
+    form.EnableLabelControls(true);
 }
 
-void TForm1::RadioButton3Click()
-{
-    LabelView = true;
-    LabelViewType = 2;
-    RadioButton4->setEnabled(false);
-    RadioButton5->setEnabled(false);
-    RebuildLabels();
-    EnableLabelControls(true);
-}
+} // namespace
+
+void TForm1::RadioButton1Click() { ShowLabelSheets(*this, 1); }
+
+void TForm1::RadioButton3Click() { ShowLabelSheets(*this, 2); }
 
 void TForm1::RadioButton2Click()
 {
@@ -656,48 +653,28 @@ namespace {
 
 int LabelPageCount() { return PrintPreviewForm && PrintPreviewForm->Printout ? PrintPreviewForm->Printout->PageCount() : 0; }
 
+void ShowLabelPage(TForm1 &form, int page)
+{
+    form.OVLabelPreview->SetCurrentPage(page);
+    form.UpdateLabelPreviewStatus();
+}
+
 } // namespace
 
-void TForm1::LabelPreviewFirst()
-{
-    OVLabelPreview->SetCurrentPage(1);
-    UpdateLabelPreviewStatus();
-}
+void TForm1::LabelPreviewFirst() { ShowLabelPage(*this, 1); }
 
-void TForm1::LabelPreviewPrevious()
-{
-    OVLabelPreview->SetCurrentPage(OVLabelPreview->CurrentPage() - 1);
-    UpdateLabelPreviewStatus();
-}
+void TForm1::LabelPreviewPrevious() { ShowLabelPage(*this, OVLabelPreview->CurrentPage() - 1); }
 
-void TForm1::LabelPreviewNext()
-{
-    OVLabelPreview->SetCurrentPage(OVLabelPreview->CurrentPage() + 1);
-    UpdateLabelPreviewStatus();
-}
+void TForm1::LabelPreviewNext() { ShowLabelPage(*this, OVLabelPreview->CurrentPage() + 1); }
 
-void TForm1::LabelPreviewLast()
-{
-    OVLabelPreview->SetCurrentPage(LabelPageCount());
-    UpdateLabelPreviewStatus();
-}
+void TForm1::LabelPreviewLast() { ShowLabelPage(*this, LabelPageCount()); }
 
 void TForm1::UpdateLabelPreviewStatus()
 {
     const int count = LabelPageCount();
     const int current = OVLabelPreview->CurrentPage();
-    bool back = false;
-    bool forward = false;
-    if (count >= 2) {
-        back = current != 1;
-        forward = current != count;
-    }
-    SpeedButton51->setEnabled(back);
-    SpeedButton52->setEnabled(back);
-    SpeedButton53->setEnabled(forward);
-    SpeedButton54->setEnabled(forward);
-    StatusBar5->SetPanelText(0, LangForm->Page + QStringLiteral(": ") + QString::number(current) + QLatin1Char(' ') +
-                                    LangForm->Of + QLatin1Char(' ') + QString::number(count));
+    EnablePageButtons(current, count, SpeedButton51, SpeedButton52, SpeedButton53, SpeedButton54);
+    StatusBar5->SetPanelText(0, PageStatusText(current, count));
 }
 
 void TForm1::OVLabelPreviewMouseWheel(int delta) { OVLabelPreview->WheelScroll(delta); }
@@ -714,29 +691,6 @@ void TForm1::LabelZoomComboBoxChange() { ApplyLabelZoom(); }
 // Wiring
 
 namespace {
-
-// Passes the wheel and the mouse release of the preview's viewport on.
-class TLabelPreviewFilter : public QObject
-{
-public:
-    TLabelPreviewFilter(TForm1 *form, QObject *parent) : QObject(parent), m_form(form) {}
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Wheel) {
-            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-            TApplication::Guard([&] { m_form->OVLabelPreviewMouseWheel(delta); });
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease)
-            TApplication::Guard([this] { m_form->OVLabelPreviewMouseUp(); });
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    TForm1 *m_form;
-};
 
 // Enter in the style list.
 class TStyleListKeys : public QObject
@@ -796,7 +750,8 @@ void TForm1::ConnectLabelsTab()
     if (QLineEdit *edit = LabelZoomComboBox->lineEdit())
         connect(edit, &QLineEdit::returnPressed, this, run(&TForm1::LabelZoomComboBoxChange));
     connect(OVLabelPreview, &TOVPreview::PageChange, this, run(&TForm1::OVLabelPreviewPageChange));
-    OVLabelPreview->viewport()->installEventFilter(new TLabelPreviewFilter(this, OVLabelPreview));
+    ForwardPreviewMouse(
+        *OVLabelPreview, [this](int delta) { OVLabelPreviewMouseWheel(delta); }, [this] { OVLabelPreviewMouseUp(); });
     StringGrid9->OnCellChangedEx = [this](int col, int row, const QString &value) {
         StringGrid9CellChangedEx(col, row, value);
     };

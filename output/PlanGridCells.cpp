@@ -58,16 +58,6 @@ int Compare(const TCellGrid &grid, int col, const TCell &a, const TCell &b, std:
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
-void ScrollOneRow(TCellGrid &grid, bool up, bool &handled)
-{
-    const int top = grid.TopRow();
-    if (up && top > 1)
-        grid.SetTopRow(top - 1);
-    else if (!up && top < grid.RowCount() - grid.VisibleRowCount())
-        grid.SetTopRow(top + 1);
-    handled = true;
-}
-
 bool IsUsableOffcut(const TCutSubPanel &rect)
 {
     const int32_t minLength = SettingsForm ? SettingsForm->OffcutLength : 0;

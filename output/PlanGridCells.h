@@ -38,11 +38,6 @@ int64_t Number(const TCellGrid &grid, int col, int row);
 // otherwise the grid's own comparison.
 int Compare(const TCellGrid &grid, int col, const TCell &a, const TCell &b, std::initializer_list<int> numericKinds);
 
-// The wheel over a grid scrolls exactly one row and leaves the current
-// cell where it is. Shared by every grid of the window but the label
-// style values.
-void ScrollOneRow(TCellGrid &grid, bool up, bool &handled);
-
 // A free rectangle that the plan's grids and labels count as an offcut:
 // not excluded, and at least the minimum offcut size of the settings in
 // force (not the layout's own, which the drawing uses), and not empty.

@@ -7,6 +7,7 @@
 
 #include "Application.h"
 #include "CellGrid.h"
+#include "GridEditing.h"
 #include "LangUnit.h"
 #include "PlanGridCells.h"
 
@@ -293,14 +294,6 @@ void TForm1::ConnectPlanGrids()
             PasteComment(*this, *g, e, col, row, text, refuse);
         };
         g->OnPasteGraphics = [](int, int, bool &refuse) { refuse = true; };
-        g->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
-            if (!(shift & Qt::ControlModifier))
-                return;
-            if (key == Qt::Key_C)
-                Copy1Click();
-            else if (key == Qt::Key_V)
-                Paste1Click();
-        };
         g->OnGetDrawState = [this, g](int col, int row, TDrawState &state) {
             if (g->ColumnKind(col) != ColumnKind::Comment || col == 0)
                 return;
@@ -310,8 +303,10 @@ void TForm1::ConnectPlanGrids()
                                                  UnsavedCommentHeaders.end();
             state.Hint = unsaved && PlanModified && LangForm ? LangForm->LayoutNotSaved : QString();
         };
-        g->OnMouseWheelUp = [g](bool &handled) { ScrollOneRow(*g, true, handled); };
-        g->OnMouseWheelDown = [g](bool &handled) { ScrollOneRow(*g, false, handled); };
+        // Ctrl+C, Ctrl+V and the one-row wheel, as on every grid of the window.
+        TGridEditing editing;
+        editing.Copy = editing.Paste = true;
+        ConnectGridEditing(g, editing);
     }
     StringGrid5->OnSelectCell = [this](int, int row, bool &) { HighlightSelectedRow(StringGrid5, row); };
     StringGrid3->OnSelectCell = [this](int, int row, bool &) { HighlightSelectedRow(StringGrid3, row); };

@@ -18,7 +18,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPointer>
 #include <QShortcut>
 #include <QStyle>
@@ -101,6 +100,56 @@ void ApplyZoomText(TOVPreview &preview, const QString &text)
         const int percentSign = text.indexOf(QLatin1Char('%'));
         preview.SetZoom(WholeNumberOf(percentSign >= 0 ? text.left(percentSign).trimmed() : text));
     }
+}
+
+QString PageStatusText(int current, int count)
+{
+    return LangForm->Page + QStringLiteral(": ") + QString::number(current) + QLatin1Char(' ') + LangForm->Of +
+           QLatin1Char(' ') + QString::number(count);
+}
+
+void EnablePageButtons(int current, int count, QWidget *first, QWidget *previous, QWidget *next, QWidget *last)
+{
+    const bool back = count > 1 && current != 1;
+    const bool forward = count > 1 && current != count;
+    first->setEnabled(back);
+    previous->setEnabled(back);
+    next->setEnabled(forward);
+    last->setEnabled(forward);
+}
+
+namespace {
+
+class TPreviewMouse : public QObject
+{
+public:
+    TPreviewMouse(std::function<void(int)> wheel, std::function<void()> released, QObject *parent)
+        : QObject(parent), m_wheel(std::move(wheel)), m_released(std::move(released))
+    {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+            TApplication::Guard([&] { m_wheel(delta); });
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonRelease)
+            TApplication::Guard([this] { m_released(); });
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(int)> m_wheel;
+    std::function<void()> m_released;
+};
+
+} // namespace
+
+void ForwardPreviewMouse(TOVPreview &preview, std::function<void(int delta)> wheel, std::function<void()> released)
+{
+    preview.viewport()->installEventFilter(new TPreviewMouse(std::move(wheel), std::move(released), &preview));
 }
 
 TPrintPreviewHost TPrintPreviewHost::MainWindow()
@@ -234,7 +283,7 @@ void TPrintPreviewForm::BuildComponents()
     OVPreview = new TOVPreview(this);
     OVPreview->setObjectName(QStringLiteral("OVPreview"));
     OVPreview->SetZoomKind(zkPageHeight);
-    OVPreview->viewport()->installEventFilter(this);
+    ForwardPreviewMouse(*OVPreview, [this](int delta) { OVPreviewMouseWheel(delta); }, [this] { OVPreviewMouseUp(); });
 
     StatusBar1 = new TStatusBar(this);
     StatusBar1->SetPanelWidths({120});
@@ -430,18 +479,8 @@ void TPrintPreviewForm::UpdatePageStatus()
 {
     const int count = Printout ? Printout->PageCount() : 0;
     const int current = OVPreview->CurrentPage();
-    bool back = false;
-    bool forward = false;
-    if (count > 1) {
-        back = current != 1;
-        forward = current != count;
-    }
-    SpeedButton51->setEnabled(back);
-    SpeedButton52->setEnabled(back);
-    SpeedButton53->setEnabled(forward);
-    SpeedButton54->setEnabled(forward);
-    StatusBar1->SetPanelText(0, LangForm->Page + ": " + QString::number(current) + " " + LangForm->Of + " " +
-                                    QString::number(count));
+    EnablePageButtons(current, count, SpeedButton51, SpeedButton52, SpeedButton53, SpeedButton54);
+    StatusBar1->SetPanelText(0, PageStatusText(current, count));
 }
 
 void TPrintPreviewForm::FirstPage()
@@ -473,20 +512,6 @@ void TPrintPreviewForm::OVPreviewPageChange() { UpdatePageStatus(); }
 void TPrintPreviewForm::OVPreviewMouseWheel(int delta) { OVPreview->WheelScroll(delta); }
 
 void TPrintPreviewForm::OVPreviewMouseUp() { OVPreview->setFocus(); }
-
-bool TPrintPreviewForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == OVPreview->viewport()) {
-        if (event->type() == QEvent::Wheel) {
-            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-            TApplication::Guard([&] { OVPreviewMouseWheel(delta); });
-            return true;
-        }
-        if (event->type() == QEvent::MouseButtonRelease)
-            TApplication::Guard([this] { OVPreviewMouseUp(); });
-    }
-    return QDialog::eventFilter(watched, event);
-}
 
 // --- Options --------------------------------------------------------------
 

@@ -25,6 +25,7 @@ class TCellTable;
 class TCutPanel;
 class TOVPreview;
 class TStatusBar;
+class QWidget;
 
 // A whole number typed by the user; anything else throws
 // std::invalid_argument with the conversion message.
@@ -33,6 +34,15 @@ int WholeNumberOf(const QString &text);
 // choose the zoom kind, any other text is a per cent (the part before a
 // "%"); a text that is no number throws and keeps the zoom.
 void ApplyZoomText(TOVPreview &preview, const QString &text);
+// "Page: 2 of 5" in the interface texts.
+QString PageStatusText(int current, int count);
+// The page buttons of a preview of `count` pages standing at `current`:
+// first and previous off on the first page, next and last off on the last,
+// all off below two pages.
+void EnablePageButtons(int current, int count, QWidget *first, QWidget *previous, QWidget *next, QWidget *last);
+// Passes the wheel (taken) and the mouse release on a preview's page area
+// to the handlers, guarded as every event handler is.
+void ForwardPreviewMouse(TOVPreview &preview, std::function<void(int delta)> wheel, std::function<void()> released);
 
 // The tabs of the main window, by page index.
 enum TMainTab { tabLists = 0, tabCuttingPlan = 1, tabTotals = 2, tabLabels = 3, tabStock = 4 };
@@ -181,7 +191,6 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     bool BuildLabelSheet(const TEtichetaList &labels, bool quantities, bool fullCount);

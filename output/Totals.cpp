@@ -5,6 +5,7 @@
 #include "Unit1.h"
 
 #include "CellGrid.h"
+#include "GridEditing.h"
 #include "Lengths.h"
 #include "PlanGridCells.h"
 
@@ -195,12 +196,9 @@ void TForm1::ConnectTotalsGrids()
     StringGrid1->OnGetDrawState = [g = StringGrid1](int col, int row, TDrawState &state) { PanelTotalsDrawState(*g, col, row, state); };
     StringGrid2->OnGetDrawState = [g = StringGrid2](int col, int row, TDrawState &state) { PartTotalsDrawState(*g, col, row, state); };
     StringGrid4->OnGetDrawState = [g = StringGrid4](int col, int row, TDrawState &state) { OffcutTotalsDrawState(*g, col, row, state); };
-    for (TCellGrid *grid : {StringGrid1, StringGrid2, StringGrid4}) {
-        grid->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) {
-            if ((shift & Qt::ControlModifier) && key == Qt::Key_C)
-                Copy1Click();
-        };
-        grid->OnMouseWheelUp = [grid](bool &handled) { ScrollOneRow(*grid, true, handled); };
-        grid->OnMouseWheelDown = [grid](bool &handled) { ScrollOneRow(*grid, false, handled); };
-    }
+    // Ctrl+C and the one-row wheel; the totals take no paste.
+    TGridEditing editing;
+    editing.Copy = true;
+    for (TCellGrid *grid : {StringGrid1, StringGrid2, StringGrid4})
+        ConnectGridEditing(grid, editing);
 }

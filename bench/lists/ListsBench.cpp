@@ -7,10 +7,12 @@
 
 #include "BenchProgram.h"
 #include "CellGrid.h"
+#include "ColumnKind.h"
 #include "Lengths.h"
 #include "Unit2.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 
 #include <cstdio>
@@ -47,6 +49,19 @@ struct TProgram : TBenchProgram
                 out << (i % 7 + 1) << '#' << (i * 37) % 250000 + 1000 << '#' << (i * 53) % 120000 + 1000
                     << "##part " << i << "#PAL " << i % 5 << "####" << (i % 2 ? 'Y' : 'N') << "#P" << i << '#'
                     << i + 1 << "#\n";
+        }
+        return path;
+    }
+
+    // A CSV file of `rows` part lines, written once per size.
+    QString PartCsv(int rows)
+    {
+        const QString path = Home.filePath(QStringLiteral("parts%1.csv").arg(rows));
+        if (!QFile::exists(path)) {
+            std::ofstream out(path.toStdString(), std::ios::binary);
+            for (int i = 0; i < rows; ++i)
+                out << (i % 7 + 1) << ",PAL " << i % 5 << ',' << (i * 37) % 2500 + 10 << '.' << i % 10 << ','
+                    << (i * 53) % 1200 + 10 << ',' << (i % 2 ? 'Y' : 'N') << ",part " << i << ",P" << i << "\r\n";
         }
         return path;
     }
@@ -126,6 +141,58 @@ void DeleteEveryRow(benchmark::State &state)
     Report(state);
 }
 
+// A CSV file of n part lines read into a new part list of the open job.
+void ImportCsv(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QString path = Program->PartCsv(rows);
+    for (auto _ : state) {
+        DataModule2->PartsModified = false; // no question about the last list
+        if (!Form1->ImportCsvFile(TListKind::Parts, path))
+            state.SkipWithError("the file was not imported");
+    }
+    if (Parts()->RecordCount() != rows)
+        state.SkipWithError("the list does not hold every line");
+    Report(state);
+}
+
+// n tab-separated part lines pasted over the blank row of a new list: the
+// first fills that row, the others are appended.
+void PasteRows(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    TCellGrid *g = Form1->PartsGrid;
+    QString text;
+    for (int i = 0; i < rows; ++i) {
+        const std::map<int, QString> byKind = {
+            {ColumnKind::Quantity, QString::number(i % 7 + 1)},
+            {ColumnKind::Material, QStringLiteral("PAL %1").arg(i % 5)},
+            {ColumnKind::Length, QStringLiteral("%1.%2").arg((i * 37) % 2500 + 10).arg(i % 10)},
+            {ColumnKind::Width, QString::number((i * 53) % 1200 + 10)},
+            {ColumnKind::PartComment, QStringLiteral("part %1").arg(i)}};
+        QStringList fields;
+        for (int col = 1; col < g->ColCount(); ++col)
+            {
+            const auto it = byKind.find(g->ColumnKind(col));
+            fields << (it == byKind.end() ? QString() : it->second);
+        }
+        text += fields.join(u'\t') + u'\n';
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataModule2->PartsModified = false;
+        Form1->NewPartList();
+        QGuiApplication::clipboard()->setText(text);
+        Form1->ActiveGrid = g;
+        g->SetCurrentCell(1, 1);
+        state.ResumeTiming();
+        Form1->Paste1Click();
+    }
+    if (Parts()->RecordCount() != rows)
+        state.SkipWithError("the rows were not pasted");
+    Report(state);
+}
+
 void CheckAll(benchmark::State &state)
 {
     Program->Open(int(state.range(0)));
@@ -154,6 +221,8 @@ BENCHMARK(OpenList)->Apply(Sizes);
 BENCHMARK(SaveList)->Apply(Sizes);
 BENCHMARK(AddThousandRows)->Apply(Sizes);
 BENCHMARK(DeleteEveryRow)->Apply(Sizes);
+BENCHMARK(ImportCsv)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(PasteRows)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(CheckAll)->Apply(Sizes);
 BENCHMARK(Pack)->Apply(Sizes);
 

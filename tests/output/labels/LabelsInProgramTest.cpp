@@ -1,6 +1,6 @@
 // Label generation in the running program: the progress window after one
 // second only, the window closed to everything but Stop while it runs, and
-// the labels tab's style editor, views and preview.
+// a stop that keeps the labels built so far.
 
 #include "FormsFixture.h"
 
@@ -59,26 +59,6 @@ protected:
     {
         Form1->PageControl1->setCurrentWidget(Form1->TabSheet4);
         QApplication::processEvents();
-    }
-
-    static TDbaseTable *Styles() { return DataModule2->Table5; }
-    static QString StyleField(int recNo, const char *name)
-    {
-        Styles()->SetRecNo(recNo);
-        return Styles()->FieldByName(QString::fromLatin1(name))->AsString();
-    }
-    static void ChooseStyle(int index)
-    {
-        Form1->LabelsComboBox->setCurrentIndex(index);
-        Form1->LabelsComboBoxChange();
-    }
-    static int Pages() { return PrintPreviewForm->Printout ? PrintPreviewForm->Printout->PageCount() : -1; }
-    static std::string NavigationButtons()
-    {
-        std::string s;
-        for (QToolButton *b : {Form1->SpeedButton51, Form1->SpeedButton52, Form1->SpeedButton53, Form1->SpeedButton54})
-            s += b->isEnabled() ? '1' : '0';
-        return s;
     }
 };
 

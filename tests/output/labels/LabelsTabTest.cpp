@@ -15,6 +15,9 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -274,6 +277,23 @@ TEST_F(LabelsTabTest, ThePreviewPagesAndZoom)
     EXPECT_EQ(Form1->OVLabelPreview->Zoom(), 150);
     EXPECT_THROW(zoom("abc"), std::invalid_argument);
     EXPECT_EQ(Form1->OVLabelPreview->Zoom(), 150);
+
+    // The wheel on the page scrolls it and goes no further, in both
+    // previews; a click on the page gives the tab's preview the focus.
+    for (TOVPreview *preview : {Form1->OVLabelPreview, PrintPreviewForm->OVPreview}) {
+        preview->resize(600, 400);
+        preview->SetZoom(150);
+        QScrollBar *bar = preview->verticalScrollBar();
+        bar->setValue(0);
+        const QPointF at(10, 10);
+        QWheelEvent down(at, preview->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        EXPECT_TRUE(QApplication::sendEvent(preview->viewport(), &down));
+        EXPECT_GT(bar->value(), 0);
+    }
+    Form1->StringGrid9->setFocus();
+    QTest::mouseRelease(Form1->OVLabelPreview->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_TRUE(Form1->OVLabelPreview->hasFocus());
 }
 
 TEST_F(LabelsTabTest, TheReportViewTurnsTheStyleControlsOffAndPrintsTheEntries)

@@ -15,7 +15,9 @@
 #include "StatusBar.h"
 #include "setari.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QToolButton>
@@ -547,6 +549,59 @@ TEST_F(PlanTabTest, TheWheelScrollsOneRowAndStopsAtTheEnds)
     const int bottom = grid->TopRow();
     grid->OnMouseWheelDown(handled);
     EXPECT_EQ(grid->TopRow(), bottom);
+}
+
+TEST_F(PlanTabTest, PlanAndTotalsGridsTakeTheShortcutsAndTheWheelOfTheOtherGrids)
+{
+    TCutPanel &layout = Add(Layout(2000, 1000, 1));
+    AddPart(layout, 0, 0, 500, 1000, 1);
+    AddFree(layout, 500, 0, 1500, 1000);
+    Form1->FillOffcutTotals();
+    Form1->FillPlanGrids();
+    struct TCase
+    {
+        TCellGrid *Grid;
+        QWidget *Tab;
+        bool Pastes;
+    };
+    for (const TCase &c : {TCase{Form1->StringGrid5, Form1->TabSheet2, true},
+                           TCase{Form1->StringGrid6, Form1->TabSheet2, true},
+                           TCase{Form1->StringGrid3, Form1->TabSheet2, true},
+                           TCase{Form1->StringGrid1, Form1->TabSheet3, false},
+                           TCase{Form1->StringGrid2, Form1->TabSheet3, false},
+                           TCase{Form1->StringGrid4, Form1->TabSheet3, false}}) {
+        TCellGrid *grid = c.Grid;
+        SCOPED_TRACE(grid->objectName().toStdString());
+        Form1->PageControl1->setCurrentWidget(c.Tab);
+        QApplication::processEvents();
+        grid->OnEnter();
+        ASSERT_EQ(Form1->ActiveGrid, grid);
+        const int col = c.Pastes ? KindColumn(*grid, ColumnKind::Comment) : 1;
+        ASSERT_GT(col, 0);
+        if (grid->RowCount() < 2)
+            grid->SetRowCount(2);
+        grid->Set(col, 1, QStringLiteral("copied"), QStringLiteral("copied"));
+        ASSERT_TRUE(grid->SetCurrentCell(col, 1));
+        grid->SelectRange(col, 1, col, 1);
+        QGuiApplication::clipboard()->clear();
+        grid->OnKeyUp(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), "copied");
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+        grid->OnKeyUp(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(grid->Cell(col, 1), c.Pastes ? "pasted" : "copied");
+
+        grid->SetRowCount(200);
+        QApplication::processEvents();
+        grid->SetTopRow(1);
+        bool handled = false;
+        grid->OnMouseWheelDown(handled);
+        EXPECT_TRUE(handled);
+        EXPECT_EQ(grid->TopRow(), 2);
+        EXPECT_EQ(grid->Row(), 1);
+    }
+    EXPECT_EQ(layout.Comment, "pasted");
+    EXPECT_EQ(layout.Parts[0]->Comment, "pasted");
 }
 
 // ---------------------------------------------------------------------------
