@@ -712,6 +712,8 @@ void TForm1::CreateLabelsTab()
     Label9 = Make<QLabel>(Panel20, "Label9");
     Label9->setTextFormat(Qt::PlainText);
     Label9->setText(QStringLiteral("Orientare:"));
+    // The narrow style pane has no room for a long caption on one line.
+    Label9->setWordWrap(true);
     ComboBox5 = Combo(Panel20, "ComboBox5", {QStringLiteral("Portrait"), QStringLiteral("Landscape")});
     SpeedButton4 = Button(Panel20, "SpeedButton4", QString(), QStyle::SP_FileDialogDetailedView);
     DBCheckBox1 = Make<QCheckBox>(Panel20, "DBCheckBox1");
@@ -754,6 +756,10 @@ void TForm1::CreateLabelsTab()
     VBox(Panel21)->addWidget(StringGrid9);
     UpDown1 = Make<QSpinBox>(StringGrid9, "UpDown1");
     UpDown1->setRange(0, 300);
+    // Arrows only, as an up-down control: the cell beside them shows the value.
+    if (auto *edit = UpDown1->findChild<QLineEdit *>())
+        edit->hide();
+    UpDown1->setFixedWidth(18);
     UpDown1->hide();
     FontsComboBox = Combo(StringGrid9, "FontsComboBox");
     FontsComboBox->hide();

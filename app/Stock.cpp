@@ -193,10 +193,25 @@ void TForm1::AddStockRow()
     t->SetFilter(QString());
     t->SetFiltered(false);
 
-    const int noted = StocGrid->Row();
-    t->SetRecNo(RecNoOfRow(StocGrid, noted));
-    const qint64 after = t->RecNo() > 0 ? Whole(t, "SORTORDER") : 0;
-    for (t->First(); !t->Eof(); t->Next()) {
+    const qint64 number = InsertStockRecord(StockSortOrderOfRow(StocGrid->Row()));
+
+    RestoreStockFilter();
+    FillStockGrid(-1);
+    SelectRowByNumber(StocGrid, int(number));
+    StocGrid->viewport()->update();
+}
+
+qint64 TForm1::StockSortOrderOfRow(int row)
+{
+    TDbaseTable *t = Stock();
+    t->SetRecNo(RecNoOfRow(StocGrid, row));
+    return t->RecNo() > 0 ? Whole(t, "SORTORDER") : 0;
+}
+
+qint64 TForm1::InsertStockRecord(qint64 after, bool last)
+{
+    TDbaseTable *t = Stock();
+    for (t->First(); !last && !t->Eof(); t->Next()) {
         const qint64 number = Whole(t, "SORTORDER");
         if (number > after && !t->IsDeleted())
             EditRecord(t, [&] { SetWhole(t, "SORTORDER", number + 1); });
@@ -204,11 +219,7 @@ void TForm1::AddStockRow()
     t->Append(); // posted at once with the material before it
     t->Last();
     EditRecord(t, [&] { SetWhole(t, "SORTORDER", after + 1); });
-
-    RestoreStockFilter();
-    FillStockGrid(-1);
-    SelectRowByNumber(StocGrid, int(after + 1));
-    StocGrid->viewport()->update();
+    return after + 1;
 }
 
 void TForm1::RestoreStockFilter()

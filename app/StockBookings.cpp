@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "DbfDateTime.h"
 #include "Dialogs.h"
+#include "FieldAccess.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
@@ -22,6 +23,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include <algorithm>
 #include <set>
 #include <stdexcept>
 
@@ -211,6 +213,16 @@ void TForm1::DeleteOffcutRows() { DeleteAdjustRows(StringGrid8); }
 
 namespace {
 
+// The highest sort order number of the live stock records.
+qint64 HighestSortOrder(TDbaseTable &t)
+{
+    qint64 highest = 0;
+    for (t.First(); !t.Eof(); t.Next())
+        if (!t.IsDeleted())
+            highest = std::max(highest, DbfFields::Whole(t, "SORTORDER"));
+    return highest;
+}
+
 void Book(TForm1 &form, TCellGrid *g, TBookingKind kind)
 {
     TDbaseTable *stock = DataModule2 ? DataModule2->Table6 : nullptr;
@@ -238,9 +250,30 @@ void Book(TForm1 &form, TCellGrid *g, TBookingKind kind)
     host.Now = DbfDateTime::FromQDateTime(Clock().CurrentDateTime());
     host.PartNo = LangForm ? (panels ? LangForm->Panel : LangForm->Offcut)
                            : (panels ? QStringLiteral("Panel") : QStringLiteral("Offcut"));
-    host.AddStockRow = [&form] {
-        form.StocGrid->SetRow(form.StocGrid->RowCount() - 1);
-        form.AddStockRow();
+    // A record the booking adds goes after the record of the stock grid's
+    // last row. While the grid stands in sort order, the grid refilled after
+    // an add shows the record with the highest number last, so every later
+    // record goes behind that one: the numbers are known without a refill,
+    // and the grid is filled once, at the end. A grid a header click sorted
+    // otherwise is refilled after every add, as its last row then depends on
+    // the sort.
+    TCellGrid *stockGrid = form.StocGrid;
+    const bool inOrder = stockGrid->SortColumn() == 0 && stockGrid->SortAscending();
+    qint64 highest = -1; // the highest number, once the first record is in
+    qint64 added = 0;    // the number of the last record added
+    host.AddStockRow = [&form, stockGrid, inOrder, &highest, &added, stock] {
+        if (!inOrder) {
+            stockGrid->SetRow(stockGrid->RowCount() - 1);
+            form.AddStockRow();
+            return;
+        }
+        if (highest < 0) {
+            stockGrid->HideEditor(true);
+            added = form.InsertStockRecord(form.StockSortOrderOfRow(stockGrid->RowCount() - 1));
+            highest = HighestSortOrder(*stock);
+        } else {
+            added = highest = form.InsertStockRecord(highest, true);
+        }
     };
     // Rows go top to bottom, so every row taken out moves the rest up one.
     int taken = 0;
@@ -251,6 +284,8 @@ void Book(TForm1 &form, TCellGrid *g, TBookingKind kind)
         // Whatever happens, the stock grid shows what was posted.
         auto refresh = qScopeGuard([&] {
             form.FillStockGrid(-1);
+            if (inOrder && added > 0)
+                form.SelectRowByNumber(stockGrid, int(added));
             form.ShowLatestStockUpdate();
             RenumberAdjustRows(g);
         });

@@ -463,6 +463,14 @@ public:
     void ShowLatestStockUpdate();
     // A new stock record after the one of the grid's current row.
     void AddStockRow();
+    // The record part of AddStockRow: a new stock record with the number
+    // after `after`, the later ones moved up (none when `last` says no
+    // record has a higher number); the grid is left as it is. Returns the
+    // new record's number.
+    qint64 InsertStockRecord(qint64 after, bool last = false);
+    // The sort order number of the record of a stock grid row; 0 for the
+    // placeholder.
+    qint64 StockSortOrderOfRow(int row);
     // The filter of the filter row again, after a change that turned it off
     // (not while a booking keeps it off).
     void RestoreStockFilter();

@@ -200,6 +200,9 @@ void TForm1::RefreshBoundLabelControls()
     const QString face = onRecord ? table->Fields(fFontFace)->AsString() : QString();
     const int faceIndex = DBComboBox1->findText(face);
     DBComboBox1->setCurrentIndex(faceIndex);
+    // A face the printer does not list by that name (the seed styles'
+    // "Arial" is an alias of the metric-compatible font) is still shown.
+    DBComboBox1->setPlaceholderText(faceIndex < 0 ? face : QString());
     if (faceIndex < 0 && DBComboBox1->isEditable())
         DBComboBox1->setEditText(face);
     const QString size = onRecord ? QString::number(table->Fields(fFontSize)->AsInteger()) : QString();
@@ -223,6 +226,20 @@ void TForm1::LabelsComboBoxKeyDown(int key)
 // ---------------------------------------------------------------------------
 // The value grid
 
+namespace {
+
+// The up-down beside the current cell steps from the value the cell now
+// holds, not from the one it had when the cell was chosen.
+void FollowUpDown(TForm1 &form, int col, int row)
+{
+    if (col != 1 || row != form.StringGrid9->Row() || !form.UpDown1->isVisible())
+        return;
+    const QSignalBlocker block(form.UpDown1);
+    form.UpDown1->setValue(form.StringGrid9->CustomData(1, row).toInt());
+}
+
+} // namespace
+
 void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
 {
     if (LoadingLabelStyle)
@@ -236,6 +253,7 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
         TField *field = table->Fields(col == 2 ? fBarcodeSize : ValueField(row));
         const qint64 value = field->AsInteger();
         StringGrid9->Set(col, row, QString::number(value), value);
+        FollowUpDown(*this, col, row);
     };
     int field = -1;
     QVariant stored;
@@ -282,6 +300,7 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
             if ((row == 4 || row == 5) && number == 0)
                 number = 1;
             StringGrid9->Set(1, row, QString::number(number), number);
+            FollowUpDown(*this, col, row);
             stored = number;
         }
     } else {
@@ -320,6 +339,7 @@ void TForm1::StringGrid9SelectCell(int col, int row, bool &canSelect)
         int top = 3;
         for (int r = 0; r < row; ++r)
             top += StringGrid9->RowHeight(r);
+        UpDown1->setFixedHeight(StringGrid9->RowHeight(row));
         UpDown1->move(StringGrid9->ColWidth(0) + StringGrid9->ColWidth(1) - UpDown1->width() + 3, top);
         UpDown1->setMinimum(row == 4 || row == 5 ? 1 : 0);
         UpDown1->setValue(StringGrid9->CustomData(1, row).toInt());

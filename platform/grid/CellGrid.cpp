@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
@@ -37,13 +38,15 @@ struct TCount
 };
 
 // The width of a text of one or more lines, shaped.
+// Rounded up: a word-wrapped text given its rounded-down width would
+// break its last word onto a line the row has no room for.
 int TextWidth(const QFont &font, const QString &text)
 {
-    const QFontMetrics metrics(font);
-    int width = 0;
+    const QFontMetricsF metrics(font);
+    qreal width = 0;
     for (const QString &line : text.split(QLatin1Char('\n')))
         width = std::max(width, metrics.horizontalAdvance(line));
-    return width;
+    return int(std::ceil(width));
 }
 
 } // namespace
@@ -526,7 +529,8 @@ void TCellGrid::SetRowHeight(int row, int height)
 // of a fixed cell.
 int TCellGrid::ExtraWidth(int col, int row) const
 {
-    int width = kTextMargins;
+    // The view draws a cell one pixel narrower when it shows grid lines.
+    int width = kTextMargins + (showGrid() ? 1 : 0);
     if (HasCheckBox(col, row))
         width += style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + kTextMargins / 2;
     if (row < m_fixedRows || col < m_fixedCols)
@@ -554,7 +558,7 @@ int TCellGrid::MeasureHeight(int col, int row, TMeasuring &measuring) const
     const QFontMetrics &metrics = measuring.Metrics(state.Font);
     int height = 0;
     if (Column(col).WordWrap && row >= m_fixedRows) {
-        const int width = std::max(1, ColWidth(col) - kTextMargins);
+        const int width = std::max(1, ColWidth(col) - kTextMargins - (showGrid() ? 1 : 0));
         height = measuring.WrappedHeight(state.Font, state.Text, width);
     } else {
         height = metrics.height() * int(state.Text.count(QLatin1Char('\n')) + 1);

@@ -169,6 +169,59 @@ INSTANTIATE_TEST_SUITE_P(
                      {{"Offcut", 5, "Oak", 1000, 500, "", 1, true}}}),
     [](const auto &info) { return std::string(info.param.Name); });
 
+// Many offcuts that match nothing, booked into a stock whose grid shows a
+// filter or a sort of the user's: where the new records go in the sort
+// order, and which row is current afterwards.
+struct TManyRowsCase
+{
+    const char *Name;
+    int FilterField; // 0: no filter
+    const char *FilterText;
+    int SortKind; // -1: the grid in sort order
+    bool Ascending;
+    std::vector<int> SortOrders; // of the whole stock, in record order
+    int Current;                 // the record of the stock grid's current row
+};
+
+class ManyRowBookings : public StockBookingsTest, public ::testing::WithParamInterface<TManyRowsCase>
+{
+};
+
+TEST_P(ManyRowBookings, PlaceTheNewRecordsAsEachAddWouldHave)
+{
+    const TManyRowsCase &c = GetParam();
+    SetStock({{1, "Beech", 100000, 50000},
+              {2, "Oak", 300000, 60000},
+              {3, "Beech", 200000, 70000},
+              {4, "Oak", 150000, 80000},
+              {5, "Beech", 250000, 90000}});
+    if (c.FilterField > 0)
+        Filter(c.FilterField, "=", c.FilterText);
+    if (c.SortKind >= 0)
+        Grid()->SortBy(c.SortKind == 0 ? 0 : Col(Grid(), c.SortKind), c.Ascending);
+    // Four new sizes, and one row for the third record amid them.
+    SetAdjustRows(Form1->StringGrid8, {{1, "Pine", 10000, 5000},
+                                       {2, "Pine", 20000, 5000},
+                                       {7, "Beech", 200000, 70000},
+                                       {3, "Pine", 30000, 5000},
+                                       {4, "Pine", 400000, 5000}});
+    Book(Form1->StringGrid8);
+    EXPECT_EQ(Asked().size(), 1);
+    EXPECT_EQ(SortOrders(), c.SortOrders);
+    EXPECT_EQ(Whole(3, "QUANTITY"), 10);
+    EXPECT_EQ(Grid()->RowCount(), 10);
+    EXPECT_EQ(Grid()->CustomData(0, Grid()->Row()).toInt(), c.Current);
+    EXPECT_TRUE(IsBlank(Form1->StringGrid8));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManyRowBookings,
+    ::testing::Values(TManyRowsCase{"InSortOrder", 0, "", -1, true, {1, 2, 3, 4, 5, 6, 7, 8, 9}, 9},
+                      TManyRowsCase{"UnderAFilter", 1, "Oak", -1, true, {1, 2, 3, 4, 6, 5, 7, 8, 9}, 9},
+                      TManyRowsCase{"SortedByLength", 0, "", ColumnKind::Length, true, {1, 2, 7, 8, 9, 6, 5, 4, 3}, 6},
+                      TManyRowsCase{"SortedByNumberDown", 0, "", 0, false, {1, 6, 7, 8, 9, 5, 4, 3, 2}, 9}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
 TEST_F(StockBookingsTest, AFilterStaysOffForTheWholeBooking)
 {
     SetStock({kOak, {4, "Beech", 1000, 500}});

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTest>
 #include <QWheelEvent>
 #include <QTabWidget>
@@ -152,6 +153,24 @@ TEST_F(LabelsTabTest, AnEditedValueIsWrittenByTheRulesOfItsRow)
     EXPECT_EQ(Shown(1, 3), "45");
     EXPECT_THROW(Type(2, 15, "99999999999"), std::invalid_argument);
     EXPECT_EQ(StyleField(2, "BARCODESIZE"), "48");
+
+    // The up-down beside the chosen cell steps from the value last typed.
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet4);
+    QApplication::processEvents();
+    Form1->StringGrid9->SetCurrentCell(1, 3);
+    Form1->StringGrid9->SetCurrentCell(1, 2);
+    ASSERT_TRUE(Form1->UpDown1->isVisible());
+    Type(1, 2, "80");
+    Form1->UpDown1->stepBy(1);
+    EXPECT_EQ(StyleField(2, "WIDTH"), "81");
+    EXPECT_EQ(Shown(1, 2), "81");
+
+    // The font face shows even when the printer lists it by another name.
+    const auto face = [] {
+        QComboBox *box = Form1->DBComboBox1;
+        return box->currentIndex() >= 0 ? box->currentText() : box->placeholderText();
+    };
+    EXPECT_EQ(face(), "Arial");
 
     // The key filter: digits only from row 2, "a" in a band row gives "auto".
     const auto press = [](int row, QChar key) {

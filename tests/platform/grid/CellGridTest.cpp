@@ -2,6 +2,7 @@
 #include "ScriptedDialogs.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace {
@@ -182,14 +184,18 @@ TEST_F(GridTest, SizingToContentsMatchesMeasuringEveryCell)
         if (row % 3 == 0)
             state.Font = bold;
     };
+    // The text's width rounded up, its margins, and the pixel the view
+    // takes off a cell for its grid line: a text drawn in a column sized to
+    // it never wraps.
+    const int gridLine = grid.showGrid() ? 1 : 0;
     auto widest = [&](int col) {
         int width = 0;
         for (int r = 0; r < grid.RowCount(); ++r) {
             const QFont font = r % 3 == 0 ? bold : grid.font();
-            int line = 0;
+            qreal line = 0;
             for (const QString &part : grid.Cell(col, r).split('\n'))
-                line = std::max(line, QFontMetrics(font).horizontalAdvance(part));
-            width = std::max(width, line + 8 + (r == 0 ? 10 : 0));
+                line = std::max(line, QFontMetricsF(font).horizontalAdvance(part));
+            width = std::max(width, int(std::ceil(line)) + 8 + gridLine + (r == 0 ? 10 : 0));
         }
         return width;
     };
@@ -210,7 +216,7 @@ TEST_F(GridTest, SizingToContentsMatchesMeasuringEveryCell)
             int height = grid.DefaultRowHeight();
             for (int c = 0; c < 5; ++c) {
                 const QString text = grid.Cell(c, r);
-                const int h = c == 4 ? metrics.boundingRect(QRect(0, 0, grid.ColWidth(4) - 8, 1 << 20), Qt::TextWordWrap, text).height()
+                const int h = c == 4 ? metrics.boundingRect(QRect(0, 0, grid.ColWidth(4) - 8 - gridLine, 1 << 20), Qt::TextWordWrap, text).height()
                                      : metrics.height() * int(text.count('\n') + 1);
                 height = std::max(height, std::max(h, metrics.height()) + 4);
             }
