@@ -3,6 +3,7 @@
 // tab and the active grid.
 
 #include "CellGrid.h"
+#include "FormGrids.h"
 #include "LangUnit.h"
 #include "NewUpdatesUnit.h"
 #include "Printer.h"
@@ -71,33 +72,9 @@ QString Text(QString TLangForm::*text, const char *fallback)
     return LangForm ? LangForm->*text : QString::fromUtf8(fallback);
 }
 
-// Row navigation on a grid (row 0 is the header row); nothing without a
-// grid or without data rows.
-enum class TRowMove { First, Previous, Next, Last };
-
-void MoveRow(TCellGrid *grid, TRowMove move)
-{
-    if (!grid || grid->RowCount() < 2)
-        return;
-    const int row = grid->Row();
-    const int last = grid->RowCount() - 1;
-    switch (move) {
-    case TRowMove::First:
-        grid->SetRow(1);
-        break;
-    case TRowMove::Previous:
-        if (row > 1)
-            grid->SetRow(row - 1);
-        break;
-    case TRowMove::Next:
-        if (row < last)
-            grid->SetRow(row + 1);
-        break;
-    case TRowMove::Last:
-        grid->SetRow(last);
-        break;
-    }
-}
+// Row navigation on a grid, as the stock picker and the materials editor move.
+using FormGrids::MoveRow;
+using FormGrids::TRowMove;
 
 void DisablePendingCommands(const QWidget &window)
 {

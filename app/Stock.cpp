@@ -47,6 +47,8 @@ QString DateText(double updated)
     return QLocale::system().toString(DbfDateTime::ToQDateTime(updated), QLocale::ShortFormat);
 }
 
+TStockFilterRow StockFilterRow(const TForm1 &form) { return {form.ComboBox1, form.ComboBox2, form.Edit1}; }
+
 int RecNoOfRow(const TCellGrid *grid, int row) { return grid->CustomData(0, row).toInt(); }
 
 int ColumnOfKind(const TCellGrid *grid, int kind)
@@ -230,7 +232,7 @@ void TForm1::RestoreStockFilter()
     if (BookingStock || !t)
         return;
     try {
-        ApplyStockFilter(*t, BuildStockFilter(ComboBox1->currentIndex(), ComboBox2->currentText(), Edit1->text()));
+        ApplyStockFilter(*t, StockFilterRow(*this).Filter());
     } catch (const std::exception &) {
         t->SetFilter(QString());
         t->SetFiltered(false);
@@ -280,33 +282,20 @@ void TForm1::DeleteStockRows()
 void TForm1::SpeedButton47Click()
 {
     TDbaseTable *t = Stock();
-    if (!t || !t->Active())
-        return;
-    try {
-        ApplyStockFilter(*t, BuildStockFilter(ComboBox1->currentIndex(), ComboBox2->currentText(), Edit1->text()));
-    } catch (const std::exception &e) {
-        // The filter, its switch and the grid stay as they were.
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
-        return;
-    }
-    FillStockGrid(-1);
+    // A refused filter row leaves the filter, its switch and the grid.
+    if (t && t->Active() && StockFilterRow(*this).Apply(*t))
+        FillStockGrid(-1);
 }
 
 void TForm1::ComboBox1Change()
 {
-    const bool field = ComboBox1->currentIndex() > 0;
-    Edit1->clear();
-    ComboBox2->setEnabled(field);
-    Edit1->setEnabled(field);
-    if (field)
-        return;
-    ComboBox2->setCurrentIndex(0);
-    SpeedButton47Click();
+    if (StockFilterRow(*this).FieldChosen())
+        SpeedButton47Click();
 }
 
 void TForm1::Edit1KeyDown(int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (TStockFilterRow::AppliesOnKey(key))
         SpeedButton47Click();
 }
 

@@ -29,6 +29,30 @@ void FormGrids::HighlightRow(TCellGrid *grid, int row, bool fixedFirst)
         grid->SetCellColor(col, row, SelectedRowColour());
 }
 
+void FormGrids::MoveRow(TCellGrid *grid, TRowMove move)
+{
+    if (!grid || grid->RowCount() < 2)
+        return;
+    const int row = grid->Row();
+    const int last = grid->RowCount() - 1;
+    switch (move) {
+    case TRowMove::First:
+        grid->SetRow(1);
+        break;
+    case TRowMove::Previous:
+        if (row > 1)
+            grid->SetRow(row - 1);
+        break;
+    case TRowMove::Next:
+        if (row < last)
+            grid->SetRow(row + 1);
+        break;
+    case TRowMove::Last:
+        grid->SetRow(last);
+        break;
+    }
+}
+
 QFont FormGrids::ScreenFont()
 {
     QFont font = QApplication::font();

@@ -1,7 +1,11 @@
 #include "StockFilter.h"
 
 #include "Dbf.h"
+#include "Dialogs.h"
 #include "Lengths.h"
+
+#include <QComboBox>
+#include <QLineEdit>
 
 #include <stdexcept>
 
@@ -67,6 +71,35 @@ void ApplyStockFilter(TDbaseTable &stock, const TStockFilter &filter)
     stock.SetFilter(filter.Expression); // raises and keeps the old one when refused
     stock.SetFiltered(true);
 }
+
+TStockFilter TStockFilterRow::Filter() const
+{
+    return BuildStockFilter(Field->currentIndex(), Compare->currentText(), Value->text());
+}
+
+bool TStockFilterRow::Apply(TDbaseTable &stock) const
+{
+    try {
+        ApplyStockFilter(stock, Filter());
+    } catch (const std::exception &e) {
+        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
+        return false;
+    }
+    return true;
+}
+
+bool TStockFilterRow::FieldChosen() const
+{
+    const bool field = Field->currentIndex() > 0;
+    Value->clear();
+    Compare->setEnabled(field);
+    Value->setEnabled(field);
+    if (!field)
+        Compare->setCurrentIndex(0);
+    return !field;
+}
+
+bool TStockFilterRow::AppliesOnKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 TStockFilterOff::TStockFilterOff(TDbaseTable &stock, bool &flag) : m_Flag(flag), m_Was(flag)
 {

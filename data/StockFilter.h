@@ -4,6 +4,8 @@
 // table. Both windows build it here, so they read the same values the same way.
 #include <QString>
 
+class QComboBox;
+class QLineEdit;
 class TDbaseTable;
 
 // The fields of the filter row, in the order its field list shows them.
@@ -26,6 +28,28 @@ TStockFilter BuildStockFilter(int field, const QString &op, const QString &text)
 // Gives the stock table that filter. A filter the table refuses raises and
 // leaves the table's filter and switch as they were.
 void ApplyStockFilter(TDbaseTable &stock, const TStockFilter &filter);
+
+// The controls of the filter row, which both windows have: the field,
+// the comparison and the value.
+struct TStockFilterRow
+{
+    QComboBox *Field = nullptr;
+    QComboBox *Compare = nullptr;
+    QLineEdit *Value = nullptr;
+
+    // The filter the row shows; raises as BuildStockFilter does.
+    TStockFilter Filter() const;
+    // Builds the row's filter and gives it to the stock table. A row that
+    // makes no filter, or a filter the table refuses, is reported to the
+    // user and leaves the filter and its switch as they were (false).
+    bool Apply(TDbaseTable &stock) const;
+    // After the user chose a field: for a field the comparison and the
+    // value come on and the value is emptied; for "No filter" both go back
+    // and off. True when the filter is to be applied at once.
+    bool FieldChosen() const;
+    // The keys in the value that apply the filter.
+    static bool AppliesOnKey(int key);
+};
 
 // Switches the stock table's filter off for its life and leaves it off:
 // what was set before is not brought back (a booking leaves the whole stock

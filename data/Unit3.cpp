@@ -9,7 +9,6 @@
 #include "LangUnit.h"
 #include "Printer.h"
 #include "Unit2.h"
-#include "UserRegistry.h"
 
 #include <QDir>
 #include <QGroupBox>
@@ -131,16 +130,8 @@ TForm3::TForm3(QWidget *owner) : QDialog(owner)
 
 void TForm3::FormCreate()
 {
-    const TUserRegistry reg;
-    int value = 0;
-    if (reg.ReadInteger(RegistryValue::MaterialsLeft, value))
-        move(value, y());
-    if (reg.ReadInteger(RegistryValue::MaterialsTop, value))
-        move(x(), value);
-    if (reg.ReadInteger(RegistryValue::MaterialsWidth, value))
-        resize(value, height());
-    if (reg.ReadInteger(RegistryValue::MaterialsHeight, value))
-        resize(width(), value);
+    FormTools::ApplyStoredBounds(this, RegistryValue::MaterialsLeft, RegistryValue::MaterialsTop,
+                                 RegistryValue::MaterialsWidth, RegistryValue::MaterialsHeight);
 }
 
 void TForm3::showEvent(QShowEvent *event)
@@ -277,21 +268,13 @@ void TForm3::SpeedButton56Click()
         DeleteMaterialRows();
 }
 
-void TForm3::SpeedButton51Click() { MaterialsGrid->SetRow(1); }
+void TForm3::SpeedButton51Click() { FormGrids::MoveRow(MaterialsGrid, FormGrids::TRowMove::First); }
 
-void TForm3::SpeedButton52Click()
-{
-    if (MaterialsGrid->Row() > 1)
-        MaterialsGrid->SetRow(MaterialsGrid->Row() - 1);
-}
+void TForm3::SpeedButton52Click() { FormGrids::MoveRow(MaterialsGrid, FormGrids::TRowMove::Previous); }
 
-void TForm3::SpeedButton53Click()
-{
-    if (MaterialsGrid->Row() < MaterialsGrid->RowCount() - 1)
-        MaterialsGrid->SetRow(MaterialsGrid->Row() + 1);
-}
+void TForm3::SpeedButton53Click() { FormGrids::MoveRow(MaterialsGrid, FormGrids::TRowMove::Next); }
 
-void TForm3::SpeedButton54Click() { MaterialsGrid->SetRow(MaterialsGrid->RowCount() - 1); }
+void TForm3::SpeedButton54Click() { FormGrids::MoveRow(MaterialsGrid, FormGrids::TRowMove::Last); }
 
 void TForm3::SpeedButton60Click()
 {

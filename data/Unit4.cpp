@@ -11,7 +11,6 @@
 #include "Lengths.h"
 #include "StockFilter.h"
 #include "Unit2.h"
-#include "UserRegistry.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -81,6 +80,8 @@ void ShowRecord(TCellGrid *g, TDbaseTable *t, int row)
 }
 
 TDbaseTable *Stock() { return DataModule2 ? DataModule2->Table6 : nullptr; }
+
+TStockFilterRow FilterRowOf(const TForm4 &form) { return {form.ComboBox1, form.ComboBox2, form.Edit1}; }
 
 } // namespace
 
@@ -189,16 +190,8 @@ TForm4::TForm4(QWidget *owner) : QDialog(owner)
 
 void TForm4::FormCreate()
 {
-    const TUserRegistry reg;
-    int value = 0;
-    if (reg.ReadInteger(RegistryValue::StockLeft, value))
-        move(value, y());
-    if (reg.ReadInteger(RegistryValue::StockTop, value))
-        move(x(), value);
-    if (reg.ReadInteger(RegistryValue::StockWidth, value))
-        resize(value, height());
-    if (reg.ReadInteger(RegistryValue::StockHeight, value))
-        resize(width(), value);
+    FormTools::ApplyStoredBounds(this, RegistryValue::StockLeft, RegistryValue::StockTop, RegistryValue::StockWidth,
+                                 RegistryValue::StockHeight);
 }
 
 void TForm4::showEvent(QShowEvent *event)
@@ -239,32 +232,19 @@ void TForm4::FillStockGrid()
 void TForm4::SpeedButton47Click()
 {
     TDbaseTable *t = Stock();
-    if (!t || !t->Active())
-        return;
-    try {
-        ApplyStockFilter(*t, BuildStockFilter(ComboBox1->currentIndex(), ComboBox2->currentText(), Edit1->text()));
-    } catch (const std::exception &e) {
-        MessageDlg(QString::fromUtf8(e.what()), mtError, mbOK);
-        return;
-    }
-    FillStockGrid();
+    if (t && t->Active() && FilterRowOf(*this).Apply(*t))
+        FillStockGrid();
 }
 
 void TForm4::ComboBox1Change()
 {
-    const bool field = ComboBox1->currentIndex() > 0;
-    Edit1->clear();
-    ComboBox2->setEnabled(field);
-    Edit1->setEnabled(field);
-    if (field)
-        return;
-    ComboBox2->setCurrentIndex(0);
-    SpeedButton47Click();
+    if (FilterRowOf(*this).FieldChosen())
+        SpeedButton47Click();
 }
 
 void TForm4::Edit1KeyDown(int key)
 {
-    if (key == Qt::Key_Return || key == Qt::Key_Enter)
+    if (TStockFilterRow::AppliesOnKey(key))
         SpeedButton47Click();
 }
 
@@ -313,21 +293,13 @@ void TForm4::ToolButton14Click()
     reject();
 }
 
-void TForm4::SpeedButton3Click() { StocGrid->SetRow(1); }
+void TForm4::SpeedButton3Click() { FormGrids::MoveRow(StocGrid, FormGrids::TRowMove::First); }
 
-void TForm4::SpeedButton4Click()
-{
-    if (StocGrid->Row() > 1)
-        StocGrid->SetRow(StocGrid->Row() - 1);
-}
+void TForm4::SpeedButton4Click() { FormGrids::MoveRow(StocGrid, FormGrids::TRowMove::Previous); }
 
-void TForm4::SpeedButton5Click()
-{
-    if (StocGrid->Row() < StocGrid->RowCount() - 1)
-        StocGrid->SetRow(StocGrid->Row() + 1);
-}
+void TForm4::SpeedButton5Click() { FormGrids::MoveRow(StocGrid, FormGrids::TRowMove::Next); }
 
-void TForm4::SpeedButton6Click() { StocGrid->SetRow(StocGrid->RowCount() - 1); }
+void TForm4::SpeedButton6Click() { FormGrids::MoveRow(StocGrid, FormGrids::TRowMove::Last); }
 
 void TForm4::SetAllChecks(bool checked)
 {

@@ -2,6 +2,7 @@
 
 #include "QtDialogs.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -63,6 +64,20 @@ QString QtNameFilters(const QString &filter)
             result << description + " (" + joined + ")";
     }
     return result.join(QStringLiteral(";;"));
+}
+
+QString ExistingStartFolder(const QString &folder)
+{
+    if (folder.isEmpty())
+        return folder;
+    QString path = QDir::cleanPath(folder);
+    while (!QFileInfo(path).isDir()) {
+        const QString parent = QFileInfo(path).path();
+        if (parent == path)
+            break;
+        path = parent;
+    }
+    return path;
 }
 
 QString WithDefaultExt(const QString &fileName, const QString &defaultExt)

@@ -112,3 +112,7 @@ int DismissResult(TMsgDlgButtons buttons);
 QString QtNameFilters(const QString &filter);
 // Adds `defaultExt` to a file name that has no extension.
 QString WithDefaultExt(const QString &fileName, const QString &defaultExt);
+// The folder a file dialog opens at: `folder`, or when it does not exist
+// its nearest parent that does (a missing folder would otherwise be taken
+// for a file name); empty for an empty folder.
+QString ExistingStartFolder(const QString &folder);

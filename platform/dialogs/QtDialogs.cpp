@@ -34,7 +34,7 @@ QMessageBox::Icon IconOf(TMsgDlgType type)
 
 std::optional<TFileDialogResult> RunFileDialog(const TFileDialogOptions &options, bool save)
 {
-    QFileDialog dialog(DialogParent(), options.Title, options.InitialDir);
+    QFileDialog dialog(DialogParent(), options.Title, ExistingStartFolder(options.InitialDir));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, true);

@@ -1038,6 +1038,8 @@ void TCellGrid::keyPressEvent(QKeyEvent *event)
     }
     // Copy and paste are the program's commands (run from its key-up handlers).
     if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
+        m_shortcutKey = event->key();
+        m_shortcutModifiers = event->modifiers();
         event->accept();
         return;
     }
@@ -1086,8 +1088,17 @@ void TCellGrid::keyPressEvent(QKeyEvent *event)
 
 void TCellGrid::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat() && OnKeyUp)
-        Fire([&] { OnKeyUp(event->key(), event->modifiers()); });
+    if (event->isAutoRepeat()) {
+        QTableView::keyReleaseEvent(event);
+        return;
+    }
+    Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->key() == m_shortcutKey) {
+        modifiers |= m_shortcutModifiers;
+        m_shortcutKey = 0;
+    }
+    if (OnKeyUp)
+        Fire([&] { OnKeyUp(event->key(), modifiers); });
     QTableView::keyReleaseEvent(event);
 }
 

@@ -327,6 +327,11 @@ private:
     // Changes of structure move the current cell without any event.
     int m_quiet = 0;
     bool m_hasFocus = false;
+    // The key of a copy, cut or paste shortcut being held, and the
+    // modifiers it was pressed with: its key-up reports them even when
+    // Ctrl has gone up first.
+    int m_shortcutKey = 0;
+    Qt::KeyboardModifiers m_shortcutModifiers;
     // Sizing asked for while cells are being drawn waits for the next turn
     // of the event loop; asked for while measuring, it is dropped.
     mutable int m_drawing = 0;

@@ -4,6 +4,7 @@
 
 #include "CellGrid.h"
 #include "FormsFixture.h"
+#include "GridCells.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
@@ -121,27 +122,6 @@ protected:
         Form1->FillPartsGrid(-1, 1);
     }
 
-    // The column of a grid that shows that kind.
-    static int Col(TCellGrid *g, int kind)
-    {
-        for (int c = 1; c < g->ColCount(); ++c)
-            if (g->ColumnKind(c) == kind)
-                return c;
-        return -1;
-    }
-    // The grid row that shows a record.
-    static int RowOf(TCellGrid *g, int recNo)
-    {
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->CustomData(0, r).toInt() == recNo)
-                return r;
-        return -1;
-    }
-    // Commits a text into a cell as an editor does, past the key filter.
-    static void Commit(TCellGrid *g, int col, int row, const QString &text)
-    {
-        g->model()->setData(g->model()->index(row - g->FixedRows(), col - g->FixedCols()), text, Qt::EditRole);
-    }
 
     QString JobFolder(int id) const { return Form1->DataDir + QString::number(id); }
     // A file's bytes, as a text that test output shows readably.

@@ -7,6 +7,7 @@
 #include "Clock.h"
 #include "DbfDateTime.h"
 #include "FormsFixture.h"
+#include "GridCells.h"
 #include "LangUnit.h"
 #include "Lengths.h"
 #include "Unit2.h"
@@ -106,25 +107,6 @@ protected:
         return values;
     }
 
-    static int Col(TCellGrid *g, int kind)
-    {
-        for (int c = 1; c < g->ColCount(); ++c)
-            if (g->ColumnKind(c) == kind)
-                return c;
-        return -1;
-    }
-    static int RowOf(TCellGrid *g, int recNo)
-    {
-        for (int r = 1; r < g->RowCount(); ++r)
-            if (g->CustomData(0, r).toInt() == recNo)
-                return r;
-        return -1;
-    }
-    // Commits a text into a cell as an editor does, past the key filter.
-    static void Commit(TCellGrid *g, int col, int row, const QString &text)
-    {
-        g->model()->setData(g->model()->index(row - g->FixedRows(), col - g->FixedCols()), text, Qt::EditRole);
-    }
     // Sets the filter row and presses OK.
     static void Filter(int field, const QString &op, const QString &text)
     {

@@ -3,6 +3,7 @@
 // pages and zoom, and the label document in both previews.
 
 #include "FormsFixture.h"
+#include "../OutputTestSupport.h"
 
 #include "CellGrid.h"
 #include "OVPreview.h"
@@ -22,6 +23,8 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <functional>
+#include <set>
 #include <stdexcept>
 
 namespace {
@@ -261,6 +264,103 @@ TEST_F(LabelsTabTest, WithoutAnyStyleNothingIsShownDeletedOrWritten)
     EXPECT_EQ(Styles()->RecordCount(), 0);
     EXPECT_FALSE(Form1->DBCheckBox1->isChecked());
     EXPECT_TRUE(Asked().isEmpty());
+}
+
+TEST_F(LabelsTabTest, TheOptionControlsWriteTheChosenStyleAndTheSheetFollows)
+{
+    Plan(3);
+    ChooseStyle(1);
+    ASSERT_EQ(Pages(), 1);
+    const TOVPrintout *doc = nullptr;
+    const auto sheet = [&] { return doc = PrintPreviewForm->Printout.get(); };
+    const auto text = [&](const char *str) { return FindText(*doc, 1, QString::fromLatin1(str)); };
+    // The pen styles of the label outlines on page 1.
+    const auto outlines = [&] {
+        std::set<TPenStyle> pens;
+        for (const TDrawOp &op : sheet()->Page(1).Ops)
+            if (op.Type == TDrawOp::Rectangle && op.Brush.Style == bsBDiagonal)
+                pens.insert(op.Pen.Style);
+        return pens;
+    };
+    QComboBox *faces = Form1->DBComboBox1;
+    ASSERT_GT(faces->count(), 0);
+    const QString face = faces->itemText(faces->count() - 1);
+
+    struct TCase
+    {
+        const char *Name;
+        std::function<void()> Act;
+        const char *Field;
+        QString Stored;
+        std::function<bool()> OnTheSheet;
+    };
+    const TCase cases[] = {
+        {"landscape", [] { Form1->ComboBox5->setCurrentIndex(1), Form1->ComboBox5Change(); }, "PAGEORIENT", "1",
+         [&] { return sheet()->PaperSize().width() > doc->PaperSize().height(); }},
+        {"dash-dot", [] { Form1->ComboBox4->setCurrentIndex(2), Form1->ComboBox4Change(); }, "BORDERSTYL", "2",
+         [&] { return outlines() == std::set<TPenStyle>{psDashDot}; }},
+        {"centred", [] { Form1->ToolButton13Click(); }, "ALIGNMENT", "1", [] { return true; }},
+        {"face", [&] { faces->setCurrentIndex(faces->count() - 1), Form1->DBComboBox1Change(); }, "FONTFACE", face,
+         [&] { return sheet(), text("MDF") && text("MDF")->Font.Name == face; }},
+        {"size",
+         [] {
+             Form1->DBComboBox2->setCurrentIndex(Form1->DBComboBox2->findText("20"));
+             Form1->DBComboBox2Change();
+         },
+         "FONTSIZE", "20", [&] { return sheet(), text("MDF") && text("MDF")->Font.Size == 20; }},
+        {"no border", [] { Form1->DBCheckBox1->setChecked(false), Form1->DBCheckBox1MouseUp(); }, "BORDER", "False",
+         [&] { return outlines() == std::set<TPenStyle>{psClear}; }},
+    };
+    for (const TCase &c : cases) {
+        const TOVPrintout *before = PrintPreviewForm->Printout.get();
+        c.Act();
+        EXPECT_EQ(StyleField(2, c.Field), c.Stored) << c.Name;
+        EXPECT_EQ(Styles()->State(), TDbaseTable::dsBrowse) << c.Name;
+        EXPECT_NE(PrintPreviewForm->Printout.get(), before) << c.Name << ": not rebuilt";
+        EXPECT_TRUE(c.OnTheSheet()) << c.Name;
+    }
+    // Loaded again, the style shows what was written.
+    ChooseStyle(0);
+    ChooseStyle(1);
+    EXPECT_EQ(Form1->ComboBox5->currentIndex(), 1);
+    EXPECT_EQ(Form1->ComboBox4->currentIndex(), 2);
+    EXPECT_TRUE(Form1->ToolButton13->isChecked());
+    EXPECT_EQ(faces->currentText(), face);
+    EXPECT_EQ(Form1->DBComboBox2->currentText(), "20");
+    EXPECT_FALSE(Form1->DBCheckBox1->isChecked());
+
+    // The order buttons choose the list of the sheet: the layouts' labels,
+    // or the pieces of the totals (none here: the totals are not filled).
+    Form1->RadioButton5Click();
+    EXPECT_FALSE(Form1->CuttingLayoutOrder);
+    EXPECT_EQ(Pages(), 0);
+    Form1->RadioButton4Click();
+    EXPECT_TRUE(Form1->CuttingLayoutOrder);
+    EXPECT_EQ(Pages(), 1);
+
+    // The in-place editors of the style grid.
+    struct TEditorCase
+    {
+        int Col, Row;
+        TEditorKind Kind;
+        QComboBox *Items;
+        int MaxLength;
+    };
+    for (const TEditorCase &e : {TEditorCase{1, 15, TEditorKind::DropDown, Form1->FontsComboBox, 20},
+                                 TEditorCase{2, 15, TEditorKind::DropDown, Form1->FontsSizeComboBox, 0},
+                                 TEditorCase{1, 16, TEditorKind::DropDown, Form1->StartCharComboBox, 20},
+                                 TEditorCase{1, 1, TEditorKind::Text, nullptr, 50},
+                                 TEditorCase{1, 2, TEditorKind::Text, nullptr, 0}}) {
+        TEditControl control;
+        Form1->StringGrid9GetEditControl(e.Col, e.Row, control);
+        EXPECT_EQ(control.Kind, e.Kind) << e.Row;
+        EXPECT_EQ(control.MaxLength, e.MaxLength) << e.Row;
+        if (e.Items) {
+            ASSERT_GT(e.Items->count(), 0);
+            EXPECT_EQ(control.Items.size(), e.Items->count()) << e.Row;
+            EXPECT_EQ(control.Items.first(), e.Items->itemText(0)) << e.Row;
+        }
+    }
 }
 
 TEST_F(LabelsTabTest, ThePreviewPagesAndZoom)

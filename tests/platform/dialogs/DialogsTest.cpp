@@ -1,6 +1,9 @@
 #include "Dialogs.h"
 #include "ScriptedDialogs.h"
 
+#include <QDir>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 TEST(ScriptedDialogs, NoticesNeedNoScriptAndQuestionsTakeTheirAnswers)
@@ -85,4 +88,15 @@ TEST(Dialogs, FiltersAndDefaultExtensions)
     EXPECT_EQ(WithDefaultExt("a/list.pie", "plc"), "a/list.pie");
     EXPECT_EQ(WithDefaultExt("", "plc"), "");
     EXPECT_EQ(DefaultMessageTitle(mtError), "Error");
+}
+
+TEST(Dialogs, AFileDialogStartsAtTheNearestFolderThatExists)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkpath("db"));
+    const QString root = QDir::cleanPath(home.path());
+    EXPECT_EQ(ExistingStartFolder(root + "/db"), root + "/db");
+    EXPECT_EQ(ExistingStartFolder(root + "/SavedFiles"), root);
+    EXPECT_EQ(ExistingStartFolder(root + "/SavedFiles/a/b/"), root);
+    EXPECT_EQ(ExistingStartFolder(""), "");
 }

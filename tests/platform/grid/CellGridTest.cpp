@@ -626,6 +626,14 @@ TEST_F(GridTest, CopyGivesBothFormsAndPasteGrowsAndEndsOnce)
     };
     QGuiApplication::clipboard()->clear();
     grid.SelectRange(2, 1, 4, 2);
+    // Ctrl let go before C still copies.
+    QTest::keyPress(Target(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyRelease(Target(), Qt::Key_C, Qt::NoModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "Oak\t100\tY\nOak\t200\tN\n");
+    QGuiApplication::clipboard()->clear();
+    // A plain C after it is no copy.
+    QTest::keyRelease(Target(), Qt::Key_C, Qt::NoModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
     Key(Qt::Key_C, Qt::ControlModifier);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
