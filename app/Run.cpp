@@ -330,10 +330,15 @@ void TForm1::RunOptimization()
                 SetWhole(panels, "UsedQuantity", Whole(panels, "UsedQuantity") + 1);
                 SetWhole(panels, "RemainQuantity", Whole(panels, "RemainQuantity") - 1);
                 panels.Post();
+                // Only the rows the panel took parts from are written: the
+                // others already hold their quantity left.
                 for (const auto &r : *cut.Parts) {
                     parts.SetRecNo(r->RecNo);
+                    const qint64 remain = Whole(parts, "RemainQuantity");
+                    if (remain == r->Quantity)
+                        continue;
                     parts.Edit();
-                    placed += Whole(parts, "RemainQuantity") - r->Quantity;
+                    placed += remain - r->Quantity;
                     SetWhole(parts, "RemainQuantity", r->Quantity);
                     parts.Post();
                 }

@@ -7,6 +7,7 @@
 #include "setari.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <limits>
 
@@ -18,15 +19,32 @@ int32_t Magnitude(int32_t value)
     return value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(value);
 }
 
-int32_t Whole(TDbaseTable &t, const char *field)
+// The fields a collection reads, each looked up by its name once, at its
+// first use (a missing one raises where it did when looked up at every
+// row): a run collects the requests at every step, and looking names up
+// row after row cost more than the search.
+class TRowFields
 {
-    return static_cast<int32_t>(t.FieldByName(QString::fromLatin1(field))->AsInteger());
-}
+public:
+    explicit TRowFields(TDbaseTable &table) : m_Table(table) {}
 
-std::string Text(TDbaseTable &t, const char *field)
-{
-    return t.FieldByName(QString::fromLatin1(field))->AsString().toStdString();
-}
+    int32_t Whole(int slot, const char *name) { return static_cast<int32_t>(Field(slot, name)->AsInteger()); }
+    QString Text(int slot, const char *name) { return Field(slot, name)->AsString(); }
+
+private:
+    TField *Field(int slot, const char *name)
+    {
+        TField *&field = m_Fields[size_t(slot)];
+        if (!field)
+            field = m_Table.FieldByName(QString::fromLatin1(name));
+        return field;
+    }
+
+    TDbaseTable &m_Table;
+    std::array<TField *, 8> m_Fields{};
+};
+
+enum TSlot { Remain, Length, Width, Material, Number, AllowTurn, Comment, Partcode };
 
 enum class TRequestKind { Part, Stock };
 
@@ -40,26 +58,30 @@ void Collect(TQueryList &list, TDbaseTable *table, const QString &material, TReq
     const bool part = kind == TRequestKind::Part;
     const int32_t marginX = SettingsForm ? Magnitude(part ? SettingsForm->XPart : SettingsForm->XPanel) : 0;
     const int32_t marginY = SettingsForm ? Magnitude(part ? SettingsForm->YPart : SettingsForm->YPanel) : 0;
+    TRowFields f(*table);
     for (table->First(); !table->Eof(); table->Next()) {
         if (table->IsDeleted())
             continue;
-        const int32_t remain = Whole(*table, "RemainQuantity");
-        const int32_t length = Whole(*table, "Length_");
-        const int32_t width = Whole(*table, "Width_");
-        if (remain <= 0 || length <= 0 || width <= 0
-            || table->FieldByName(QStringLiteral("Material"))->AsString() != material)
+        const int32_t remain = f.Whole(Remain, "RemainQuantity");
+        const int32_t length = f.Whole(Length, "Length_");
+        const int32_t width = f.Whole(Width, "Width_");
+        if (remain <= 0 || length <= 0 || width <= 0)
+            continue;
+        const QString rowMaterial = f.Text(Material, "Material");
+        if (rowMaterial != material)
             continue;
         std::unique_ptr<TQueryItem> q;
         if (part) {
             // A part grows by its margins on both sides.
-            q = std::make_unique<TQueryItem>(length, width, remain, Whole(*table, "Number"),
-                                             Text(*table, "AllowTurn") == "Y", marginX, marginY,
-                                             Text(*table, "Material"), Text(*table, "Comment"),
-                                             Text(*table, "Partcode"));
+            q = std::make_unique<TQueryItem>(length, width, remain, f.Whole(Number, "Number"),
+                                             f.Text(AllowTurn, "AllowTurn") == QLatin1String("Y"), marginX, marginY,
+                                             rowMaterial.toStdString(), f.Text(Comment, "Comment").toStdString(),
+                                             f.Text(Partcode, "Partcode").toStdString());
         } else {
             // A stock panel keeps its full size; the trims travel as its margins.
-            q = std::make_unique<TQueryItem>(length, width, remain, Whole(*table, "Number"), true, 0, 0,
-                                             Text(*table, "Material"), Text(*table, "Comment"), std::string());
+            q = std::make_unique<TQueryItem>(length, width, remain, f.Whole(Number, "Number"), true, 0, 0,
+                                             rowMaterial.toStdString(), f.Text(Comment, "Comment").toStdString(),
+                                             std::string());
             q->MarginX = marginX;
             q->MarginY = marginY;
         }

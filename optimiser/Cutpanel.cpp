@@ -273,15 +273,16 @@ void TCutPanel::MergeFreeAtLengthEnd(TQueryList &requests, bool force)
             const int64_t below = End(p->Y, p->Width) + k;
             for (size_t b = 0; b < pairing.size() && !merged; ++b) {
                 TCutSubPanel *q = pairing[b];
-                if (int64_t(q->Y) != below || q == p || (!LeanMerge && !qualifies(*q)) ||
-                    !CheckCutsAtLengthEnd(*p, *q))
+                if (int64_t(q->Y) != below || q == p || (!LeanMerge && !qualifies(*q)))
                     continue;
+                // The sizes first: the cut lines are read only for a pair
+                // that merges if they allow it.
                 const int32_t shorter = std::min(p->Length, q->Length);
                 const int32_t longer = std::max(p->Length, q->Length);
-                if (!(shorter - k > 0 && int64_t(p->Width) + q->Width > 0))
+                if (!(shorter - k > 0 && longer > 0 && int64_t(p->Width) + q->Width > 0))
                     continue;
                 const int64_t ratio = int64_t(shorter) * 100 / longer;
-                if (!((ratio >= 75 && ratio <= 100) || force))
+                if (!((ratio >= 75 && ratio <= 100) || force) || !CheckCutsAtLengthEnd(*p, *q))
                     continue;
 
                 auto n = SpareRects.Make(std::max(p->X, q->X), p->Y, shorter,
@@ -343,15 +344,14 @@ void TCutPanel::MergeFreeAtWidthEnd(TQueryList &requests, bool force)
             const int64_t beside = End(p->X, p->Length) + k;
             for (size_t b = 0; b < pairing.size() && !merged; ++b) {
                 TCutSubPanel *q = pairing[b];
-                if (int64_t(q->X) != beside || q == p || (!LeanMerge && !qualifies(*q)) ||
-                    !CheckCutsAtWidthEnd(*p, *q))
+                if (int64_t(q->X) != beside || q == p || (!LeanMerge && !qualifies(*q)))
                     continue;
                 const int32_t narrower = std::min(p->Width, q->Width);
                 const int32_t wider = std::max(p->Width, q->Width);
-                if (!(narrower - k > 0 && int64_t(p->Length) + q->Length > 0))
+                if (!(narrower - k > 0 && wider > 0 && int64_t(p->Length) + q->Length > 0))
                     continue;
                 const int64_t ratio = int64_t(narrower) * 100 / wider;
-                if (!((ratio >= 75 && ratio <= 100) || force))
+                if (!((ratio >= 75 && ratio <= 100) || force) || !CheckCutsAtWidthEnd(*p, *q))
                     continue;
 
                 auto n = SpareRects.Make(p->X, std::max(p->Y, q->Y),

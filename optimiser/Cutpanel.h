@@ -178,6 +178,7 @@ private:
     TRecycler<TCut> SpareCuts;
     std::unique_ptr<TRequestIndex> IndexStore; // kept from call to call
     TRequestIndex *Index = nullptr;            // in step with the requests of the call under way
+    std::unique_ptr<TCutPanel> Branch;         // the look-ahead runs' panel, kept from call to call
 
     TCutSubPanel::TFillNotes FillNotes() const;
     bool SmallestSize(const TQueryList &requests, bool lengths, int32_t &smallest) const;

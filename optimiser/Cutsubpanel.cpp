@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "Arithmetic.h"
 
@@ -118,22 +119,25 @@ struct TStripScan {
     // it); true when the scan stops there.
     template <class TRequest> bool Visit(const TRequest &q, size_t at)
     {
+        // The index hands over only requests with parts left and sizes
+        // above zero, and only to lean scans with a kerf of 0 or more.
+        constexpr bool indexed = std::is_same_v<TRequest, TRequestIndex::TRequest>;
+        const bool lean = indexed || Lean;
+        const bool narrow = indexed || (Lean && K >= 0);
         Read = at + 1;
         // Sizes of zero or less cannot be laid out (and would divide by 0).
-        if (q.Quantity < 1 || q.Length <= 0 || q.Width <= 0)
+        if (!indexed && (q.Quantity < 1 || q.Length <= 0 || q.Width <= 0))
             return false;
         const int64_t qAlong = AlongLength ? q.Length : q.Width;
         const int64_t qAcross = AlongLength ? q.Width : q.Length;
         // A row never covers more than the room nor more than all of the
         // request's parts would: where that is not above best it cannot be
         // a candidate, and its count is not worked out.
-        auto worth = [&](int64_t size) {
-            return !Lean || K < 0 || (Room > Best && q.Quantity * (size + K) > Best);
-        };
+        auto worth = [&](int64_t size) { return !narrow || (Room > Best && q.Quantity * (size + K) > Best); };
         // The row of parts with `size` along it becomes the candidate when it
         // covers more than best.
         auto consider = [&](int64_t size, bool turned) {
-            const int64_t n = std::min<int64_t>(FitsAlong(size), q.Quantity);
+            const int64_t n = std::min<int64_t>(narrow ? Fits(Room, size, K) : FitsAlong(size), q.Quantity);
             const int64_t cover = n * (size + K);
             if (cover > Best) {
                 Best = cover;
@@ -148,7 +152,7 @@ struct TStripScan {
         // Turned, the row takes the other size along (only where turning is on).
         if (Rotate && q.AllowTurn && qAlong <= Across && worth(qAcross))
             consider(qAcross, true);
-        if (!Lean || Best != Tested) {
+        if (!lean || Best != Tested) {
             Tested = Best;
             const double quotient = Arithmetic::CoverQuotient(Best, Along);
             const bool stop = static_cast<double>(Threshold) < quotient;

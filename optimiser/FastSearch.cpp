@@ -198,7 +198,8 @@ struct TChain {
     std::vector<TTrialRecord> Records;
     size_t Cursor = 0;             // where the calling thread reads
     int32_t Limit = LastThreshold; // the highest threshold still wanted
-    bool Claimed = false;          // a worker makes its trials
+    bool Claimed = false;          // a thread makes its trials
+    bool Here = false;             // the calling thread does
     bool Finished = false;
     std::exception_ptr Failure;
 };
@@ -238,6 +239,7 @@ public:
         }
         for (int c = 0; c < MaxCombos; ++c)
             Alias[c] = alias[c];
+        Makers.resize(stock.size());
 
         int threads = speedUps.Threads;
         if (threads <= 0)
@@ -272,14 +274,33 @@ public:
         if (!chain.Claimed) {
             // No worker has it: it is made here, on demand.
             chain.Claimed = true;
-            Mine.push_back(&chain);
+            chain.Here = true;
         }
-        if (std::find(Mine.begin(), Mine.end(), &chain) != Mine.end()) {
+        if (chain.Here) {
             lock.unlock();
             return MakeHere(chain, Own, threshold);
         }
         auto covered = [&] { return !chain.Records.empty() && chain.Records.back().High >= threshold; };
-        Changed.wait(lock, [&] { return chain.Failure || chain.Finished || covered(); });
+        auto ready = [&] { return chain.Failure || chain.Finished || covered(); };
+        // Rather than wait for the worker, the calling thread makes trials
+        // it will be asked for later (a trial gives the same figures
+        // whenever it is made); it waits only when it has none left.
+        while (!ready()) {
+            TChain *ahead = Ahead(type);
+            if (!ahead) {
+                Changed.wait(lock, ready);
+                break;
+            }
+            const int32_t next = ahead->Records.empty() ? FirstThreshold : ahead->Records.back().High + 1;
+            lock.unlock();
+            try {
+                Cover(*ahead, Own, next);
+            } catch (...) {
+                // Thrown again if the trial is asked for.
+                ahead->Failure = std::current_exception();
+            }
+            lock.lock();
+        }
         if (chain.Failure)
             std::rethrow_exception(chain.Failure);
         if (!covered())
@@ -304,18 +325,50 @@ private:
         return chain.Records[chain.Cursor].Figures;
     }
 
+    // The calling thread's next trial made ahead while it waits for a
+    // worker's (under Mutex): of its own chains, and of those no thread has
+    // taken yet, the first in the order it asks for them from `type` on
+    // that has a threshold left that is still wanted.
+    TChain *Ahead(size_t type)
+    {
+        for (TChain &c : Chains) {
+            if (c.Type < type || c.Failure || (c.Claimed && !c.Here))
+                continue;
+            const int32_t next = c.Records.empty() ? FirstThreshold : c.Records.back().High + 1;
+            if (next > c.Limit)
+                continue;
+            if (!c.Claimed) {
+                c.Claimed = true;
+                c.Here = true;
+            }
+            return &c;
+        }
+        return nullptr;
+    }
+
     // Makes the chain's trial for `threshold` on the calling thread unless a
-    // record covers it. Only the calling thread touches such a chain.
+    // record covers it, and reads it. Only the calling thread touches such a
+    // chain.
     TTrialFigures MakeHere(TChain &chain, TQueryList &parts, int32_t threshold)
     {
-        if (chain.Records.empty() || chain.Records.back().High < threshold) {
-            if (!Maker || MakerType != chain.Type) {
-                Maker = std::make_unique<TTrialMaker>(*Stock[chain.Type], parts, Settings, SpeedUps);
-                MakerType = chain.Type;
-            }
-            chain.Records.push_back(Maker->Make(chain.Combo, threshold));
-        }
+        Cover(chain, parts, threshold);
         return Find(chain, threshold);
+    }
+
+    // The making alone: a trial made ahead is not read yet (the calling
+    // thread reads each chain in threshold order).
+    void Cover(TChain &chain, TQueryList &parts, int32_t threshold)
+    {
+        if (chain.Records.empty() || chain.Records.back().High < threshold) {
+            if (chain.Failure)
+                std::rethrow_exception(chain.Failure);
+            // One maker for each type: the calling thread goes from type to
+            // type when it makes trials ahead.
+            std::unique_ptr<TTrialMaker> &maker = Makers[chain.Type];
+            if (!maker)
+                maker = std::make_unique<TTrialMaker>(*Stock[chain.Type], parts, Settings, SpeedUps);
+            chain.Records.push_back(maker->Make(chain.Combo, threshold));
+        }
     }
 
     void Work()
@@ -372,9 +425,7 @@ private:
     int Alias[MaxCombos];
     // The calling thread's own trials.
     TQueryList Own;
-    std::vector<TChain *> Mine;
-    std::unique_ptr<TTrialMaker> Maker;
-    size_t MakerType = 0;
+    std::vector<std::unique_ptr<TTrialMaker>> Makers;
     // Shared with the workers, under Mutex.
     bool Pooled = false;
     std::mutex Mutex;

@@ -77,16 +77,22 @@ public:
         : Panel(panel), Requests(requests), Threshold(threshold), Rotate(rotate),
           Direction(direction >= CutAlongWidth && direction <= CutAutomatic ? direction : CutAutomatic)
     {
-        Quantities.reserve(requests.size());
-        for (const auto &q : requests)
-            Quantities.push_back(q->Quantity);
         // Scores kept from an earlier call were made with other arguments.
         panel.ForgetScores();
         if (panel.UseIndex) {
             if (!panel.IndexStore)
                 panel.IndexStore = std::make_unique<TRequestIndex>();
-            if (panel.IndexStore->Prepare(requests))
+            if (panel.IndexStore->Prepare(requests)) {
                 panel.Index = panel.IndexStore.get();
+                Start = panel.Index->Mark();
+            }
+        }
+        // The index logs the quantities the run changes; without one they
+        // are all kept.
+        if (!panel.Index) {
+            Quantities.reserve(requests.size());
+            for (const auto &q : requests)
+                Quantities.push_back(q->Quantity);
         }
     }
     TLayoutRun(const TLayoutRun &) = delete;
@@ -95,10 +101,12 @@ public:
 
     void RestoreQuantities()
     {
+        if (Panel.Index) {
+            Panel.Index->Rewind(Requests, Start);
+            return;
+        }
         for (size_t i = 0; i < Requests.size() && i < Quantities.size(); ++i)
             Requests[i]->Quantity = Quantities[i];
-        if (Panel.Index)
-            Panel.Index->Refresh(Requests);
     }
 
     void MergeFree(bool force)
@@ -158,6 +166,7 @@ public:
 
 private:
     std::vector<int32_t> Quantities;
+    size_t Start = 0; // where the index's log stood when the run began
     int Stage = 0;
 };
 
@@ -345,7 +354,12 @@ void TCutPanel::RunToFirstEmptyStep(TQueryList &requests, int32_t threshold, boo
 void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
 {
     TQueryList &requests = run.Requests;
-    TCutPanel branch(X, Y, Length, Width, Kerf, TrimX, TrimY, std::string(), std::string());
+    // The branch panel is kept from call to call with the objects it has
+    // dropped: a trial makes thousands of look-ahead runs.
+    if (!Branch || Branch->X != X || Branch->Y != Y || Branch->Length != Length || Branch->Width != Width ||
+        Branch->Kerf != Kerf || Branch->TrimX != TrimX || Branch->TrimY != TrimY)
+        Branch = std::make_unique<TCutPanel>(X, Y, Length, Width, Kerf, TrimX, TrimY, std::string(), std::string());
+    TCutPanel &branch = *Branch;
     branch.MinOffcutLength = MinOffcutLength;
     branch.MinOffcutWidth = MinOffcutWidth;
     branch.Thresholds = Thresholds;
@@ -355,7 +369,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.LeanMerge = LeanMerge;
     branch.PairedScores = PairedScores;
     branch.ReusePicks = ReusePicks;
-    std::vector<int32_t> quantities(requests.size());
+    std::vector<int32_t> quantities(Index ? 0 : requests.size());
     struct TFigures {
         float Used = 0.0f;
         float Largest = 0.0f;
@@ -371,8 +385,12 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
         size_t at = 0;
         while (FreeRects[at].get() != choice.Rect)
             ++at;
-        for (size_t i = 0; i < requests.size(); ++i)
-            quantities[i] = requests[i]->Quantity;
+        // The index logs every quantity a branch changes, and sets back
+        // only those.
+        const size_t mark = Index ? Index->Mark() : 0;
+        if (!Index)
+            for (size_t i = 0; i < requests.size(); ++i)
+                quantities[i] = requests[i]->Quantity;
 
         TFigures runs[2]; // [1] the strip along the width (run A), [0] along the length (run B)
         for (const bool alongWidth : {true, false}) {
@@ -384,10 +402,11 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
             if (branch.CutStrip(branch.FreeRects[at].get(), alongWidth, requests, run.Threshold, run.Rotate))
                 branch.RunToFirstEmptyStep(requests, run.Threshold, run.Rotate);
             runs[alongWidth] = {branch.UsedAreaPercent(), branch.LargestFreeAreaPercent()};
-            for (size_t i = 0; i < requests.size(); ++i)
-                requests[i]->Quantity = quantities[i];
             if (Index)
-                Index->Refresh(requests);
+                Index->Rewind(requests, mark);
+            else
+                for (size_t i = 0; i < requests.size(); ++i)
+                    requests[i]->Quantity = quantities[i];
         }
         const TFigures &a = runs[1], &b = runs[0];
         const bool alongWidth = a.Used != b.Used ? a.Used > b.Used : a.Largest >= b.Largest;
@@ -396,6 +415,9 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
         if (!run.Cut(choice, alongWidth))
             break;
     }
+    // Nothing of this call stays pointed to from the kept branch.
+    branch.Index = nullptr;
+    branch.Thresholds = nullptr;
     // The final run: escalations from the first empty step, then strips by score.
     if (run.Escalate(true))
         QuickLoop(run, true);

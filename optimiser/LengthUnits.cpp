@@ -123,8 +123,13 @@ int32_t ToLength(float hundredths, const std::string &text)
 
 std::string FractionForm(float mm, const TUnitSettings &units, bool withFeet)
 {
-    if (mm < 0.0f)
-        return "-" + FractionForm(-mm, units, withFeet);
+    if (mm < 0.0f) {
+        // Appended rather than prefixed: GCC 12 warns falsely on a prefix
+        // to a temporary string in optimised builds.
+        std::string negative = "-";
+        negative += FractionForm(-mm, units, withFeet);
+        return negative;
+    }
     const float inches = ToSingle(static_cast<double>(mm) * kInchesPerMillimetre);
     float frac = inches - std::floor(inches);
     float whole = inches - frac;

@@ -18,10 +18,13 @@ void SetBit(std::vector<uint64_t> &bits, size_t at, bool on)
 
 void TRequestIndex::TBySize::Buckets()
 {
-    // Sizes are positive; at most a few thousand buckets up to the largest.
+    // Sizes are positive. A few buckets for each distinct size, so that a
+    // look-up walks past about one size and the index is made in time
+    // linear in the requests (it is made for every trial maker of a step).
     const int32_t largest = Sizes.empty() ? 0 : Sizes.back();
+    const size_t buckets = std::min<size_t>(4096, std::max<size_t>(64, 4 * Sizes.size()));
     Shift = 0;
-    while ((largest >> Shift) >= 4096)
+    while (static_cast<size_t>(largest >> Shift) >= buckets)
         ++Shift;
     Start.assign(static_cast<size_t>(largest >> Shift) + 1, 0);
     size_t r = 0;
@@ -46,15 +49,25 @@ const uint64_t *TRequestIndex::TBySize::AtMost(int32_t size, const std::vector<u
     return Rows.data() + (r - 1) * none.size();
 }
 
-bool TRequestIndex::Describes(const TQueryList &requests) const
+bool TRequestIndex::Describes(const TQueryList &requests)
 {
     if (requests.size() != Count)
         return false;
-    for (size_t i = 0; i < Count; ++i) {
-        const TQueryItem &q = *requests[i];
-        if (Items[i] != &q || Lengths[i] != q.Length || Widths[i] != q.Width || Turns[i] != uint8_t(q.AllowTurn))
-            return false;
+    // The quantities are read on the way (one pass over the requests).
+    for (size_t w = 0; w < WordCount; ++w) {
+        uint64_t left = 0;
+        const size_t end = std::min(Count, (w + 1) * 64);
+        for (size_t i = w * 64; i < end; ++i) {
+            const TQueryItem &q = *requests[i];
+            if (Items[i] != &q || Lengths[i] != q.Length || Widths[i] != q.Width || Turns[i] != uint8_t(q.AllowTurn))
+                return false;
+            Flat[i].Quantity = q.Quantity;
+            left |= uint64_t(q.Quantity >= 1) << (i % 64);
+        }
+        if (Indexed)
+            Left[w] = left;
     }
+    Log.clear();
     return true;
 }
 
@@ -67,6 +80,7 @@ void TRequestIndex::Build(const TQueryList &requests)
     Widths.resize(Count);
     Turns.resize(Count);
     Flat.resize(Count);
+    Log.clear();
     Indexed = Count <= MaxRequests;
     for (size_t i = 0; i < Count; ++i) {
         const TQueryItem &q = *requests[i];
@@ -124,26 +138,47 @@ void TRequestIndex::Build(const TQueryList &requests)
 
 bool TRequestIndex::Prepare(const TQueryList &requests)
 {
-    if (!Describes(requests))
+    if (!Describes(requests)) {
         Build(requests);
-    if (Indexed)
-        Refresh(requests);
+        if (Indexed)
+            Refresh(requests);
+    }
     return Indexed;
 }
 
 void TRequestIndex::Refresh(const TQueryList &requests)
 {
-    for (size_t i = 0; i < Count; ++i) {
-        const int32_t quantity = requests[i]->Quantity;
-        Flat[i].Quantity = quantity;
-        SetBit(Left, i, quantity >= 1);
+    for (size_t w = 0; w < WordCount; ++w) {
+        uint64_t left = 0;
+        const size_t end = std::min(Count, (w + 1) * 64);
+        for (size_t i = w * 64; i < end; ++i) {
+            const int32_t quantity = requests[i]->Quantity;
+            Flat[i].Quantity = quantity;
+            left |= uint64_t(quantity >= 1) << (i % 64);
+        }
+        Left[w] = left;
     }
+    Log.clear();
 }
 
 void TRequestIndex::Note(size_t at, int32_t quantity)
 {
+    Log.push_back({static_cast<uint32_t>(at), Flat[at].Quantity});
     Flat[at].Quantity = quantity;
     SetBit(Left, at, quantity >= 1);
+}
+
+void TRequestIndex::Rewind(const TQueryList &requests, size_t mark)
+{
+    // Latest first, so that a request noted more than once gets the
+    // quantity it had at the mark.
+    while (Log.size() > mark) {
+        const TLogged e = Log.back();
+        Log.pop_back();
+        requests[e.At]->Quantity = e.Quantity;
+        Flat[e.At].Quantity = e.Quantity;
+        SetBit(Left, e.At, e.Quantity >= 1);
+    }
 }
 
 TRequestIndex::TFit TRequestIndex::Fitting(int32_t length, int32_t width) const

@@ -27,6 +27,13 @@ public:
     void Refresh(const TQueryList &requests);
     // The request at `at` now has `quantity` left.
     void Note(size_t at, int32_t quantity);
+    // Every note since the quantities were last read is logged, so that a
+    // layout run sets back only the quantities it changed (a look-ahead run
+    // touches a few requests of many): `Mark` tells where the log stands,
+    // `Rewind` sets the requests noted since then back to the quantities
+    // they had at the mark, in the requests and in the index.
+    size_t Mark() const { return Log.size(); }
+    void Rewind(const TQueryList &requests, size_t mark);
 
     size_t Words() const { return WordCount; }
     // What a strip scan reads of a request, flat in list order so that a
@@ -75,7 +82,9 @@ private:
         const uint64_t *AtMost(int32_t size, const std::vector<uint64_t> &none) const;
     };
     void Build(const TQueryList &requests);
-    bool Describes(const TQueryList &requests) const;
+    // True when the index was made for these requests as they are; then
+    // their quantities are read too.
+    bool Describes(const TQueryList &requests);
     bool IsLeft(size_t at) const { return (Left[at / 64] >> (at % 64)) & 1u; }
 
     size_t Count = 0;
@@ -83,6 +92,12 @@ private:
     bool Indexed = false;
     std::vector<const TQueryItem *> Items;
     std::vector<TRequest> Flat;
+    // Each note's request and the quantity it had before.
+    struct TLogged {
+        uint32_t At;
+        int32_t Quantity;
+    };
+    std::vector<TLogged> Log;
     std::vector<int32_t> Lengths, Widths;
     std::vector<uint8_t> Turns;
     TBySize ByLength, ByWidth;
