@@ -321,24 +321,25 @@ void TForm1::PartsGridGetDrawState(int col, int row, TDrawState &state)
     state.Font = GridLook::ScreenFont();
     if (col < 1 || row < 1)
         return;
-    const qint64 value = PartsGrid->CustomData(col, row).toLongLong();
+    // Read only for the columns of numbers: every cell drawn comes here.
+    const auto value = [&] { return PartsGrid->CustomData(col, row).toLongLong(); };
     switch (PartsGrid->ColumnKind(col)) {
     case ColumnKind::Quantity:
-        GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingQty));
+        GridLook::MarkNotPositive(state, row, value(), Text(&TLangForm::MissingQty));
         break;
     case ColumnKind::Material:
         // While a job loads or the window closes the panel list may not
         // stand yet: no marks then.
-        if (!OpeningJob && !Closing && !MaterialNames.contains(state.Text, Qt::CaseInsensitive)) {
+        if (!OpeningJob && !Closing && !KnownMaterial(state.Text)) {
             state.FontColor = GridLook::Missing();
             state.Hint = Text(&TLangForm::MissingMaterial);
         }
         break;
     case ColumnKind::Length:
-        GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingLength));
+        GridLook::MarkNotPositive(state, row, value(), Text(&TLangForm::MissingLength));
         break;
     case ColumnKind::Width:
-        GridLook::MarkNotPositive(state, row, value, Text(&TLangForm::MissingWidth));
+        GridLook::MarkNotPositive(state, row, value(), Text(&TLangForm::MissingWidth));
         break;
     case ColumnKind::Comment: // the turn permission: the check box alone
         state.Text.clear();

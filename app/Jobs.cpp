@@ -113,6 +113,7 @@ void TForm1::FillJobsGrid(int row)
     // Moving the current cell while the rows are rebuilt opens no job.
     const QScopedValueRollback filling(FillingJobsGrid, true);
     JobsGrid->HideEditor(false);
+    const TGridUpdate update(JobsGrid); // the view hears of the new cells once
     const int top = JobsGrid->TopRow();
     JobsGrid->SetCol(1);
     const int count = t && t->Active() ? t->RecordCount() : 0;

@@ -19,7 +19,9 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -156,13 +158,16 @@ bool TForm1::LoadList(TListKind list, const QString &path)
         ReportFileOpenError();
         return false;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
         busy.reset();
         ReportFileOpenError();
         return false;
     }
-    const ListFormat::TListFile content = ListFormat::Parse(bytes.toStdString(), panels);
+    const bool utf8 = IsValidUtf8(bytes);
+    // Each form of the file goes as soon as the next one is built, so that a
+    // large list is never held as bytes, parsed fields and texts at once.
+    ListFormat::TListFile content = ListFormat::Parse(std::exchange(bytes, {}).toStdString(), panels);
 
     TDbaseTable *t = ListTable(list);
     TCellGrid *g = ListGrid(list);
@@ -173,16 +178,19 @@ bool TForm1::LoadList(TListKind list, const QString &path)
     // The fields each record stores: all but the record's own ID; a merge
     // also keeps the row numbers the new rows get.
     const int stored = t->FieldCount() - (MergeMode ? 2 : 1);
-    const bool utf8 = IsValidUtf8(bytes);
     std::vector<QStringList> records;
-    for (const ListFormat::TFields &fields : content.Records) {
+    records.reserve(content.Records.size());
+    for (ListFormat::TFields &fields : content.Records) {
         QStringList texts;
+        texts.reserve(std::min(qsizetype(fields.size()), qsizetype(stored)));
         for (size_t f = 0; f < fields.size() && int(f) < stored; ++f) {
             const QByteArray field = QByteArray::fromStdString(fields[f]);
             texts << (utf8 ? QString::fromUtf8(field) : DecodeWindows1252(field));
         }
-        records.push_back(texts);
+        records.push_back(std::move(texts));
+        ListFormat::TFields().swap(fields);
     }
+    content = {};
     if (FieldsConvert(t->FieldDefs, records)) {
         busy.reset();
         ReportFileOpenError();
@@ -190,6 +198,15 @@ bool TForm1::LoadList(TListKind list, const QString &path)
     }
     if (MergeMode && records.empty())
         return true; // nothing to add
+    // Refused before anything is replaced; a merge into an empty table adds
+    // a blank first row as well.
+    const bool blankFirst = MergeMode && t->RecordCount() == 0;
+    const QString full = ListFullMessage(list, qint64(records.size()) + (blankFirst ? 1 : 0), !MergeMode);
+    if (!full.isEmpty()) {
+        busy.reset();
+        MessageDlg(full, mtError, mbOK);
+        return false;
+    }
 
     try {
         if (!MergeMode) {
@@ -233,6 +250,8 @@ bool TForm1::LoadList(TListKind list, const QString &path)
                 SetFields(t, records[size_t(i)]);
             }
         }
+        // The table holds them now; the grid is filled without them.
+        records = {};
 
         // Rows without a number take their record number.
         for (int i = 1; i <= t->RecordCount(); ++i) {

@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -156,8 +157,7 @@ void TForm1::FillList(TListKind list, int row, int col)
         g->SetCol(std::clamp(col, 1, g->ColCount() - 1));
     if (list == TListKind::Parts)
         UpdatePartsCounter();
-    g->AutoSizeCols();
-    g->AutoSizeRows();
+    g->AutoSizeColsAndRows();
     g->Sort();
     g->SetTopRow(top);
     HighlightSelectedRow(g, -1);
@@ -181,24 +181,31 @@ void TForm1::UpdatePartsCounter()
     Label1->setText(QString::number(total) + u' ' + (LangForm ? LangForm->Parts : QStringLiteral("Parts")));
 }
 
+QString TForm1::MaterialKey(const QString &name)
+{
+    QList<uint> folded = name.toUcs4();
+    for (uint &c : folded)
+        c = QChar::toCaseFolded(char32_t(c));
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(folded.constData()), folded.size());
+}
+
+bool TForm1::KnownMaterial(const QString &name) const { return MaterialKeys.contains(MaterialKey(name)); }
+
 void TForm1::FillMaterialsList()
 {
     MaterialNames.clear();
+    MaterialKeys.clear();
     TDbaseTable *t = ListTable(TListKind::Panels);
     if (!t || !t->Active())
         return;
-    QSet<QString> seen; // folded as the case-insensitive comparison folds
     for (int i = 1; i <= t->RecordCount(); ++i) {
         t->SetRecNo(i);
         if (t->RecNo() == 0 || t->IsDeleted())
             continue;
         const QString material = t->FieldByName(QStringLiteral("MATERIAL"))->AsString();
-        QList<uint> folded = material.toUcs4();
-        for (uint &c : folded)
-            c = QChar::toCaseFolded(char32_t(c));
-        const QString key = QString::fromUcs4(reinterpret_cast<const char32_t *>(folded.constData()), folded.size());
-        if (!seen.contains(key)) {
-            seen.insert(key);
+        const QString key = MaterialKey(material);
+        if (!MaterialKeys.contains(key)) {
+            MaterialKeys.insert(key);
             MaterialNames << material;
         }
     }
@@ -211,6 +218,19 @@ int TForm1::AddPanelRow(int count) { return AddListRows(TListKind::Panels, count
 
 int TForm1::AddPartRow(int count) { return AddListRows(TListKind::Parts, count); }
 
+QString TForm1::ListFullMessage(TListKind list, qint64 rows, bool replacing) const
+{
+    const TDbaseTable *t = ListTable(list);
+    const qint64 room = replacing ? t->MaxRecordCount() : t->RoomForRecords();
+    if (rows <= room)
+        return {};
+    return (replacing ? QStringLiteral("The list has %1 rows; the table can hold at most %2.\nNothing was changed.")
+                      : QStringLiteral("The list would grow by %1 rows; the table has room for %2 more.\n"
+                                       "Nothing was changed."))
+        .arg(rows)
+        .arg(std::max<qint64>(room, 0));
+}
+
 int TForm1::AddListRows(TListKind list, int count)
 {
     TCellGrid *g = ListGrid(list);
@@ -219,6 +239,11 @@ int TForm1::AddListRows(TListKind list, int count)
     const int before = t->RecordCount();
     if (count < 1)
         return before + 1;
+    // Refused before any row is renumbered; the caller, which would fill
+    // the new rows, stops as well.
+    const QString full = ListFullMessage(list, count, false);
+    if (!full.isEmpty())
+        throw std::runtime_error(full.toStdString());
     const TBusyCursor busy;
     // The blank row of an empty list points to no record: row number 0.
     t->SetRecNo(RecNoOfRow(g, g->Row()));

@@ -60,6 +60,7 @@ TPlanTotals TotalsOfGrid(const TCellGrid &grid, const std::vector<TPlanBlock> &b
 // (the part code of older files) the empty text.
 void FillTotalsGrid(TCellGrid &grid, const TPlanTotals &totals, const std::vector<TPlanBlock> &blocks)
 {
+    const TGridUpdate update(&grid); // the view hears of the new cells once
     grid.SetRowCount(grid.FixedRows());
     grid.SetRowCount(totals.RowCount);
     for (int col = 0; col < grid.ColCount(); ++col) {

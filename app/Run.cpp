@@ -118,6 +118,7 @@ private:
 bool HasZeroSize(TDbaseTable &table, QStringList *materials = nullptr)
 {
     bool zero = false;
+    QSet<QString> seen; // the materials listed, as TForm1::MaterialKey
     for (table.First(); !table.Eof(); table.Next()) {
         if (table.IsDeleted())
             continue;
@@ -125,8 +126,11 @@ bool HasZeroSize(TDbaseTable &table, QStringList *materials = nullptr)
             zero = true;
         if (materials) {
             const QString material = Text(table, "Material");
-            if (!materials->contains(material, Qt::CaseInsensitive))
+            const QString key = TForm1::MaterialKey(material);
+            if (!seen.contains(key)) {
+                seen.insert(key);
                 *materials << material;
+            }
         }
     }
     return zero;
@@ -172,6 +176,7 @@ void FillRunMaterials(QComboBox &box, TDbaseTable &panels)
 // of each column; columns of other kinds are left as they are.
 void FillTotalsGrid(TCellGrid &grid, TDbaseTable &table, int columns, bool parts)
 {
+    const TGridUpdate update(&grid); // the view hears of the new cells once
     grid.SetColCount(columns);
     grid.SetRowCount(std::max(2, table.RecordCount() + 1));
     grid.SetFixed(grid.FixedCols(), 1);
@@ -260,9 +265,8 @@ void TForm1::RunOptimization()
         return fail(lang.IncompleteParts, mtError);
 
     FillMaterialsList();
-    const bool matching = std::any_of(MaterialNames.cbegin(), MaterialNames.cend(), [&](const QString &m) {
-        return partMaterials.contains(m, Qt::CaseInsensitive);
-    });
+    const bool matching = std::any_of(partMaterials.cbegin(), partMaterials.cend(),
+                                      [&](const QString &m) { return KnownMaterial(m); });
     if (!matching)
         return fail(lang.MismatchedMaterials, mtWarning);
 

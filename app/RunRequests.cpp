@@ -87,8 +87,9 @@ void Collect(TQueryList &list, TDbaseTable *table, const QString &material, TReq
         }
         q->RecNo = table->RecNo();
         q->Area = Arithmetic::RequestArea(length, width);
-        InsertByArea(list, std::move(q));
+        list.push_back(std::move(q));
     }
+    OrderByArea(list);
 }
 
 int32_t LastFilled(const TCutPanelList &list)

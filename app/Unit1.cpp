@@ -30,7 +30,9 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -261,9 +263,10 @@ void TForm1::FormShow()
     }
 
     PanelsGridEnter();
-    OpenCommandLineFile();
     ApplyGridFont();
     ApplyLabelZoom();
+    if (CommandLineFile(Arguments))
+        QTimer::singleShot(0, this, [this] { OpenCommandLineFileWhenShown(100); });
 }
 
 std::optional<TForm1::TCommandLineFile> TForm1::CommandLineFile(const QStringList &arguments)
@@ -276,6 +279,16 @@ std::optional<TForm1::TCommandLineFile> TForm1::CommandLineFile(const QStringLis
     const QString name = file.fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return TCommandLineFile{file.absoluteFilePath(), dot >= 0 ? name.mid(dot) : QString()};
+}
+
+void TForm1::OpenCommandLineFileWhenShown(int tries)
+{
+    if (tries > 0 && !(windowHandle() && windowHandle()->isExposed())) {
+        QTimer::singleShot(20, this, [this, tries] { OpenCommandLineFileWhenShown(tries - 1); });
+        return;
+    }
+    repaint();
+    OpenCommandLineFile();
 }
 
 void TForm1::OpenCommandLineFile()
@@ -482,6 +495,7 @@ void TForm1::FormDestroy()
     StockRequests.clear();
     PartRequests.clear();
     MaterialNames.clear();
+    MaterialKeys.clear();
 }
 
 // ---------------------------------------------------------------------------

@@ -23,6 +23,7 @@
 #include "Utils.h"
 
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -94,6 +95,7 @@ public:
     TQueryList PartRequests;
     TQueryList StockRequests;
     QStringList MaterialNames;
+    QSet<QString> MaterialKeys; // MaterialKey of each of MaterialNames
     int32_t CurrentLayout = 0;
     bool StopRequested = false;
     QString HelpFile;  // program folder + "brivanto.chm"
@@ -338,6 +340,13 @@ public:
     void UpdatePartsCounter();
     // TForm1::MaterialNames from the panels table.
     void FillMaterialsList();
+    // A material name as the case-insensitive comparison sees it.
+    static QString MaterialKey(const QString &name);
+    // One of MaterialNames, without regard to case.
+    bool KnownMaterial(const QString &name) const;
+    // Empty when the list's table can take `rows` more records (`replacing`:
+    // in place of all it holds), else the message that refuses them.
+    QString ListFullMessage(TListKind list, qint64 rows, bool replacing) const;
     // Insert rows after the current row; return the record number of the
     // first one added.
     int AddPanelRow(int count);
@@ -759,6 +768,10 @@ private:
     void KeepOnScreen();
     // Opens the file named on the command line.
     void OpenCommandLineFile();
+    // The same once the window stands on the screen (waiting `tries` turns
+    // of 20 ms at most): a large file keeps the program busy for a while,
+    // and the busy cursor then shows over the window.
+    void OpenCommandLineFileWhenShown(int tries);
     void WriteRegistry(TUserRegistry &reg) const;
 
     bool m_shown = false;

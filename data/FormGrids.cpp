@@ -5,6 +5,8 @@
 
 #include <QApplication>
 
+#include <optional>
+
 void FormGrids::ScrollOneRow(TCellGrid *grid, bool up, bool &handled)
 {
     handled = true;
@@ -55,11 +57,27 @@ void FormGrids::MoveRow(TCellGrid *grid, TRowMove move)
 
 QFont FormGrids::ScreenFont()
 {
-    QFont font = QApplication::font();
-    if (SettingsForm && !SettingsForm->ScreenFontName.isEmpty()) {
-        font.setFamily(SettingsForm->ScreenFontName);
-        if (SettingsForm->ScreenFontSize > 0)
-            font.setPointSize(SettingsForm->ScreenFontSize);
+    // Every cell drawn asks: the font is made again only when the program's
+    // font or the setting has changed since the last time.
+    struct TMade
+    {
+        QFont From;
+        QString Name;
+        int Size = 0;
+        QFont Font;
+    };
+    thread_local std::optional<TMade> made;
+    const QFont from = QApplication::font();
+    const QString name = SettingsForm ? SettingsForm->ScreenFontName : QString();
+    const int size = SettingsForm ? SettingsForm->ScreenFontSize : 0;
+    if (!made || !made->From.isCopyOf(from) || made->Name != name || made->Size != size) {
+        QFont font = from;
+        if (!name.isEmpty()) {
+            font.setFamily(name);
+            if (size > 0)
+                font.setPointSize(size);
+        }
+        made = TMade{from, name, size, font};
     }
-    return font;
+    return made->Font;
 }

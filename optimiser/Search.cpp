@@ -145,11 +145,10 @@ void InsertByArea(TQueryList &list, std::unique_ptr<TQueryItem> request)
 
 void OrderByArea(TQueryList &list)
 {
-    TQueryList ordered;
-    ordered.reserve(list.size());
-    for (auto &q : list)
-        InsertByArea(ordered, std::move(q));
-    list = std::move(ordered);
+    // The order InsertByArea gives item by item, in n log n: the largest
+    // area first and, of equal areas, the later item first.
+    std::reverse(list.begin(), list.end());
+    std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a->Area > b->Area; });
 }
 
 // ---------------------------------------------------------------- material

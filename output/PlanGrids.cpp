@@ -15,6 +15,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <unordered_map>
 
 using namespace PlanCells;
 
@@ -36,22 +37,31 @@ void ResetToOneRow(TCellGrid &grid)
     }
 }
 
-// The data row whose column-0 custom data is the number, or -1.
-int RowNumbered(const TCellGrid &grid, int number)
+// The rows of a plan grid being filled by number, one row per number.
+class TNumberedRows
 {
-    for (int row = 1; row < grid.RowCount(); ++row)
-        if (grid.CustomData(0, row).toLongLong() == number)
-            return row;
-    return -1;
-}
+public:
+    explicit TNumberedRows(TCellGrid &grid) : m_grid(grid) { m_grid.SetRowCount(1); }
 
-// Appends a data row to a plan grid.
-int AppendRow(TCellGrid &grid)
-{
-    const int row = grid.RowCount();
-    grid.SetRowCount(row + 1);
-    return row;
-}
+    // The row of the number, or -1 when it has none yet.
+    int Find(int64_t number) const
+    {
+        const auto known = m_rows.find(number);
+        return known == m_rows.end() ? -1 : known->second;
+    }
+    // Appends the row of a number that has none.
+    int Append(int64_t number)
+    {
+        const int row = m_grid.RowCount();
+        m_grid.SetRowCount(row + 1);
+        m_rows.emplace(number, row);
+        return row;
+    }
+
+private:
+    TCellGrid &m_grid;
+    std::unordered_map<int64_t, int> m_rows;
+};
 
 // One row of a plan grid: quantity, sizes and comment.
 void FillRow(TCellGrid &grid, int row, int64_t quantity, int32_t length, int32_t width, const QString &comment)
@@ -62,11 +72,7 @@ void FillRow(TCellGrid &grid, int row, int64_t quantity, int32_t length, int32_t
     SetText(grid, KindColumn(grid, ColumnKind::Comment), row, comment);
 }
 
-void SizeToContents(TCellGrid &grid)
-{
-    grid.AutoSizeCols();
-    grid.AutoSizeRows();
-}
+void SizeToContents(TCellGrid &grid) { grid.AutoSizeColsAndRows(); }
 
 } // namespace
 
@@ -88,14 +94,14 @@ void TForm1::FillPlanGrids()
 
         // One row per part number, in the order the numbers first appear.
         TCellGrid &parts = *StringGrid6;
-        parts.SetRowCount(1);
+        TNumberedRows partRows(parts);
         const int qty = KindColumn(parts, ColumnKind::Quantity);
         for (const auto &part : layout->Parts) {
-            if (const int row = RowNumbered(parts, part->Number); row > 0) {
+            if (const int row = partRows.Find(part->Number); row > 0) {
                 AddToNumber(parts, qty, row, layout->Count);
                 continue;
             }
-            const int row = AppendRow(parts);
+            const int row = partRows.Append(part->Number);
             SetNumber(parts, 0, row, part->Number);
             FillRow(parts, row, layout->Count, part->Length, part->Width, QString::fromStdString(part->Comment));
         }
@@ -105,16 +111,16 @@ void TForm1::FillPlanGrids()
 
         // One row per offcut number.
         TCellGrid &offcuts = *StringGrid3;
-        offcuts.SetRowCount(1);
+        TNumberedRows offcutRows(offcuts);
         const int offcutQty = KindColumn(offcuts, ColumnKind::Quantity);
         for (const auto &rect : layout->FreeRects) {
             if (!IsUsableOffcut(*rect))
                 continue;
-            if (const int row = RowNumbered(offcuts, rect->OffcutNumber); row > 0) {
+            if (const int row = offcutRows.Find(rect->OffcutNumber); row > 0) {
                 AddToNumber(offcuts, offcutQty, row, layout->Count);
                 continue;
             }
-            const int row = AppendRow(offcuts);
+            const int row = offcutRows.Append(rect->OffcutNumber);
             offcuts.Set(0, row, QStringLiteral("R") + QString::number(rect->OffcutNumber), rect->OffcutNumber);
             const QString text = QString::fromStdString(rect->Text);
             FillRow(offcuts, row, layout->Count, rect->Length, rect->Width,

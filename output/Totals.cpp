@@ -11,6 +11,10 @@
 
 #include <QPalette>
 
+#include <map>
+#include <tuple>
+#include <vector>
+
 using namespace PlanCells;
 
 namespace {
@@ -28,14 +32,24 @@ QString UnlimitedText() { return QStringLiteral("unlimited"); }
 void TForm1::FillOffcutTotals()
 {
     TCellGrid &grid = *StringGrid4;
-    grid.SetRowCount(1);
     const int qty = KindColumn(grid, ColumnKind::Quantity);
     const int lengthCol = KindColumn(grid, ColumnKind::Length);
     const int widthCol = KindColumn(grid, ColumnKind::Width);
     const int materialCol = KindColumn(grid, ColumnKind::Material);
     const int commentCol = KindColumn(grid, ColumnKind::Comment);
-    int next = 1;
 
+    // One row per size and material, numbered in the order first met; the
+    // rows are looked up by what their cells hold (nothing where the grid
+    // has no such column), not by a walk of the grid.
+    struct TOffcutRow
+    {
+        QString Material;
+        int32_t Length = 0;
+        int32_t Width = 0;
+        int64_t Count = 0;
+    };
+    std::vector<TOffcutRow> rows;
+    std::map<std::tuple<int64_t, int64_t, QString>, int> numbers; // number - 1 of each row
     for (const auto &layout : Layouts) {
         const QString material = QString::fromStdString(layout->Material);
         for (const auto &rect : layout->FreeRects) {
@@ -46,31 +60,31 @@ void TForm1::FillOffcutTotals()
                 rect->OffcutNumber = 0;
                 continue;
             }
-            int match = -1;
-            for (int row = 1; row < grid.RowCount() && match < 0; ++row)
-                if (grid.CustomData(lengthCol, row).toLongLong() == rect->Length &&
-                    grid.CustomData(widthCol, row).toLongLong() == rect->Width &&
-                    grid.CustomData(materialCol, row).toString() == material)
-                    match = row;
-            if (match > 0) {
-                AddToNumber(grid, qty, match, layout->Count);
-                rect->OffcutNumber = grid.CustomData(0, match).toInt();
-                continue;
-            }
-            const int row = grid.RowCount();
-            grid.SetRowCount(row + 1);
-            grid.Set(0, row, QStringLiteral("R") + QString::number(next), next);
-            SetNumber(grid, qty, row, layout->Count);
-            SetText(grid, materialCol, row, material);
-            SetLength(grid, lengthCol, row, rect->Length);
-            SetLength(grid, widthCol, row, rect->Width);
-            SetText(grid, commentCol, row, OffcutWord());
-            rect->OffcutNumber = next;
-            ++next;
+            const auto key = std::make_tuple(lengthCol > 0 ? int64_t(rect->Length) : 0,
+                                             widthCol > 0 ? int64_t(rect->Width) : 0,
+                                             materialCol > 0 ? material : QString());
+            const auto [known, added] = numbers.try_emplace(key, int(rows.size()));
+            if (added)
+                rows.push_back({material, rect->Length, rect->Width, 0});
+            rows[size_t(known->second)].Count += layout->Count;
+            rect->OffcutNumber = known->second + 1;
         }
     }
-    grid.AutoSizeCols();
-    grid.AutoSizeRows();
+
+    const TGridUpdate update(&grid);
+    grid.SetRowCount(1);
+    grid.SetRowCount(int(rows.size()) + 1);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = int(i) + 1;
+        const TOffcutRow &offcut = rows[i];
+        grid.Set(0, row, QStringLiteral("R") + QString::number(row), row);
+        SetNumber(grid, qty, row, offcut.Count);
+        SetText(grid, materialCol, row, offcut.Material);
+        SetLength(grid, lengthCol, row, offcut.Length);
+        SetLength(grid, widthCol, row, offcut.Width);
+        SetText(grid, commentCol, row, OffcutWord());
+    }
+    grid.AutoSizeColsAndRows();
 }
 
 // ---------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "BenchProgram.h"
 #include "CellGrid.h"
 #include "ColumnKind.h"
+#include "Cutpanel.h"
 #include "Lengths.h"
 #include "Unit2.h"
 
@@ -212,6 +213,58 @@ void Pack(benchmark::State &state)
     Report(state);
 }
 
+// The job's totals (area and count of the parts) written to its record.
+void JobTotals(benchmark::State &state)
+{
+    Program->Open(int(state.range(0)));
+    for (auto _ : state)
+        Form1->UpdateJobTotals();
+    Report(state);
+}
+
+// The run's requests of one material (a fifth of the rows): read from the
+// table, then ordered by area.
+void CollectParts(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Program->Open(rows);
+    TDbaseTable *t = Parts();
+    for (int i = 1; i <= t->RecordCount(); ++i) {
+        t->SetRecNo(i);
+        t->Edit();
+        t->FieldByName(QStringLiteral("RemainQuantity"))->SetAsInteger(t->FieldByName(QStringLiteral("Quantity"))->AsInteger());
+        t->Post();
+    }
+    for (auto _ : state)
+        Form1->CollectParts(QStringLiteral("PAL 0"));
+    if (Form1->PartRequests.size() != size_t(rows / 5))
+        state.SkipWithError("not every part of the material was collected");
+    Report(state);
+}
+
+// The offcut totals of a plan whose layouts leave `rows` offcuts of
+// different sizes.
+void OffcutTotals(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    Form1->Layouts.clear();
+    for (int i = 0; i < rows; ++i) {
+        auto layout = std::make_unique<TCutPanel>(0, 0, 280000, 207000, 0, 0, 0, "PAL " + std::to_string(i % 5), "");
+        layout->FreeRects.clear(); // the whole panel, free while nothing is cut
+        auto rect = std::make_unique<TCutSubPanel>();
+        rect->Length = 200000 + i % 50000;
+        rect->Width = 100000 + i / 50000;
+        layout->FreeRects.push_back(std::move(rect));
+        Form1->Layouts.push_back(std::move(layout));
+    }
+    for (auto _ : state)
+        Form1->FillOffcutTotals();
+    if (Form1->StringGrid4->RowCount() != rows + 1)
+        state.SkipWithError("not every offcut has its row");
+    Form1->Layouts.clear();
+    Report(state);
+}
+
 void Sizes(benchmark::internal::Benchmark *b)
 {
     b->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
@@ -225,6 +278,9 @@ BENCHMARK(ImportCsv)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillise
 BENCHMARK(PasteRows)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(CheckAll)->Apply(Sizes);
 BENCHMARK(Pack)->Apply(Sizes);
+BENCHMARK(JobTotals)->Apply(Sizes);
+BENCHMARK(CollectParts)->Apply(Sizes);
+BENCHMARK(OffcutTotals)->Apply(Sizes);
 
 } // namespace
 

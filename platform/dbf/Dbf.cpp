@@ -4,17 +4,21 @@
 #include "DbfDateTime.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QtEndian>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <sys/file.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -152,9 +156,44 @@ QDate ParseStoredDate(const QString &text)
 void PutLE16(QByteArray &bytes, int at, quint16 v) { qToLittleEndian(v, bytes.data() + at); }
 void PutLE32(QByteArray &bytes, int at, quint32 v) { qToLittleEndian(v, bytes.data() + at); }
 
+// Today, asked of the clock once a second at most: a table posting many
+// records does not look up the local time zone for each of them.
+QDate Today()
+{
+    thread_local qint64 second = -1;
+    thread_local QDate today;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        today = QDate::currentDate();
+        second = now;
+    }
+    return today;
+}
+
+// Writes the bytes at that place of the open file in place, with no seek
+// and no buffer of its own between them and the file.
+bool WriteAt(QFile &file, qint64 at, const QByteArray &bytes, QString *error)
+{
+    const char *data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::pwrite(file.handle(), data, size_t(left), off_t(at));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            *error = n < 0 ? QString::fromLocal8Bit(strerror(errno)) : QStringLiteral("nothing was written");
+            return false;
+        }
+        data += n;
+        left -= n;
+        at += n;
+    }
+    return true;
+}
+
 QByteArray StampedCounts(quint32 count)
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = Today();
     QByteArray bytes(7, '\0');
     bytes[0] = char(qBound(0, today.year() - 1900, 255));
     bytes[1] = char(today.month());
@@ -376,23 +415,35 @@ double TField::AsDateTime() const
 
 void TField::StoreNumber(double value, bool integral, qint64 whole)
 {
-    QString text;
     const int decimals = Decimals();
+    QByteArray text;
     if (integral) {
-        text = QString::number(whole);
+        char digits[24];
+        const qsizetype length = std::to_chars(digits, digits + sizeof digits, whole).ptr - digits;
+        if (decimals == 0 && length <= Size()) {
+            // The usual case, right-aligned digits, without any formatting.
+            QByteArray bytes(Size(), ' ');
+            std::memcpy(bytes.data() + Size() - length, digits, size_t(length));
+            Store(bytes);
+            return;
+        }
+        text = QByteArray(digits, length);
         if (decimals > 0)
-            text += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+            text += '.' + QByteArray(decimals, '0');
     } else {
         if (!std::isfinite(value))
             Fail(QStringLiteral("the value is not a finite number."));
-        text = QString::number(value, 'f', decimals);
+        text = QByteArray::number(value, 'f', decimals);
         static const QRegularExpression negativeZero(QStringLiteral("^-0*\\.?0*$"));
-        if (negativeZero.match(text).hasMatch())
+        if (negativeZero.match(QLatin1StringView(text)).hasMatch())
             text.remove(0, 1); // no "-0.00"
     }
     if (text.size() > Size())
-        Fail(QStringLiteral("the value %1 does not fit the field (N %2.%3).").arg(text).arg(Size()).arg(decimals));
-    Store(text.rightJustified(Size(), QLatin1Char(' ')).toLatin1());
+        Fail(QStringLiteral("the value %1 does not fit the field (N %2.%3).")
+                 .arg(QString::fromLatin1(text))
+                 .arg(Size())
+                 .arg(decimals));
+    Store(text.rightJustified(Size(), ' '));
 }
 
 void TField::SetAsString(const QString &value)
@@ -875,9 +926,9 @@ TField *TDbaseTable::FindField(const QString &name)
     if (!Active())
         return nullptr;
     // Callers ask for the same few names row after row.
-    const auto known = m_FieldByName.constFind(name);
-    if (known != m_FieldByName.cend())
-        return known.value() < 0 ? nullptr : m_FieldObjects[size_t(known.value())].get();
+    const auto known = m_FieldByName.find(name);
+    if (known != m_FieldByName.end())
+        return known->second < 0 ? nullptr : m_FieldObjects[size_t(known->second)].get();
     int found = -1;
     for (size_t i = 0; i < m_Fields.size() && found < 0; ++i) {
         const QString &stored = m_Fields[i].Name;
@@ -885,7 +936,7 @@ TField *TDbaseTable::FindField(const QString &name)
             || (name.size() > 10 && QString::compare(stored, name.left(10), Qt::CaseInsensitive) == 0))
             found = int(i);
     }
-    m_FieldByName.insert(name, found);
+    m_FieldByName.emplace(name, found);
     return found < 0 ? nullptr : m_FieldObjects[size_t(found)].get();
 }
 
@@ -1005,6 +1056,15 @@ int TDbaseTable::RecordCount() const
     return int(m_Records.size()) - m_DeletedCount;
 }
 
+int TDbaseTable::MaxRecordCount() const
+{
+    if (!Active() || m_RecordLength <= 0)
+        return 0;
+    // The header, the records and the end-of-file mark.
+    const qint64 fit = (m_MaxFileSize - m_HeaderLength - 1) / m_RecordLength;
+    return int(std::clamp<qint64>(fit, 0, std::numeric_limits<int>::max()));
+}
+
 void TDbaseTable::SetRecNo(int recNo)
 {
     CheckActive("RecNo");
@@ -1017,6 +1077,24 @@ void TDbaseTable::SetRecNo(int recNo)
 
 qint64 TDbaseTable::AutoIncValue(const QByteArray &record, size_t field) const
 {
+    const FieldInfo &f = m_Fields[field];
+    if (f.Type == 'N' && record.size() >= 1 + f.Offset + f.Length) {
+        // The form every value we write has, digits after blanks, read
+        // straight from the record; any other goes the field's way.
+        const char *at = record.constData() + 1 + f.Offset;
+        const char *end = at + f.Length;
+        while (at < end && *at == ' ')
+            ++at;
+        const char *last = std::find(at, end, ' ');
+        const bool digits = at < last && last - at <= 18 && std::all_of(last, end, [](char c) { return c == ' '; })
+                            && std::all_of(at, last, [](char c) { return c >= '0' && c <= '9'; });
+        if (digits) {
+            qint64 value = 0;
+            for (; at < last; ++at)
+                value = value * 10 + (*at - '0');
+            return value;
+        }
+    }
     TDbaseTable *self = const_cast<TDbaseTable *>(this);
     const QByteArray *saved = std::exchange(self->m_Peek, &record);
     qint64 value = 0;
@@ -1062,6 +1140,8 @@ void TDbaseTable::Append()
     if (m_ReadOnly)
         Fail(QStringLiteral("the table is open for reading only."));
     PostPending();
+    if (int(m_Records.size()) >= MaxRecordCount())
+        Fail(QStringLiteral("the table is full: it can hold at most %1 records.").arg(MaxRecordCount()));
     m_PosBeforeInsert = m_Pos;
     m_Buffer = QByteArray(m_RecordLength, ' ');
     for (size_t i = 0; i < m_Fields.size(); ++i) {
@@ -1108,15 +1188,17 @@ void TDbaseTable::WriteRecord(int recNo, const QByteArray &record)
     if (recNo > int(m_Records.size()))
         bytes += EndOfFile;
     const qint64 at = m_HeaderLength + qint64(recNo - 1) * m_RecordLength;
-    if (!m_File->seek(at) || m_File->write(bytes) != bytes.size() || !m_File->flush())
-        Fail(QStringLiteral("the record cannot be written: %1").arg(m_File->errorString()));
+    QString error;
+    if (!WriteAt(*m_File, at, bytes, &error))
+        Fail(QStringLiteral("the record cannot be written: %1").arg(error));
 }
 
 void TDbaseTable::WriteCounts()
 {
     const QByteArray counts = StampedCounts(quint32(m_Records.size()));
-    if (!m_File->seek(1) || m_File->write(counts) != counts.size() || !m_File->flush())
-        Fail(QStringLiteral("the header cannot be written: %1").arg(m_File->errorString()));
+    QString error;
+    if (!WriteAt(*m_File, 1, counts, &error))
+        Fail(QStringLiteral("the header cannot be written: %1").arg(error));
     m_HeaderBytes.replace(1, 7, counts);
 }
 

@@ -23,6 +23,7 @@
 #include "DbfCodec.h"
 #include "DbfError.h"
 #include "DbfFilter.h"
+#include "StringHash.h"
 
 #include <QFile>
 #include <QHash>
@@ -32,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 enum class TFieldType { String, Integer, Float, Boolean, Date, DateTime, AutoInc };
@@ -149,6 +151,14 @@ public:
     bool Bof() const { return m_Bof; }
 
     int RecordCount() const;
+    // The most records the open file can hold, deleted ones included: what
+    // its record count field holds and what fits in the largest file the
+    // format's readers take (2 GB, offsets of 32 bits). Append refuses more.
+    int MaxRecordCount() const;
+    // How many more records Append takes.
+    int RoomForRecords() const { return MaxRecordCount() - int(m_Records.size()); }
+    // A smaller largest file, in bytes, so that tests can reach the limit.
+    void SetMaxFileSize(qint64 bytes) { m_MaxFileSize = bytes; }
     int RecNo() const { return m_Pos; } // 0 when there is no current record
     // Positions on the record with that number; a number outside the table,
     // or of a record that is hidden, leaves no current record (Eof and Bof).
@@ -224,6 +234,7 @@ private:
     bool m_Exclusive = false;
     bool m_ReadOnly = false;
     bool m_ShowDeleted = false;
+    qint64 m_MaxFileSize = 0x7FFFFFFF;
 
     TState m_State = dsInactive;
     std::unique_ptr<QFile> m_File;
@@ -236,7 +247,7 @@ private:
     int m_RecordLength = 0;
     std::vector<FieldInfo> m_Fields;
     std::vector<std::unique_ptr<TField>> m_FieldObjects;
-    QHash<QString, int> m_FieldByName; // names asked for: field index, -1 for none
+    std::unordered_map<QString, int, TStringHash> m_FieldByName; // names asked for: field index, -1 for none
     std::vector<QByteArray> m_Records;
     // Kept so that counting and appending never walk the records: the
     // records marked deleted, and per field the largest auto-increment

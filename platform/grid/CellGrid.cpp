@@ -2,6 +2,7 @@
 
 #include "GridDelegate.h"
 #include "GridModel.h"
+#include "StringHash.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -69,8 +71,27 @@ struct TMeasuring
             m_metricsF.emplace(font);
             m_advances.assign(0x180, -1.0);
             m_lineHeights.clear();
+            m_widths.clear();
         }
         return *m_metrics;
+    }
+
+    // TextWidth, with each distinct text of the font shaped once: lists
+    // repeat their quantities, materials and sizes from row to row.
+    int Width(const QFont &font, const QString &text)
+    {
+        Metrics(font);
+        const auto known = m_widths.find(text);
+        if (known != m_widths.end())
+            return known->second;
+        int width = 0;
+        if (!text.contains(u'\n'))
+            width = m_metrics->horizontalAdvance(text);
+        else
+            for (const QString &line : text.split(QLatin1Char('\n')))
+                width = std::max(width, m_metrics->horizontalAdvance(line));
+        m_widths.emplace(text, width);
+        return width;
     }
 
     // At least the shaped width of the text's widest line; none for a text
@@ -117,6 +138,7 @@ private:
     std::optional<QFontMetricsF> m_metricsF;
     std::vector<double> m_advances; // per character below U+0180; -1 until asked
     std::map<int, int> m_lineHeights;
+    std::unordered_map<QString, int, TStringHash> m_widths;
 };
 
 
@@ -554,7 +576,11 @@ int TCellGrid::MeasureHeight(int col, int row) const
 int TCellGrid::MeasureHeight(int col, int row, TMeasuring &measuring) const
 {
     TCount counting(m_measuring);
-    const TDrawState state = DrawState(col, row);
+    return MeasureHeight(col, row, DrawState(col, row), measuring);
+}
+
+int TCellGrid::MeasureHeight(int col, int row, const TDrawState &state, TMeasuring &measuring) const
+{
     const QFontMetrics &metrics = measuring.Metrics(state.Font);
     int height = 0;
     if (Column(col).WordWrap && row >= m_fixedRows) {
@@ -597,25 +623,60 @@ void TCellGrid::AutoSizeCol(int col)
         return;
     TCount counting(m_measuring);
     TMeasuring measuring;
+    SetColWidth(col, FittingWidth(col, measuring, nullptr));
+}
+
+// The width that fits every text of the column. With `heights`, each
+// row's entry also grows to the height of its cell where that does not
+// depend on the column's width, so that the cell is drawn only once.
+int TCellGrid::FittingWidth(int col, TMeasuring &measuring, std::vector<int> *heights) const
+{
+    const bool wraps = Column(col).WordWrap;
     int width = 0;
     for (int r = 0; r < RowCount(); ++r) {
         const TDrawState state = DrawState(col, r);
+        if (heights && !(wraps && r >= m_fixedRows))
+            (*heights)[size_t(r)] = std::max((*heights)[size_t(r)], MeasureHeight(col, r, state, measuring));
         const int extra = ExtraWidth(col, r);
         // A text that cannot be wider than the widest so far is not shaped.
         const std::optional<double> bound = width > 0 ? measuring.WidthBound(state.Font, state.Text) : std::nullopt;
         if (bound && *bound + extra < width)
             continue;
-        width = std::max(width, TextWidth(state.Font, state.Text) + extra);
+        width = std::max(width, measuring.Width(state.Font, state.Text) + extra);
     }
     if (m_editor && m_editCol == col)
         width = std::max(width, QFontMetrics(m_editor->font()).horizontalAdvance(EditorText()) + 2 * kTextMargins);
-    SetColWidth(col, width);
+    return width;
 }
 
 void TCellGrid::AutoSizeCols()
 {
     for (int c = 0; c < ColCount(); ++c)
         AutoSizeCol(c);
+}
+
+void TCellGrid::AutoSizeColsAndRows()
+{
+    if (m_measuring > 0 || m_drawing > 0) {
+        // Deferred or dropped, each as its own kind of sizing is.
+        AutoSizeCols();
+        AutoSizeRows();
+        return;
+    }
+    std::vector<int> heights(size_t(RowCount()), m_defaultRowHeight);
+    {
+        TCount counting(m_measuring);
+        TMeasuring measuring;
+        for (int c = 0; c < ColCount(); ++c)
+            SetColWidth(c, FittingWidth(c, measuring, &heights));
+        // Wrapped texts are measured at the widths just set.
+        for (int c = 0; c < ColCount(); ++c)
+            if (Column(c).WordWrap)
+                for (int r = m_fixedRows; r < RowCount(); ++r)
+                    heights[size_t(r)] = std::max(heights[size_t(r)], MeasureHeight(c, r, DrawState(c, r), measuring));
+    }
+    for (int r = 0; r < RowCount(); ++r)
+        SetRowHeight(r, heights[size_t(r)]);
 }
 
 void TCellGrid::AutoSizeRow(int row)

@@ -149,6 +149,9 @@ public:
     void AutoSizeCols();
     void AutoSizeRow(int row);
     void AutoSizeRows();
+    // Both, with each cell drawn once for its width and its height (twice
+    // in a column that wraps its texts).
+    void AutoSizeColsAndRows();
 
     // ---- looks
     QColor Color() const { return m_color; }       // the cells' background
@@ -295,6 +298,8 @@ private:
     int MeasureWidth(int col, int row) const;
     int MeasureHeight(int col, int row) const;
     int MeasureHeight(int col, int row, TMeasuring &measuring) const;
+    int MeasureHeight(int col, int row, const TDrawState &state, TMeasuring &measuring) const;
+    int FittingWidth(int col, TMeasuring &measuring, std::vector<int> *heights) const;
     int ExtraWidth(int col, int row) const;
     void AutoSizeRow(int row, TMeasuring &measuring);
     bool DeferSizing(bool isRow, int index);

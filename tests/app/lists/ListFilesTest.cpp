@@ -3,6 +3,11 @@
 
 #include "ListsTestSupport.h"
 
+#include <QCursor>
+#include <QGuiApplication>
+
+#include <algorithm>
+
 namespace {
 
 class ListFilesTest : public MainWindowFixture
@@ -157,6 +162,74 @@ TEST_F(ListFilesTest, AFileThatCannotBeReadWholeLeavesTheListAsItWas)
     Answers.Clear();
     EXPECT_FALSE(Form1->LoadPartList(Other("missing.pie")));
     EXPECT_EQ(Answers.Messages(), QStringList{"Error opening file"});
+}
+
+TEST_F(ListFilesTest, ReadingAListShowsTheBusyCursorUntilItIsDone)
+{
+    Write(Other("two.pie"), "v.2.5#\n1#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n");
+    std::vector<int> shapes; // the cursor at each record written
+    const auto afterPost = Parts()->AfterPost;
+    Parts()->AfterPost = [&](TDbaseTable &t) {
+        const QCursor *cursor = QGuiApplication::overrideCursor();
+        shapes.push_back(cursor ? int(cursor->shape()) : -1);
+        afterPost(t);
+    };
+    EXPECT_TRUE(Form1->LoadPartList(Other("two.pie")));
+    Parts()->AfterPost = afterPost;
+    ASSERT_FALSE(shapes.empty());
+    EXPECT_TRUE(std::all_of(shapes.begin(), shapes.end(), [](int shape) { return shape == Qt::WaitCursor; }));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A part table that can hold `records` records in all.
+void LimitParts(int records)
+{
+    const QList<TFieldDef> defs = TDataModule2::PartsFieldDefs();
+    int record = 1; // the deletion flag
+    for (const TFieldDef &def : defs)
+        record += def.NativeSize();
+    const int header = 32 + 32 * int(defs.size()) + 1;
+    DataModule2->Table2->SetMaxFileSize(header + qint64(records) * record + 1);
+    ASSERT_EQ(DataModule2->Table2->MaxRecordCount(), records);
+}
+
+TEST_F(ListFilesTest, AListLargerThanTheTableCanHoldIsRefusedBeforeAnythingIsReplaced)
+{
+    SetParts({{1, 100, 100, "", "keep"}});
+    LimitParts(3);
+    const QString four = "v.2.5#\n1#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n"
+                         "1#10#10##c#M####N##3#\n1#10#10##d#M####N##4#\n";
+    Write(Other("four.pie"), four.toUtf8());
+    const QStringList before = Shown(Form1->PartsGrid);
+    const std::string table = Read(Parts()->FullPath());
+
+    EXPECT_FALSE(Form1->LoadPartList(Other("four.pie")));
+    EXPECT_EQ(Answers.Messages(),
+              QStringList{"The list has 4 rows; the table can hold at most 3.\nNothing was changed."});
+    // Added to the one row there is: room for two more.
+    Answers.Clear();
+    Write(Other("three.pie"), "v.2.5#\n1#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n1#10#10##c#M####N##3#\n");
+    Form1->MergeMode = true;
+    EXPECT_FALSE(Form1->LoadPartList(Other("three.pie")));
+    Form1->MergeMode = false;
+    EXPECT_EQ(Answers.Messages(),
+              QStringList{"The list would grow by 3 rows; the table has room for 2 more.\nNothing was changed."});
+    EXPECT_EQ(Read(Parts()->FullPath()), table);
+    EXPECT_EQ(Shown(Form1->PartsGrid), before);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Inserting rows past the limit is refused before any is renumbered.
+    Form1->PartsGrid->SetRow(1);
+    EXPECT_THROW(Form1->AddListRows(TForm1::TListKind::Parts, 3), std::runtime_error);
+    EXPECT_EQ(Read(Parts()->FullPath()), table);
+
+    // What fits is read.
+    Answers.Clear();
+    EXPECT_TRUE(Form1->LoadPartList(Other("three.pie")));
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+    EXPECT_EQ(Column(Parts(), "COMMENT"), (QStringList{"a", "b", "c"}));
+    EXPECT_THROW(Parts()->Append(), EDbfError);
+    EXPECT_EQ(Parts()->RecordCount(), 3);
 }
 
 // ---------------------------------------------------------------------------

@@ -63,6 +63,35 @@ TEST(RequestOrder, FallingAreaLaterRecordFirstOnTies)
     EXPECT_EQ(list[2]->RecNo, 1);
 }
 
+TEST(RequestOrder, OrderingAllAtOnceIsInsertingOneByOne)
+{
+    const float areas[] = {3, 1, 3, 2, 2, 3, 1, 5, 2, 3};
+    TQueryList inserted;
+    TQueryList ordered;
+    int32_t rec = 0;
+    for (const float area : areas) {
+        ++rec;
+        for (TQueryList *list : {&inserted, &ordered}) {
+            auto q = Request(100, 100, 1, rec);
+            q->RecNo = rec;
+            q->Area = area;
+            if (list == &inserted)
+                InsertByArea(*list, std::move(q));
+            else
+                list->push_back(std::move(q));
+        }
+    }
+    OrderByArea(ordered);
+    std::vector<int32_t> one;
+    std::vector<int32_t> all;
+    for (const auto &q : inserted)
+        one.push_back(q->RecNo);
+    for (const auto &q : ordered)
+        all.push_back(q->RecNo);
+    EXPECT_EQ(all, one);
+    EXPECT_EQ(all, (std::vector<int32_t>{8, 10, 6, 3, 1, 9, 5, 4, 7, 2}));
+}
+
 class LiteralSearch : public ::testing::TestWithParam<bool> {}; // quick or full level
 
 TEST_P(LiteralSearch, EveryTypeEveryThresholdThenTheBestTypeIsChosen)

@@ -222,6 +222,22 @@ TEST_F(GridTest, SizingToContentsMatchesMeasuringEveryCell)
             }
             EXPECT_EQ(grid.RowHeight(r), height) << grid.Cell(4, r).toStdString();
         }
+        // Both at once, each cell drawn once, size the same.
+        std::vector<int> widths;
+        std::vector<int> heights;
+        for (int c = 0; c < grid.ColCount(); ++c) {
+            widths.push_back(grid.ColWidth(c));
+            grid.SetColWidth(c, 5);
+        }
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            heights.push_back(grid.RowHeight(r));
+            grid.SetRowHeight(r, 3);
+        }
+        grid.AutoSizeColsAndRows();
+        for (int c = 0; c < grid.ColCount(); ++c)
+            EXPECT_EQ(grid.ColWidth(c), widths[size_t(c)]) << c;
+        for (int r = 0; r < grid.RowCount(); ++r)
+            EXPECT_EQ(grid.RowHeight(r), heights[size_t(r)]) << r;
     }
 }
 
