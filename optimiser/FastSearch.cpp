@@ -367,7 +367,13 @@ private:
             std::unique_ptr<TTrialMaker> &maker = Makers[chain.Type];
             if (!maker)
                 maker = std::make_unique<TTrialMaker>(*Stock[chain.Type], parts, Settings, SpeedUps);
-            chain.Records.push_back(maker->Make(chain.Combo, threshold));
+            try {
+                chain.Records.push_back(maker->Make(chain.Combo, threshold));
+            } catch (...) {
+                // A trial that failed may have left its panel half made.
+                maker.reset();
+                throw;
+            }
         }
     }
 
@@ -375,6 +381,8 @@ private:
     {
         TQueryList mine;
         bool copied = false;
+        // One maker for each type, as on the calling thread.
+        std::vector<std::unique_ptr<TTrialMaker>> makers(Stock.size());
         for (;;) {
             TChain *chain = nullptr;
             {
@@ -391,7 +399,9 @@ private:
                     mine = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
                     copied = true;
                 }
-                TTrialMaker maker(*Stock[chain->Type], mine, Settings, SpeedUps);
+                std::unique_ptr<TTrialMaker> &maker = makers[chain->Type];
+                if (!maker)
+                    maker = std::make_unique<TTrialMaker>(*Stock[chain->Type], mine, Settings, SpeedUps);
                 int32_t t = FirstThreshold;
                 for (;;) {
                     {
@@ -399,13 +409,15 @@ private:
                         if (Closing || t > chain->Limit)
                             break;
                     }
-                    const TTrialRecord r = maker.Make(chain->Combo, t);
+                    const TTrialRecord r = maker->Make(chain->Combo, t);
                     std::lock_guard lock(Mutex);
                     chain->Records.push_back(r);
                     Changed.notify_all();
                     t = r.High + 1;
                 }
             } catch (...) {
+                // A trial that failed may have left its panel half made.
+                makers[chain->Type].reset();
                 std::lock_guard lock(Mutex);
                 chain->Failure = std::current_exception();
             }
