@@ -17,6 +17,7 @@
 #include "Unit4.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -195,7 +196,10 @@ void TForm1::AddStockRow()
     t->SetFilter(QString());
     t->SetFiltered(false);
 
+    const bool wasEmpty = t->RecordCount() == 0;
     const qint64 number = InsertStockRecord(StockSortOrderOfRow(StocGrid->Row()));
+    if (wasEmpty)
+        UpdateToolbarState();
 
     RestoreStockFilter();
     FillStockGrid(-1);
@@ -337,11 +341,13 @@ void TForm1::StocGridCellChangedEx(int col, int row, const QString &value)
             FillStockGrid(-1);
             return;
         }
-        // The placeholder of an empty stock becomes its first record.
+        // The placeholder of an empty stock becomes its first record; the
+        // stock commands that need a record come on.
         t->Append();
         t->Last();
         EditRecord(t, [&] { SetWhole(t, "SORTORDER", 1); });
         g->Set(0, row, QStringLiteral("1"), t->RecNo());
+        UpdateToolbarState();
     }
 
     TField *field = t->FieldByName(name);
@@ -372,7 +378,12 @@ void TForm1::StocGridCellChangedEx(int col, int row, const QString &value)
     const int dateCol = ColumnOfKind(g, ColumnKind::Updated);
     if (dateCol > 0) {
         const double updated = t->FieldByName(QStringLiteral("UPDATED"))->AsDateTime();
-        g->Set(dateCol, row, DateText(updated), updated);
+        const QString text = DateText(updated);
+        g->Set(dateCol, row, text, updated);
+        // A first date in a column of none: the column grows to show it
+        // (measured once, not on every edit of a paste).
+        if (QFontMetrics(g->DrawState(dateCol, row).Font).horizontalAdvance(text) + 10 > g->ColWidth(dateCol))
+            g->AutoSizeCol(dateCol);
     }
 }
 

@@ -329,8 +329,16 @@ void TForm3::MaterialsGridCellChangedEx(int col, int row, const QString &value)
     if (!t || !t->Active() || !field)
         return;
     t->SetRecNo(MaterialsGrid->Cell(0, row).toInt());
-    if (t->RecNo() == 0)
-        return; // the placeholder of an empty catalogue: kept by the close
+    if (t->RecNo() == 0) {
+        if (t->RecordCount() > 0)
+            return; // a row with no record behind it
+        // The placeholder of an empty catalogue becomes its first record:
+        // an add or a delete refills the grid from the table, and what was
+        // typed must not go with the refill.
+        t->Append(); // posted at once
+        t->Last();
+        MaterialsGrid->Set(0, row, QStringLiteral("1"), QStringLiteral("1"));
+    }
     EditRecord(t, [&] { t->FieldByName(QLatin1String(field))->SetAsString(value); });
 }
 

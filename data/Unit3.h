@@ -31,6 +31,9 @@ class TForm3 : public QDialog
 {
 public:
     explicit TForm3(QWidget *owner = nullptr);
+    // Hidden while the window is whole: hiding asks the grid for its looks,
+    // which the window's handlers give.
+    ~TForm3() override { hide(); }
 
     static constexpr int HelpContext = 1011;
     TMaterialsEditorHost Host;

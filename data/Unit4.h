@@ -34,6 +34,9 @@ class TForm4 : public QDialog
 {
 public:
     explicit TForm4(QWidget *owner = nullptr);
+    // Hidden while the window is whole: hiding asks the grid for its looks,
+    // which the window's handlers give.
+    ~TForm4() override { hide(); }
 
     static constexpr int HelpContext = 1006;
     TStockPickerHost Host;

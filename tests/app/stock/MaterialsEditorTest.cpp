@@ -70,6 +70,21 @@ TEST_F(MaterialsEditorTest, AnEditIsWrittenAtOnceAndKeptByTheClose)
     EXPECT_GE(Form1->MaterialsComboBox->findText("MDF 19"), 0);
 }
 
+TEST_F(MaterialsEditorTest, TypingIntoAnEmptyCatalogueMakesItsFirstRecord)
+{
+    SetMaterials({});
+    Open();
+    Commit(Grid(), 1, 1, "MDF 18");
+    EXPECT_EQ(Catalogue(), (TRows{{"MDF 18", ""}}));
+    EXPECT_EQ(Grid()->Cell(0, 1), "1");
+    // An add refills the grid from the table: the first material stays.
+    Form3->AddMaterialRow();
+    Commit(Grid(), 2, 1, "medium density");
+    EXPECT_EQ(Catalogue(), (TRows{{"MDF 18", "medium density"}, {"", ""}}));
+    ASSERT_EQ(Grid()->RowCount(), 3);
+    EXPECT_EQ(Grid()->Cell(1, 1), "MDF 18");
+}
+
 TEST_F(MaterialsEditorTest, DeletingEveryMaterialLeavesOneBlankRecord)
 {
     SetMaterials({{"Oak", "solid"}, {"MDF", ""}});

@@ -4,7 +4,10 @@
 #include "GridEditing.h"
 #include "StockTestSupport.h"
 
+#include <QFontMetrics>
 #include <QLocale>
+#include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 
@@ -181,11 +184,22 @@ TEST_F(TStockTab, ThePlaceholderWritesNothingUnderAFilterAndStartsAnEmptyStock)
     EXPECT_EQ(Grid()->Cell(Col(Grid(), ColumnKind::Comment), 1), "");
 
     SetStock({});
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet5);
+    Form1->UpdateToolbarState();
+    ASSERT_FALSE(Form1->SpeedButton55->isEnabled());
+    const int date = Col(Grid(), ColumnKind::Updated);
+    const int dateWidth = Grid()->ColWidth(date);
     Commit(Grid(), Col(Grid(), ColumnKind::Quantity), 1, "4");
     ASSERT_EQ(Stock()->RecordCount(), 1);
     EXPECT_EQ(Whole(1, "QUANTITY"), 4);
     EXPECT_EQ(Whole(1, "SORTORDER"), 1);
     EXPECT_EQ(Grid()->CustomData(0, 1).toInt(), 1);
+    // The stock has a record now: its commands come on, and the first date
+    // is shown whole.
+    EXPECT_TRUE(Form1->SpeedButton55->isEnabled());
+    EXPECT_GT(Grid()->ColWidth(date), dateWidth);
+    EXPECT_GE(Grid()->ColWidth(date),
+              QFontMetrics(Grid()->DrawState(date, 1).Font).horizontalAdvance(Grid()->Cell(date, 1)) + 8);
 }
 
 struct TRenumberCase
