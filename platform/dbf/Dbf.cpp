@@ -1294,19 +1294,27 @@ void TDbaseTable::Rewrite(bool keepRecords)
     if (m_ReadOnly)
         Fail(QStringLiteral("the table is open for reading only."));
     std::vector<QByteArray> kept;
-    if (keepRecords)
+    if (keepRecords) {
+        kept.reserve(m_Records.size());
         for (const QByteArray &record : m_Records)
             if (record.at(0) != Deleted)
                 kept.push_back(record);
-    QByteArray bytes = Header(quint32(kept.size()));
-    for (const QByteArray &record : kept)
-        bytes += record;
-    bytes += EndOfFile;
+    }
+    const QByteArray header = Header(quint32(kept.size()));
 
     // A new file renamed into place: a crash leaves the old table or the new
-    // one, never half of either.
+    // one, never half of either. The records go straight from memory, not
+    // through one copy of the whole file.
     QString error;
-    if (!WriteFileAtomically(m_OpenPath, bytes, &error))
+    const auto write = [&](QIODevice &file) {
+        if (file.write(header) != header.size())
+            return false;
+        for (const QByteArray &record : kept)
+            if (file.write(record) != record.size())
+                return false;
+        return file.write(QByteArray(1, EndOfFile)) == 1;
+    };
+    if (!WriteFileAtomically(m_OpenPath, write, &error))
         Fail(QStringLiteral("the table cannot be rewritten: %1").arg(error));
     auto file = std::make_unique<QFile>(m_OpenPath);
     if (!file->open(QIODevice::ReadWrite))
@@ -1314,7 +1322,7 @@ void TDbaseTable::Rewrite(bool keepRecords)
     m_File.reset();
     LockFile(*file);
     m_File = std::move(file);
-    m_HeaderBytes = bytes.left(m_HeaderLength);
+    m_HeaderBytes = header.left(m_HeaderLength);
     m_Records = std::move(kept);
     m_DeletedCount = 0;
     m_LargestAutoIncStale = true; // the deleted records took their numbers with them
