@@ -54,12 +54,19 @@ bool TRequestIndex::Describes(const TQueryList &requests)
     if (requests.size() != Count)
         return false;
     // The quantities are read on the way (one pass over the requests).
+    return ReadQuantities(requests, [this](const TQueryItem &q, size_t i) {
+        return Items[i] == &q && Lengths[i] == q.Length && Widths[i] == q.Width && Turns[i] == uint8_t(q.AllowTurn);
+    });
+}
+
+template <class TSame> bool TRequestIndex::ReadQuantities(const TQueryList &requests, const TSame &same)
+{
     for (size_t w = 0; w < WordCount; ++w) {
         uint64_t left = 0;
         const size_t end = std::min(Count, (w + 1) * 64);
         for (size_t i = w * 64; i < end; ++i) {
             const TQueryItem &q = *requests[i];
-            if (Items[i] != &q || Lengths[i] != q.Length || Widths[i] != q.Width || Turns[i] != uint8_t(q.AllowTurn))
+            if (!same(q, i))
                 return false;
             Flat[i].Quantity = q.Quantity;
             left |= uint64_t(q.Quantity >= 1) << (i % 64);
@@ -148,17 +155,7 @@ bool TRequestIndex::Prepare(const TQueryList &requests)
 
 void TRequestIndex::Refresh(const TQueryList &requests)
 {
-    for (size_t w = 0; w < WordCount; ++w) {
-        uint64_t left = 0;
-        const size_t end = std::min(Count, (w + 1) * 64);
-        for (size_t i = w * 64; i < end; ++i) {
-            const int32_t quantity = requests[i]->Quantity;
-            Flat[i].Quantity = quantity;
-            left |= uint64_t(quantity >= 1) << (i % 64);
-        }
-        Left[w] = left;
-    }
-    Log.clear();
+    ReadQuantities(requests, [](const TQueryItem &, size_t) { return true; });
 }
 
 void TRequestIndex::Note(size_t at, int32_t quantity)

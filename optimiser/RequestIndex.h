@@ -85,6 +85,9 @@ private:
     // True when the index was made for these requests as they are; then
     // their quantities are read too.
     bool Describes(const TQueryList &requests);
+    // Reads every quantity into the index while `same` holds for each
+    // request; false when it fails for one.
+    template <class TSame> bool ReadQuantities(const TQueryList &requests, const TSame &same);
     bool IsLeft(size_t at) const { return (Left[at / 64] >> (at % 64)) & 1u; }
 
     size_t Count = 0;
