@@ -1093,14 +1093,21 @@ void TCellGrid::Paste(const QMimeData *mime)
 void TCellGrid::keyPressEvent(QKeyEvent *event)
 {
     int key = event->key();
+    // Copy, cut, paste and Ctrl+Delete are run from the key-up handlers:
+    // remember what they were pressed with, since Ctrl often goes up first.
+    const bool ctrlDelete = key == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier);
+    const bool clipboardKey = event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) ||
+                              event->matches(QKeySequence::Cut);
+    if (ctrlDelete || clipboardKey) {
+        m_shortcutKey = key;
+        m_shortcutModifiers = event->modifiers();
+    }
     if (OnKeyDown && (!Fire([&] { OnKeyDown(key, event->modifiers()); }) || key == 0)) {
         event->accept();
         return;
     }
     // Copy and paste are the program's commands (run from its key-up handlers).
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Paste) || event->matches(QKeySequence::Cut)) {
-        m_shortcutKey = event->key();
-        m_shortcutModifiers = event->modifiers();
+    if (clipboardKey) {
         event->accept();
         return;
     }

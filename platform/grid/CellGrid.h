@@ -332,8 +332,8 @@ private:
     // Changes of structure move the current cell without any event.
     int m_quiet = 0;
     bool m_hasFocus = false;
-    // The key of a copy, cut or paste shortcut being held, and the
-    // modifiers it was pressed with: its key-up reports them even when
+    // The key of a copy, cut, paste or Ctrl+Delete shortcut being held, and
+    // the modifiers it was pressed with: its key-up reports them even when
     // Ctrl has gone up first.
     int m_shortcutKey = 0;
     Qt::KeyboardModifiers m_shortcutModifiers;

@@ -650,6 +650,18 @@ TEST_F(GridTest, CopyGivesBothFormsAndPasteGrowsAndEndsOnce)
     // A plain C after it is no copy.
     QTest::keyRelease(Target(), Qt::Key_C, Qt::NoModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "");
+    // Ctrl+Delete (the rows' delete) alike.
+    std::vector<bool> ctrlAtDelete;
+    const auto copyUp = grid.OnKeyUp;
+    grid.OnKeyUp = [&](int key, Qt::KeyboardModifiers shift) {
+        if (key == Qt::Key_Delete)
+            ctrlAtDelete.push_back(shift & Qt::ControlModifier);
+    };
+    QTest::keyPress(Target(), Qt::Key_Delete, Qt::ControlModifier);
+    QTest::keyRelease(Target(), Qt::Key_Delete, Qt::NoModifier);
+    QTest::keyRelease(Target(), Qt::Key_Delete, Qt::NoModifier);
+    EXPECT_EQ(ctrlAtDelete, (std::vector<bool>{true, false}));
+    grid.OnKeyUp = copyUp;
     Key(Qt::Key_C, Qt::ControlModifier);
     const QMimeData *mime = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(mime, nullptr);
