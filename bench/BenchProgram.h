@@ -3,6 +3,7 @@
 // and configuration folders, with the test printer and scripted dialogs:
 // for benchmarks that time work inside the program. Needs a QApplication.
 
+#include "Lengths.h"
 #include "Printer.h"
 #include "ProgramPaths.h"
 #include "ScriptedDialogs.h"
@@ -10,6 +11,7 @@
 #include "Startup.h"
 #include "Unit1.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -38,6 +40,15 @@ struct TBenchProgram
         Scope.reset();
         SetPrinter(nullptr);
         ProgramPaths::SetProgramDir(QString());
+    }
+    // The main window shown at a fixed size, with '.' as the decimal
+    // separator of every length shown.
+    static void ShowMainWindow()
+    {
+        SetLocaleDecimalSeparator('.');
+        Form1->resize(1200, 800);
+        Form1->show();
+        QApplication::processEvents();
     }
     TBenchProgram(const TBenchProgram &) = delete;
     TBenchProgram &operator=(const TBenchProgram &) = delete;

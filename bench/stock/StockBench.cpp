@@ -24,10 +24,7 @@ struct TProgram : TBenchProgram
 {
     TProgram()
     {
-        SetLocaleDecimalSeparator('.');
-        Form1->resize(1200, 800);
-        Form1->show();
-        QApplication::processEvents();
+        ShowMainWindow();
         ResetStock();
     }
 

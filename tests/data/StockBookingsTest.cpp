@@ -4,12 +4,11 @@
 #include "StockBookings.h"
 
 #include "Dbf.h"
+#include "StockDbf.h"
 #include "Unit2.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <shapefil.h>
 
 #include <ostream>
 #include <stdexcept>
@@ -92,25 +91,9 @@ public:
     std::vector<TRecord> ReadBack()
     {
         Table.Close();
-        // The reader goes by the usual extension.
-        const QString copy = Dir.filePath(QStringLiteral("readback.dbf"));
-        QFile::remove(copy);
-        EXPECT_TRUE(QFile::copy(Table.FullPath(), copy));
-        DBFHandle h = DBFOpen(QFile::encodeName(copy).constData(), "rb");
         std::vector<TRecord> records;
-        if (!h) {
-            ADD_FAILURE() << "stock.db unreadable";
-            return records;
-        }
-        for (int i = 0; i < DBFGetRecordCount(h); ++i) {
-            if (DBFIsRecordDeleted(h, i))
-                continue;
-            records.push_back({DBFReadStringAttribute(h, i, 1), DBFReadIntegerAttribute(h, i, 2),
-                               DBFReadStringAttribute(h, i, 3), DBFReadIntegerAttribute(h, i, 4),
-                               DBFReadIntegerAttribute(h, i, 5), DBFReadStringAttribute(h, i, 6),
-                               DBFReadDoubleAttribute(h, i, 8) == kNow});
-        }
-        DBFClose(h);
+        for (const TStockDbfRecord &r : ReadStockDbf(Table.FullPath()))
+            records.push_back({r.PartNo, r.Qty, r.Material, r.Length, r.Width, r.Comment, r.Updated == kNow});
         return records;
     }
 };

@@ -3,11 +3,10 @@
 // another dBase reader after each.
 
 #include "GridEditing.h"
+#include "StockDbf.h"
 #include "StockTestSupport.h"
 
 #include <QCheckBox>
-#include <QTemporaryDir>
-#include <shapefil.h>
 
 namespace {
 
@@ -61,24 +60,9 @@ protected:
     // stock.db through shapelib: the live records in record order.
     std::vector<TRecord> ReadBack()
     {
-        QTemporaryDir dir;
-        const QString copy = dir.filePath("stock.dbf");
-        EXPECT_TRUE(QFile::copy(StockPath(), copy));
-        DBFHandle h = DBFOpen(QFile::encodeName(copy).constData(), "rb");
         std::vector<TRecord> records;
-        if (!h) {
-            ADD_FAILURE() << "stock.db unreadable";
-            return records;
-        }
-        for (int i = 0; i < DBFGetRecordCount(h); ++i) {
-            if (DBFIsRecordDeleted(h, i))
-                continue;
-            records.push_back({DBFReadStringAttribute(h, i, 1), DBFReadIntegerAttribute(h, i, 2),
-                               DBFReadStringAttribute(h, i, 3), DBFReadIntegerAttribute(h, i, 4),
-                               DBFReadIntegerAttribute(h, i, 5), DBFReadStringAttribute(h, i, 6),
-                               DBFReadIntegerAttribute(h, i, 7), DBFReadDoubleAttribute(h, i, 8) > 0});
-        }
-        DBFClose(h);
+        for (const TStockDbfRecord &r : ReadStockDbf(StockPath()))
+            records.push_back({r.PartNo, r.Qty, r.Material, r.Length, r.Width, r.Comment, r.SortOrder, r.Updated > 0});
         return records;
     }
 
