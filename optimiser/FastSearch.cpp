@@ -196,6 +196,12 @@ struct TChain {
     int Combo = 0;
     // Filled in threshold order; together they cover 1 to the last High.
     std::vector<TTrialRecord> Records;
+    // Of a worker's chain, made by the calling thread from the highest
+    // threshold wanted downwards, the lowest last; the worker takes them
+    // over when its own trials reach them. (The thresholds that give the
+    // same trial are a run of thresholds, so the records of both ends meet
+    // without a gap or an overlap.)
+    std::vector<TTrialRecord> Top;
     size_t Cursor = 0;             // where the calling thread reads
     int32_t Limit = LastThreshold; // the highest threshold still wanted
     bool Claimed = false;          // a thread makes its trials
@@ -288,6 +294,10 @@ public:
         while (!ready()) {
             TChain *ahead = Ahead(type);
             if (!ahead) {
+                // Nothing of its own left: it makes the worker's chain
+                // from the top down until the two ends meet.
+                if (FromTheTop(chain, lock))
+                    continue;
                 Changed.wait(lock, ready);
                 break;
             }
@@ -346,6 +356,41 @@ private:
         return nullptr;
     }
 
+    // One trial of a worker's chain at the top end (under Mutex, which it
+    // lets go while it makes the trial); false when the worker's end is
+    // too near for it to be worth one.
+    bool FromTheTop(TChain &chain, std::unique_lock<std::mutex> &lock)
+    {
+        const int32_t covered = chain.Records.empty() ? 0 : chain.Records.back().High;
+        const int32_t next = chain.Top.empty() ? chain.Limit : chain.Top.back().Low - 1;
+        if (chain.Finished || chain.Failure || next <= covered + 1)
+            return false;
+        lock.unlock();
+        TTrialRecord r;
+        bool made = false;
+        try {
+            r = MakerHere(chain.Type, Own).Make(chain.Combo, next);
+            made = true;
+        } catch (...) {
+            // The worker makes the same trial and reports its failure.
+            Makers[chain.Type].reset();
+        }
+        lock.lock();
+        if (!made)
+            return false;
+        if (!chain.Finished)
+            chain.Top.push_back(r);
+        return true;
+    }
+
+    TTrialMaker &MakerHere(size_t type, TQueryList &parts)
+    {
+        std::unique_ptr<TTrialMaker> &maker = Makers[type];
+        if (!maker)
+            maker = std::make_unique<TTrialMaker>(*Stock[type], parts, Settings, SpeedUps);
+        return *maker;
+    }
+
     // Makes the chain's trial for `threshold` on the calling thread unless a
     // record covers it, and reads it. Only the calling thread touches such a
     // chain.
@@ -364,14 +409,12 @@ private:
                 std::rethrow_exception(chain.Failure);
             // One maker for each type: the calling thread goes from type to
             // type when it makes trials ahead.
-            std::unique_ptr<TTrialMaker> &maker = Makers[chain.Type];
-            if (!maker)
-                maker = std::make_unique<TTrialMaker>(*Stock[chain.Type], parts, Settings, SpeedUps);
+            TTrialMaker &maker = MakerHere(chain.Type, parts);
             try {
-                chain.Records.push_back(maker->Make(chain.Combo, threshold));
+                chain.Records.push_back(maker.Make(chain.Combo, threshold));
             } catch (...) {
                 // A trial that failed may have left its panel half made.
-                maker.reset();
+                Makers[chain.Type].reset();
                 throw;
             }
         }
@@ -408,6 +451,15 @@ private:
                         std::lock_guard lock(Mutex);
                         if (Closing || t > chain->Limit)
                             break;
+                        if (!chain->Top.empty() && t >= chain->Top.back().Low) {
+                            // The calling thread made the rest: its records
+                            // from t on follow this thread's.
+                            for (auto top = chain->Top.rbegin(); top != chain->Top.rend(); ++top)
+                                if (top->Low >= t)
+                                    chain->Records.push_back(*top);
+                            chain->Top.clear();
+                            break;
+                        }
                     }
                     const TTrialRecord r = maker->Make(chain->Combo, t);
                     std::lock_guard lock(Mutex);
