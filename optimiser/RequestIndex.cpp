@@ -55,7 +55,8 @@ bool TRequestIndex::Describes(const TQueryList &requests)
         return false;
     // The quantities are read on the way (one pass over the requests).
     return ReadQuantities(requests, [this](const TQueryItem &q, size_t i) {
-        return Items[i] == &q && Lengths[i] == q.Length && Widths[i] == q.Width && Turns[i] == uint8_t(q.AllowTurn);
+        const TRequest &r = Flat[i];
+        return Items[i] == &q && r.Length == q.Length && r.Width == q.Width && r.AllowTurn == q.AllowTurn;
     });
 }
 
@@ -83,18 +84,12 @@ void TRequestIndex::Build(const TQueryList &requests)
     Count = requests.size();
     WordCount = (Count + 63) / 64;
     Items.resize(Count);
-    Lengths.resize(Count);
-    Widths.resize(Count);
-    Turns.resize(Count);
     Flat.resize(Count);
     Log.clear();
     Indexed = Count <= MaxRequests;
     for (size_t i = 0; i < Count; ++i) {
         const TQueryItem &q = *requests[i];
         Items[i] = &q;
-        Lengths[i] = q.Length;
-        Widths[i] = q.Width;
-        Turns[i] = uint8_t(q.AllowTurn);
         Flat[i] = {q.Length, q.Width, q.Quantity, q.AllowTurn};
         Indexed = Indexed && q.Length > 0 && q.Width > 0;
     }
@@ -105,34 +100,36 @@ void TRequestIndex::Build(const TQueryList &requests)
     Turnable.assign(WordCount, 0);
     Left.assign(WordCount, 0);
     for (size_t i = 0; i < Count; ++i)
-        SetBit(Turnable, i, Turns[i] != 0);
+        SetBit(Turnable, i, Flat[i].AllowTurn);
 
     std::vector<uint32_t> order(Count);
-    auto bySize = [&](TBySize &index, const std::vector<int32_t> &sizes) {
+    auto bySize = [&](TBySize &index, int32_t TRequest::*size) {
+        auto sizes = [&](uint32_t i) { return Flat[i].*size; };
         std::iota(order.begin(), order.end(), 0u);
-        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sizes[a] < sizes[b]; });
+        std::stable_sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return sizes(a) < sizes(b); });
         index.Sizes.clear();
         index.Rows.clear();
         std::vector<uint64_t> row(WordCount, 0);
         for (size_t j = 0; j < Count; ++j) {
             SetBit(row, order[j], true);
-            if (j + 1 == Count || sizes[order[j + 1]] != sizes[order[j]]) {
-                index.Sizes.push_back(sizes[order[j]]);
+            if (j + 1 == Count || sizes(order[j + 1]) != sizes(order[j])) {
+                index.Sizes.push_back(sizes(order[j]));
                 index.Rows.insert(index.Rows.end(), row.begin(), row.end());
             }
         }
     };
-    bySize(ByLength, Lengths);
-    bySize(ByWidth, Widths);
+    bySize(ByLength, &TRequest::Length);
+    bySize(ByWidth, &TRequest::Width);
     ByLength.Buckets();
     ByWidth.Buckets();
 
     auto smallest = [&](std::vector<uint32_t> &by, std::vector<int32_t> &values, bool lengths) {
         values.resize(Count);
         for (size_t i = 0; i < Count; ++i) {
-            int32_t size = lengths ? Lengths[i] : Widths[i];
-            if (Turns[i])
-                size = std::min(size, lengths ? Widths[i] : Lengths[i]);
+            const TRequest &r = Flat[i];
+            int32_t size = lengths ? r.Length : r.Width;
+            if (r.AllowTurn)
+                size = std::min(size, lengths ? r.Width : r.Length);
             values[i] = size;
         }
         by.resize(Count);

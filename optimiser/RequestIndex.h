@@ -101,8 +101,6 @@ private:
         int32_t Quantity;
     };
     std::vector<TLogged> Log;
-    std::vector<int32_t> Lengths, Widths;
-    std::vector<uint8_t> Turns;
     TBySize ByLength, ByWidth;
     std::vector<uint64_t> Turnable, Left, None;
     // Positions in rising order of their smallest size along each axis,
