@@ -145,14 +145,9 @@ bool TRequestIndex::Prepare(const TQueryList &requests)
     if (!Describes(requests)) {
         Build(requests);
         if (Indexed)
-            Refresh(requests);
+            ReadQuantities(requests, [](const TQueryItem &, size_t) { return true; });
     }
     return Indexed;
-}
-
-void TRequestIndex::Refresh(const TQueryList &requests)
-{
-    ReadQuantities(requests, [](const TQueryItem &, size_t) { return true; });
 }
 
 void TRequestIndex::Note(size_t at, int32_t quantity)

@@ -3,9 +3,9 @@
 // that a fill visits only the requests that fit its rectangle and the merges
 // find the smallest size left without reading every request.
 //
-// A layout run keeps the index in step with the quantities: it refreshes
-// the quantity bits whenever it sets the quantities itself and notes every
-// request a strip takes parts from.
+// A layout run keeps the index in step with the quantities: it prepares the
+// index at its start, notes every request a strip takes parts from and sets
+// the quantities back through the index.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -23,8 +23,6 @@ public:
     // unless it does already; then only the quantity bits are read again.
     // False when the list is not indexed.
     bool Prepare(const TQueryList &requests);
-    // Reads every quantity again.
-    void Refresh(const TQueryList &requests);
     // The request at `at` now has `quantity` left.
     void Note(size_t at, int32_t quantity);
     // Every note since the quantities were last read is logged, so that a
