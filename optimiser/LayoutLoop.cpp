@@ -69,6 +69,40 @@ bool TCutPanel::CutStrip(TCutSubPanel *rect, bool alongWidth, TQueryList &reques
                       : CutStripAlongLength(rect, requests, threshold, rotate);
 }
 
+namespace {
+
+// The quantities of the requests as they were when taken, to be set back:
+// with an index, where its log stood (the index logs every quantity a run
+// changes and sets back only those); without one, a copy of them all.
+class TQuantityMark {
+public:
+    void Take(const TRequestIndex *index, const TQueryList &requests)
+    {
+        if (index) {
+            Mark = index->Mark();
+            return;
+        }
+        Quantities.resize(requests.size());
+        for (size_t i = 0; i < requests.size(); ++i)
+            Quantities[i] = requests[i]->Quantity;
+    }
+    void SetBack(TRequestIndex *index, TQueryList &requests) const
+    {
+        if (index) {
+            index->Rewind(requests, Mark);
+            return;
+        }
+        for (size_t i = 0; i < requests.size() && i < Quantities.size(); ++i)
+            requests[i]->Quantity = Quantities[i];
+    }
+
+private:
+    std::vector<int32_t> Quantities;
+    size_t Mark = 0;
+};
+
+} // namespace
+
 // The private state of one call of a layout loop.
 class TCutPanel::TLayoutRun {
 public:
@@ -82,32 +116,16 @@ public:
         if (panel.UseIndex) {
             if (!panel.IndexStore)
                 panel.IndexStore = std::make_unique<TRequestIndex>();
-            if (panel.IndexStore->Prepare(requests)) {
+            if (panel.IndexStore->Prepare(requests))
                 panel.Index = panel.IndexStore.get();
-                Start = panel.Index->Mark();
-            }
         }
-        // The index logs the quantities the run changes; without one they
-        // are all kept.
-        if (!panel.Index) {
-            Quantities.reserve(requests.size());
-            for (const auto &q : requests)
-                Quantities.push_back(q->Quantity);
-        }
+        Start.Take(panel.Index, requests);
     }
     TLayoutRun(const TLayoutRun &) = delete;
     TLayoutRun &operator=(const TLayoutRun &) = delete;
     ~TLayoutRun() { Panel.Index = nullptr; }
 
-    void RestoreQuantities()
-    {
-        if (Panel.Index) {
-            Panel.Index->Rewind(Requests, Start);
-            return;
-        }
-        for (size_t i = 0; i < Requests.size() && i < Quantities.size(); ++i)
-            Requests[i]->Quantity = Quantities[i];
-    }
+    void RestoreQuantities() { Start.SetBack(Panel.Index, Requests); }
 
     void MergeFree(bool force)
     {
@@ -165,8 +183,7 @@ public:
     const int32_t Direction;
 
 private:
-    std::vector<int32_t> Quantities;
-    size_t Start = 0; // where the index's log stood when the run began
+    TQuantityMark Start; // the quantities when the run began
     int Stage = 0;
 };
 
@@ -369,13 +386,13 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
     branch.LeanMerge = LeanMerge;
     branch.PairedScores = PairedScores;
     branch.ReusePicks = ReusePicks;
-    std::vector<int32_t> quantities(Index ? 0 : requests.size());
     struct TFigures {
         float Used = 0.0f;
         float Largest = 0.0f;
     };
     TFigures winner;
     bool haveWinner = false;
+    TQuantityMark quantities;
 
     for (;;) {
         run.MergeFree(false);
@@ -385,12 +402,8 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
         size_t at = 0;
         while (FreeRects[at].get() != choice.Rect)
             ++at;
-        // The index logs every quantity a branch changes, and sets back
-        // only those.
-        const size_t mark = Index ? Index->Mark() : 0;
-        if (!Index)
-            for (size_t i = 0; i < requests.size(); ++i)
-                quantities[i] = requests[i]->Quantity;
+        // Each branch starts from the quantities of this step.
+        quantities.Take(Index, requests);
 
         TFigures runs[2]; // [1] the strip along the width (run A), [0] along the length (run B)
         for (const bool alongWidth : {true, false}) {
@@ -402,11 +415,7 @@ void TCutPanel::ExtendedBySnapshots(TLayoutRun &run)
             if (branch.CutStrip(branch.FreeRects[at].get(), alongWidth, requests, run.Threshold, run.Rotate))
                 branch.RunToFirstEmptyStep(requests, run.Threshold, run.Rotate);
             runs[alongWidth] = {branch.UsedAreaPercent(), branch.LargestFreeAreaPercent()};
-            if (Index)
-                Index->Rewind(requests, mark);
-            else
-                for (size_t i = 0; i < requests.size(); ++i)
-                    requests[i]->Quantity = quantities[i];
+            quantities.SetBack(Index, requests);
         }
         const TFigures &a = runs[1], &b = runs[0];
         const bool alongWidth = a.Used != b.Used ? a.Used > b.Used : a.Largest >= b.Largest;
