@@ -208,6 +208,9 @@ struct TChain {
     bool Here = false;             // the calling thread does
     bool Finished = false;
     std::exception_ptr Failure;
+
+    // The lowest threshold the records do not cover yet.
+    int32_t Next() const { return Records.empty() ? FirstThreshold : Records.back().High + 1; }
 };
 
 // Where the calling thread gets the figures of a trial. Chains go to the
@@ -301,7 +304,7 @@ public:
                 Changed.wait(lock, ready);
                 break;
             }
-            const int32_t next = ahead->Records.empty() ? FirstThreshold : ahead->Records.back().High + 1;
+            const int32_t next = ahead->Next();
             lock.unlock();
             try {
                 Cover(*ahead, Own, next);
@@ -344,8 +347,7 @@ private:
         for (TChain &c : Chains) {
             if (c.Type < type || c.Failure || (c.Claimed && !c.Here))
                 continue;
-            const int32_t next = c.Records.empty() ? FirstThreshold : c.Records.back().High + 1;
-            if (next > c.Limit)
+            if (c.Next() > c.Limit)
                 continue;
             if (!c.Claimed) {
                 c.Claimed = true;
@@ -361,9 +363,8 @@ private:
     // too near for it to be worth one.
     bool FromTheTop(TChain &chain, std::unique_lock<std::mutex> &lock)
     {
-        const int32_t covered = chain.Records.empty() ? 0 : chain.Records.back().High;
         const int32_t next = chain.Top.empty() ? chain.Limit : chain.Top.back().Low - 1;
-        if (chain.Finished || chain.Failure || next <= covered + 1)
+        if (chain.Finished || chain.Failure || next <= chain.Next())
             return false;
         lock.unlock();
         TTrialRecord r;
