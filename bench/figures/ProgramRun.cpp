@@ -6,19 +6,12 @@
 #include "ProgramRun.h"
 #include "BenchProgram.h"
 
-#include "Dialogs.h"
-#include "Printer.h"
-#include "ProgramPaths.h"
 #include "RadioGroup.h"
-#include "ScriptedDialogs.h"
-#include "SplashUnit.h"
-#include "Startup.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "setari.h"
 
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <chrono>
 
