@@ -384,9 +384,12 @@ private:
         return true;
     }
 
-    TTrialMaker &MakerHere(size_t type, TQueryList &parts)
+    TTrialMaker &MakerHere(size_t type, TQueryList &parts) { return MakerOf(Makers, type, parts); }
+
+    // The maker of `type` among a thread's makers, made at its first use.
+    TTrialMaker &MakerOf(std::vector<std::unique_ptr<TTrialMaker>> &makers, size_t type, TQueryList &parts) const
     {
-        std::unique_ptr<TTrialMaker> &maker = Makers[type];
+        std::unique_ptr<TTrialMaker> &maker = makers[type];
         if (!maker)
             maker = std::make_unique<TTrialMaker>(*Stock[type], parts, Settings, SpeedUps);
         return *maker;
@@ -443,9 +446,7 @@ private:
                     mine = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
                     copied = true;
                 }
-                std::unique_ptr<TTrialMaker> &maker = makers[chain->Type];
-                if (!maker)
-                    maker = std::make_unique<TTrialMaker>(*Stock[chain->Type], mine, Settings, SpeedUps);
+                TTrialMaker &maker = MakerOf(makers, chain->Type, mine);
                 int32_t t = FirstThreshold;
                 for (;;) {
                     {
@@ -462,7 +463,7 @@ private:
                             break;
                         }
                     }
-                    const TTrialRecord r = maker->Make(chain->Combo, t);
+                    const TTrialRecord r = maker.Make(chain->Combo, t);
                     std::lock_guard lock(Mutex);
                     chain->Records.push_back(r);
                     Changed.notify_all();
