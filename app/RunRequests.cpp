@@ -19,32 +19,35 @@ int32_t Magnitude(int32_t value)
     return value == std::numeric_limits<int32_t>::min() ? std::numeric_limits<int32_t>::max() : std::abs(value);
 }
 
-// The fields a collection reads, each looked up by its name once, at its
-// first use (a missing one raises where it did when looked up at every
-// row): a run collects the requests at every step, and looking names up
-// row after row cost more than the search.
+// The fields a collection reads, and their names.
+enum TSlot { Remain, Length, Width, Material, Number, AllowTurn, Comment, Partcode, SlotCount };
+constexpr const char *kFieldNames[SlotCount] = {
+    "RemainQuantity", "Length_", "Width_", "Material", "Number", "AllowTurn", "Comment", "Partcode"};
+
+// Each field looked up by its name once, at its first use (a missing one
+// raises where it did when looked up at every row): a run collects the
+// requests at every step, and looking names up row after row cost more
+// than the search.
 class TRowFields
 {
 public:
     explicit TRowFields(TDbaseTable &table) : m_Table(table) {}
 
-    int32_t Whole(int slot, const char *name) { return static_cast<int32_t>(Field(slot, name)->AsInteger()); }
-    QString Text(int slot, const char *name) { return Field(slot, name)->AsString(); }
+    int32_t Whole(TSlot slot) { return static_cast<int32_t>(Field(slot)->AsInteger()); }
+    QString Text(TSlot slot) { return Field(slot)->AsString(); }
 
 private:
-    TField *Field(int slot, const char *name)
+    TField *Field(TSlot slot)
     {
         TField *&field = m_Fields[size_t(slot)];
         if (!field)
-            field = m_Table.FieldByName(QString::fromLatin1(name));
+            field = m_Table.FieldByName(QString::fromLatin1(kFieldNames[slot]));
         return field;
     }
 
     TDbaseTable &m_Table;
-    std::array<TField *, 8> m_Fields{};
+    std::array<TField *, SlotCount> m_Fields{};
 };
-
-enum TSlot { Remain, Length, Width, Material, Number, AllowTurn, Comment, Partcode };
 
 enum class TRequestKind { Part, Stock };
 
@@ -62,25 +65,25 @@ void Collect(TQueryList &list, TDbaseTable *table, const QString &material, TReq
     for (table->First(); !table->Eof(); table->Next()) {
         if (table->IsDeleted())
             continue;
-        const int32_t remain = f.Whole(Remain, "RemainQuantity");
-        const int32_t length = f.Whole(Length, "Length_");
-        const int32_t width = f.Whole(Width, "Width_");
+        const int32_t remain = f.Whole(Remain);
+        const int32_t length = f.Whole(Length);
+        const int32_t width = f.Whole(Width);
         if (remain <= 0 || length <= 0 || width <= 0)
             continue;
-        const QString rowMaterial = f.Text(Material, "Material");
+        const QString rowMaterial = f.Text(Material);
         if (rowMaterial != material)
             continue;
         std::unique_ptr<TQueryItem> q;
         if (part) {
             // A part grows by its margins on both sides.
-            q = std::make_unique<TQueryItem>(length, width, remain, f.Whole(Number, "Number"),
-                                             f.Text(AllowTurn, "AllowTurn") == QLatin1String("Y"), marginX, marginY,
-                                             rowMaterial.toStdString(), f.Text(Comment, "Comment").toStdString(),
-                                             f.Text(Partcode, "Partcode").toStdString());
+            q = std::make_unique<TQueryItem>(length, width, remain, f.Whole(Number),
+                                             f.Text(AllowTurn) == QLatin1String("Y"), marginX, marginY,
+                                             rowMaterial.toStdString(), f.Text(Comment).toStdString(),
+                                             f.Text(Partcode).toStdString());
         } else {
             // A stock panel keeps its full size; the trims travel as its margins.
-            q = std::make_unique<TQueryItem>(length, width, remain, f.Whole(Number, "Number"), true, 0, 0,
-                                             rowMaterial.toStdString(), f.Text(Comment, "Comment").toStdString(),
+            q = std::make_unique<TQueryItem>(length, width, remain, f.Whole(Number), true, 0, 0,
+                                             rowMaterial.toStdString(), f.Text(Comment).toStdString(),
                                              std::string());
             q->MarginX = marginX;
             q->MarginY = marginY;
