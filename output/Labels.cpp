@@ -76,9 +76,10 @@ void ReadTotals(const TCellTable &table, TRowKind kind, const TLabelWords &words
         // The record number of a panel or part row, the offcut number of an
         // offcut row.
         const QString name = kind == TRowKind::Offcut ? QString::number(Number(table, 0, row)) : Text(table, 0, row);
+        const QString size = SizeText(length, width);
         if (n > 0) {
             auto entry = std::make_unique<TEticheta>();
-            entry->SizeText = SizeText(length, width);
+            entry->SizeText = size;
             entry->LengthText = FormatLength(float(length));
             entry->WidthText = FormatLength(float(width));
             entry->Material = material;
@@ -93,7 +94,6 @@ void ReadTotals(const TCellTable &table, TRowKind kind, const TLabelWords &words
         const QString prefix = kind == TRowKind::Panel ? words.Panel + QLatin1Char(' ') + name
                                : kind == TRowKind::Part ? words.Part + QLatin1Char(' ') + name
                                                         : words.Offcut + QStringLiteral(" R") + name;
-        const QString size = SizeText(length, width);
         for (qint64 k = 1; k <= n; ++k) {
             auto piece = std::make_unique<TEticheta>();
             piece->Caption = prefix + QLatin1Char('.') + QString::number(k);
