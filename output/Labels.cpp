@@ -207,9 +207,17 @@ private:
     QElapsedTimer m_last;
 };
 
-} // namespace
-
-namespace {
+// A step of a generation: the bar (if any) one further, pending events let
+// run, and whether the user asked to stop.
+TLabelStep ProgressStep(TProgressBar *bar, const bool &stopRequested)
+{
+    return [bar, &stopRequested, pump = TFramePump()]() mutable {
+        if (bar)
+            bar->SetPosition(bar->Position() + 1);
+        pump();
+        return stopRequested;
+    };
+}
 
 // Swallows what the user does anywhere but in the progress window. The
 // window's controls keep their states, so the labels tab stays where it is.
@@ -317,27 +325,15 @@ void TForm1::GenerateLabels()
 
 void TForm1::BuildLabelList()
 {
-    TFramePump pump;
-    TProgressBar *bar = ProgressForm ? ProgressForm->ProgressBar2 : nullptr;
-    BuildLayoutOrderLabels(Layouts, WantedLabels(), TLabelWords::Current(), LabelList, [&] {
-        if (bar)
-            bar->SetPosition(bar->Position() + 1);
-        pump();
-        return StopRequested;
-    });
+    BuildLayoutOrderLabels(Layouts, WantedLabels(), TLabelWords::Current(), LabelList,
+                           ProgressStep(ProgressForm ? ProgressForm->ProgressBar2 : nullptr, StopRequested));
 }
 
 void TForm1::BuildLabelItems()
 {
-    TFramePump pump;
-    TProgressBar *bar = ProgressForm ? ProgressForm->ProgressBar1 : nullptr;
     BuildReportOrderLabels(StringGrid1->Table(), StringGrid2->Table(), StringGrid4->Table(), WantedLabels(),
-                           TLabelWords::Current(), LabelEntries, LabelPieces, [&] {
-                               if (bar)
-                                   bar->SetPosition(bar->Position() + 1);
-                               pump();
-                               return StopRequested;
-                           });
+                           TLabelWords::Current(), LabelEntries, LabelPieces,
+                           ProgressStep(ProgressForm ? ProgressForm->ProgressBar1 : nullptr, StopRequested));
 }
 
 void TForm1::TimerLabelsTimer()
