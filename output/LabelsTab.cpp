@@ -80,6 +80,17 @@ int ValueField(int row)
 // for one too large for the field.
 int StyleNumber(const QString &text) { return WholeNumberOf(text); }
 
+// The alignment buttons show the style's alignment (0 left, 1 centre,
+// 2 right); none is pressed for any other value.
+void PressAlignment(TForm1 &form, qint64 alignment)
+{
+    QToolButton *const buttons[] = {form.ToolButton12, form.ToolButton13, form.ToolButton14};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(buttons[i]);
+        buttons[i]->setChecked(alignment == i);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -157,13 +168,7 @@ void TForm1::LabelsComboBoxChange()
     for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
         StringGrid9->SetChecked(2, row, table->Fields(fBand1 + row - kFirstBandRow)->AsBoolean());
     RefreshBoundLabelControls();
-    const qint64 alignment = table->Fields(fAlignment)->AsInteger();
-    const QToolButton *pressed[] = {ToolButton12, ToolButton13, ToolButton14};
-    for (int i = 0; i < 3; ++i) {
-        QToolButton *button = const_cast<QToolButton *>(pressed[i]);
-        const QSignalBlocker block(button);
-        button->setChecked(alignment == i);
-    }
+    PressAlignment(*this, table->Fields(fAlignment)->AsInteger());
     {
         const QSignalBlocker block(ComboBox4);
         ComboBox4->setCurrentIndex(int(table->Fields(fBorderStyle)->AsInteger()));
@@ -452,36 +457,21 @@ void TForm1::ComboBox4Change()
 
 namespace {
 
-void PressOnly(QToolButton *pressed, std::initializer_list<QToolButton *> buttons)
+void ChooseAlignment(TForm1 &form, int alignment)
 {
-    for (QToolButton *b : buttons) {
-        const QSignalBlocker block(b);
-        b->setChecked(b == pressed);
-    }
+    PressAlignment(form, alignment);
+    WriteStyle(form.CurrentStyleRecord(),
+               [alignment](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(alignment); });
+    form.RebuildLabels();
 }
 
 } // namespace
 
-void TForm1::ToolButton12Click()
-{
-    PressOnly(ToolButton12, {ToolButton12, ToolButton13, ToolButton14});
-    WriteStyle(CurrentStyleRecord(), [](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(0); });
-    RebuildLabels();
-}
+void TForm1::ToolButton12Click() { ChooseAlignment(*this, 0); }
 
-void TForm1::ToolButton13Click()
-{
-    PressOnly(ToolButton13, {ToolButton12, ToolButton13, ToolButton14});
-    WriteStyle(CurrentStyleRecord(), [](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(1); });
-    RebuildLabels();
-}
+void TForm1::ToolButton13Click() { ChooseAlignment(*this, 1); }
 
-void TForm1::ToolButton14Click()
-{
-    PressOnly(ToolButton14, {ToolButton12, ToolButton13, ToolButton14});
-    WriteStyle(CurrentStyleRecord(), [](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(2); });
-    RebuildLabels();
-}
+void TForm1::ToolButton14Click() { ChooseAlignment(*this, 2); }
 
 // The bound controls write their field, as a data-aware control does, and
 // the record is posted.
