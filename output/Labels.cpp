@@ -130,40 +130,46 @@ void BuildLayoutOrderLabels(const std::vector<std::unique_ptr<TCutPanel>> &layou
     for (const auto &layout : layouts) {
         ++number;
         const QString material = QString::fromStdString(layout->Material);
+        // Every copy of the layout has the same labels but for the panel's
+        // copy number: they are made once and copied.
+        TEticheta panel;
+        if (kinds.Panels) {
+            panel.Material = material;
+            panel.SizeText = SizeText(layout->Length, layout->Width);
+            panel.Comment = QString::fromStdString(layout->Comment);
+        }
+        const QString panelCaption = words.Panel + QLatin1Char(' ') + QString::number(number) + QLatin1Char('.');
+        std::vector<TEticheta> pieces;
+        if (kinds.Parts) {
+            for (const auto &part : layout->Parts) {
+                TEticheta &label = pieces.emplace_back();
+                label.Caption = words.Part + QLatin1Char(' ') + QString::number(part->Number);
+                label.Material = QString::fromStdString(part->Material);
+                label.SizeText = SizeText(part->Length, part->Width);
+                label.Comment = QString::fromStdString(part->Comment);
+                label.Code = QString::fromStdString(part->PartCode);
+            }
+        }
+        if (kinds.Offcuts) {
+            for (const auto &rect : layout->FreeRects) {
+                if (!PlanCells::IsUsableOffcut(*rect))
+                    continue;
+                TEticheta &label = pieces.emplace_back();
+                label.Caption = words.Offcut + QStringLiteral(" R") + QString::number(rect->OffcutNumber);
+                label.Material = material;
+                label.SizeText = SizeText(rect->Length, rect->Width);
+                const QString text = QString::fromStdString(rect->Text);
+                label.Comment = text.trimmed().isEmpty() ? words.Offcut : text;
+            }
+        }
         for (int32_t c = 1; c <= layout->Count; ++c) {
             if (kinds.Panels) {
-                auto label = std::make_unique<TEticheta>();
-                label->Caption = words.Panel + QLatin1Char(' ') + QString::number(number) + QLatin1Char('.') +
-                                 QString::number(c);
-                label->Material = material;
-                label->SizeText = SizeText(layout->Length, layout->Width);
-                label->Comment = QString::fromStdString(layout->Comment);
+                auto label = std::make_unique<TEticheta>(panel);
+                label->Caption = panelCaption + QString::number(c);
                 list.push_back(std::move(label));
             }
-            if (kinds.Parts) {
-                for (const auto &part : layout->Parts) {
-                    auto label = std::make_unique<TEticheta>();
-                    label->Caption = words.Part + QLatin1Char(' ') + QString::number(part->Number);
-                    label->Material = QString::fromStdString(part->Material);
-                    label->SizeText = SizeText(part->Length, part->Width);
-                    label->Comment = QString::fromStdString(part->Comment);
-                    label->Code = QString::fromStdString(part->PartCode);
-                    list.push_back(std::move(label));
-                }
-            }
-            if (kinds.Offcuts) {
-                for (const auto &rect : layout->FreeRects) {
-                    if (!PlanCells::IsUsableOffcut(*rect))
-                        continue;
-                    auto label = std::make_unique<TEticheta>();
-                    label->Caption = words.Offcut + QStringLiteral(" R") + QString::number(rect->OffcutNumber);
-                    label->Material = material;
-                    label->SizeText = SizeText(rect->Length, rect->Width);
-                    const QString text = QString::fromStdString(rect->Text);
-                    label->Comment = text.trimmed().isEmpty() ? words.Offcut : text;
-                    list.push_back(std::move(label));
-                }
-            }
+            for (const TEticheta &piece : pieces)
+                list.push_back(std::make_unique<TEticheta>(piece));
             if (step && step())
                 return;
         }
