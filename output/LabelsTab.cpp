@@ -260,6 +260,14 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
         StringGrid9->Set(col, row, QString::number(value), value);
         FollowUpDown(*this, col, row);
     };
+    const auto number = [&] {
+        try {
+            return StyleNumber(value);
+        } catch (...) {
+            restore();
+            throw;
+        }
+    };
     int field = -1;
     QVariant stored;
     if (col == 2 && row > 1) {
@@ -269,14 +277,7 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
             field = fBand1 + row - kFirstBandRow;
             stored = StringGrid9->Checked(2, row);
         } else if (row == kBarcodeRow) {
-            int size = 0;
-            try {
-                size = StyleNumber(value);
-            } catch (...) {
-                restore();
-                throw;
-            }
-            size = std::max(size, 6);
+            const int size = std::max(number(), 6);
             StringGrid9->Set(2, row, QString::number(size), size);
             field = fBarcodeSize;
             stored = size;
@@ -291,22 +292,14 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
             StringGrid9->Set(1, row, value, value);
             stored = value;
         } else {
-            int number = 0;
-            if (value.contains(QLatin1String("auto")) || (BandRow(row) && value.trimmed().isEmpty())) {
-                number = 0;
-            } else {
-                try {
-                    number = StyleNumber(value);
-                } catch (...) {
-                    restore();
-                    throw;
-                }
-            }
-            if ((row == 4 || row == 5) && number == 0)
-                number = 1;
-            StringGrid9->Set(1, row, QString::number(number), number);
+            const bool automatic =
+                value.contains(QLatin1String("auto")) || (BandRow(row) && value.trimmed().isEmpty());
+            int n = automatic ? 0 : number();
+            if ((row == 4 || row == 5) && n == 0)
+                n = 1;
+            StringGrid9->Set(1, row, QString::number(n), n);
             FollowUpDown(*this, col, row);
-            stored = number;
+            stored = n;
         }
     } else {
         return;
