@@ -243,6 +243,12 @@ void FollowUpDown(TForm1 &form, int col, int row)
     form.UpDown1->setValue(form.StringGrid9->CustomData(1, row).toInt());
 }
 
+// The up-down stands at the right end of the value column.
+int UpDownLeft(const TForm1 &form)
+{
+    return form.StringGrid9->ColWidth(0) + form.StringGrid9->ColWidth(1) - form.UpDown1->width() + 3;
+}
+
 } // namespace
 
 void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
@@ -338,7 +344,7 @@ void TForm1::StringGrid9SelectCell(int col, int row, bool &canSelect)
         for (int r = 0; r < row; ++r)
             top += StringGrid9->RowHeight(r);
         UpDown1->setFixedHeight(StringGrid9->RowHeight(row));
-        UpDown1->move(StringGrid9->ColWidth(0) + StringGrid9->ColWidth(1) - UpDown1->width() + 3, top);
+        UpDown1->move(UpDownLeft(*this), top);
         UpDown1->setMinimum(row == 4 || row == 5 ? 1 : 0);
         UpDown1->setValue(StringGrid9->CustomData(1, row).toInt());
         UpDown1->show();
@@ -350,7 +356,7 @@ void TForm1::StringGrid9SelectCell(int col, int row, bool &canSelect)
 
 void TForm1::StringGrid9ColumnResized()
 {
-    UpDown1->move(StringGrid9->ColWidth(0) + StringGrid9->ColWidth(1) - UpDown1->width() + 3, UpDown1->y());
+    UpDown1->move(UpDownLeft(*this), UpDown1->y());
 }
 
 void TForm1::UpDown1Click()
