@@ -7,6 +7,7 @@
 #include "DbfDateTime.h"
 #include "Dialogs.h"
 #include "FieldAccess.h"
+#include "FormGrids.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
@@ -247,26 +248,19 @@ void TForm1::DeleteStockRows()
 {
     TCellGrid *g = StocGrid;
     TDbaseTable *t = Stock();
-    g->HideEditor(true);
-    const QRect selection = g->SelectionRect();
-    if (selection.isNull() || selection.top() < 1 || !t || !t->Active())
+    const std::set<int> rows = FormGrids::SelectedRows(g);
+    if (rows.empty() || !t || !t->Active())
         return;
     const int current = g->Row();
 
     std::set<int> recNos;
-    for (const QPoint &cell : g->SelectedCells())
-        recNos.insert(RecNoOfRow(g, cell.y()));
+    for (const int row : rows)
+        recNos.insert(RecNoOfRow(g, row));
     {
         // The numbers are closed up over the whole stock, not over what the
         // filter shows.
         TWholeStock whole(*t);
-        for (const int recNo : recNos) {
-            t->SetRecNo(recNo);
-            if (t->RecNo() == 0 || t->IsDeleted())
-                continue; // the placeholder, or a record already gone
-            t->Delete();
-        }
-        t->Pack();
+        FormGrids::DeleteRecords(*t, recNos);
         RenumberStock(t);
         // The stock always keeps one record, a blank one if need be.
         if (t->RecordCount() == 0) {
