@@ -11,6 +11,7 @@
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "PlanGridCells.h"
 #include "StockFilter.h"
 #include "Unit1.h"
 #include "PrintPreviewUnit.h"
@@ -52,14 +53,6 @@ QString DateText(double updated)
 TStockFilterRow StockFilterRow(const TForm1 &form) { return {form.ComboBox1, form.ComboBox2, form.Edit1}; }
 
 int RecNoOfRow(const TCellGrid *grid, int row) { return grid->CustomData(0, row).toInt(); }
-
-int ColumnOfKind(const TCellGrid *grid, int kind)
-{
-    for (int col = 1; col < grid->ColCount(); ++col)
-        if (grid->ColumnKind(col) == kind)
-            return col;
-    return -1;
-}
 
 // One stock record as a grid row; blank for the placeholder row.
 void ShowStockRecord(TCellGrid *g, TDbaseTable *t, int row, bool blank)
@@ -369,7 +362,7 @@ void TForm1::StocGridCellChangedEx(int col, int row, const QString &value)
     g->Set(col, row, shown, stored);
     if (stamp)
         LastUpdatedLabel->setText(LastUpdateWord() + QStringLiteral(": ") + QLocale::system().toString(now, QLocale::ShortFormat));
-    const int dateCol = ColumnOfKind(g, ColumnKind::Updated);
+    const int dateCol = PlanCells::KindColumn(*g, ColumnKind::Updated);
     if (dateCol > 0) {
         const double updated = t->FieldByName(QStringLiteral("UPDATED"))->AsDateTime();
         const QString text = DateText(updated);
