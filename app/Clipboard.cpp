@@ -274,17 +274,13 @@ void TTablePaste::EndPaste()
             if (Skipped(col))
                 continue;
             const int kind = Grid->ColumnKind(col);
-            TCell cell = Grid->At(col, row);
+            const TCell &cell = Grid->At(col, row);
             QString reason;
             std::optional<TValue> value;
-            if (TurnColumn && kind == ColumnKind::Comment) {
-                value = TValue{cell.Checked ? QStringLiteral("Y") : QStringLiteral("N"), cell.Checked};
-            } else if (!cell.HasCustom() && (IsLength(kind) || kind == ColumnKind::Quantity)) {
+            if (!cell.HasCustom() && (IsLength(kind) || kind == ColumnKind::Quantity))
                 value = TValue{0, false}; // a column the block did not cover
-            } else {
-                cell.CheckBox = false;
-                value = Convert(kind, cell.Custom.toString(), &cell, reason);
-            }
+            else
+                value = Convert(kind, cell.Custom.toString(), &cell, reason); // a turn box by its tick
             cells.push_back({kind, FieldNames->value(kind), value ? value->Stored : QVariant()});
         }
         fresh.push_back(std::move(cells));
