@@ -1,5 +1,6 @@
 // Screen and printer fonts and the settings commands.
 
+#include "BusyCursor.h"
 #include "CellGrid.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
@@ -11,21 +12,10 @@
 #include "Unit4.h"
 #include "setari.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 
 namespace {
-
-// The busy cursor for the length of a scope.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // Only the name and the size of a chosen font are kept.
 void TakeFont(const QFont &font, QString &name, int32_t &size)
@@ -136,7 +126,7 @@ void TForm1::SettingsSaved()
     if (row >= JobsGrid->FixedRows() && row < JobsGrid->RowCount()) {
         const int recNo = JobsGrid->CustomData(0, row).toInt();
         if (recNo > 0) {
-            const TWaitCursor wait;
+            const TBusyCursor busy;
             OpenJob(recNo, true);
         }
     }
