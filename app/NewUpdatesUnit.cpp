@@ -169,7 +169,6 @@ TNewUpdatesForm::TNewUpdatesForm(QWidget *owner)
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    Button3->setDefault(true);
     layout->addLayout(buttons);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
