@@ -45,6 +45,12 @@ QString DefaultDownloadUrl()
     return SettingsForm ? SettingsForm->UpdateServer + "/downloads/" + UpdateFiles::Package : QString();
 }
 
+// "LastUpdated" becomes now: the server answered.
+void StampLastUpdated()
+{
+    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
+}
+
 QString LangText(QString TLangForm::*field) { return LangForm ? LangForm->*field : QString(); }
 
 } // namespace
@@ -335,7 +341,7 @@ void TNewUpdatesForm::ConfigArrived()
         return;
     }
     const UpdateFiles::TOffer offer = UpdateFiles::ReadOffer(TIniFile(UpdateFiles::Path(UpdateFiles::Config)));
-    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
+    StampLastUpdated();
     CGauge1->SetProgress(0);
     NMHTTP1.Disconnect();
 
@@ -372,7 +378,7 @@ void TNewUpdatesForm::ConfigArrived()
 
 void TNewUpdatesForm::MessageArrived()
 {
-    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
+    StampLastUpdated();
     CGauge1->SetProgress(0);
     AutoClose = true;
     ShowStoredMessage();
