@@ -40,9 +40,12 @@ namespace {
 const QString kVersionSection = QStringLiteral("Version");
 const QString kDateSection = QStringLiteral("Date");
 
-QString DefaultDownloadUrl()
+// The package's address as the offer names it, else the server's default.
+QString PackageUrl(const TIniFile &cfg)
 {
-    return SettingsForm ? SettingsForm->UpdateServer + "/downloads/" + UpdateFiles::Package : QString();
+    const QString fallback =
+        SettingsForm ? SettingsForm->UpdateServer + "/downloads/" + UpdateFiles::Package : QString();
+    return cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), fallback);
 }
 
 // "LastUpdated" becomes now: the server answered.
@@ -387,8 +390,7 @@ void TNewUpdatesForm::MessageArrived()
 void TNewUpdatesForm::PackageArrived()
 {
     // The signature comes from the package's address followed by ".sig".
-    const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
-    const QString url = cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), DefaultDownloadUrl());
+    const QString url = PackageUrl(TIniFile(UpdateFiles::Path(UpdateFiles::Config)));
     try {
         Get(url + QStringLiteral(".sig"), UpdateFiles::Signature, UpdateFiles::kMaxConfig);
     } catch (const std::exception &e) {
@@ -490,7 +492,7 @@ void TNewUpdatesForm::Button3Click()
 {
     const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
     const bool downloaded = cfg.ReadBool(kDateSection, QStringLiteral("ExeDownloaded"), false);
-    const QString url = cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), DefaultDownloadUrl());
+    const QString url = PackageUrl(cfg);
     if (downloaded) {
         if (MessageDlg(LangText(&TLangForm::ConfirmInstall), mtConfirmation, mbYes | mbNo) == mrYes)
             InstallDownloaded();
