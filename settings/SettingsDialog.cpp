@@ -626,10 +626,10 @@ void TSettingsForm::UpdateColorPreview()
         l->move(8, kPartHeight + (kOffcutHeight - l->height()) / 2);
     for (QLabel *l : {LabelScreenPanelText, LabelPrinterPanelText})
         l->move(8, kPartHeight + kOffcutHeight + (kPreviewHeight - kPartHeight - kOffcutHeight - l->height()) / 2);
-    for (QLabel *l : {LabelScreenCutLine, LabelPrinterCutLine})
+    for (QLabel *l : {LabelScreenCutLine, LabelPrinterCutLine}) {
         l->move(kCutLineLeft - 4 - l->width(), 1);
-    for (QLabel *l : {LabelScreenCutLine, LabelPrinterCutLine})
         l->raise();
+    }
 }
 
 // ---- Opening and closing ------------------------------------------------------
