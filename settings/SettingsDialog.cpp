@@ -481,20 +481,18 @@ void TSettingsForm::ConnectHandlers()
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
     connect(SpeedButton57, &QToolButton::clicked, this, guarded([this] { SpeedButton57Click(); }));
-    for (const TUnitButton &u : kDisplayUnits) {
-        const QString unit = QString::fromLatin1(u.Unit);
-        connect(this->*u.Button, &QRadioButton::toggled, this, [this, unit](bool checked) {
-            if (checked)
-                TApplication::Guard([&] { DisplayUnitsClick(unit); });
-        });
-    }
-    for (const TUnitButton &u : kEntryUnits) {
-        const QString unit = QString::fromLatin1(u.Unit);
-        connect(this->*u.Button, &QRadioButton::toggled, this, [this, unit](bool checked) {
-            if (checked)
-                TApplication::Guard([&] { DataEntryUnitsClick(unit); });
-        });
-    }
+    // A unit button tells its handler when it becomes the checked one.
+    auto connectUnits = [this](const auto &buttons, void (TSettingsForm::*handler)(const QString &)) {
+        for (const TUnitButton &u : buttons) {
+            const QString unit = QString::fromLatin1(u.Unit);
+            connect(this->*u.Button, &QRadioButton::toggled, this, [this, handler, unit](bool checked) {
+                if (checked)
+                    TApplication::Guard([&] { (this->*handler)(unit); });
+            });
+        }
+    };
+    connectUnits(kDisplayUnits, &TSettingsForm::DisplayUnitsClick);
+    connectUnits(kEntryUnits, &TSettingsForm::DataEntryUnitsClick);
     connect(PrecisionComboBox, &QComboBox::currentTextChanged, this, guarded([this] { PrecisionComboBoxChange(); }));
     connect(DecimalsComboBox, &QComboBox::currentTextChanged, this, guarded([this] { DecimalsComboBoxChange(); }));
     for (const TCheckBoxField &c : kCheckBoxes) {
