@@ -275,10 +275,7 @@ void TNewUpdatesForm::AddLine(const QString &line) { RichEdit1->appendPlainText(
 
 bool TNewUpdatesForm::SaveSettings() { return SettingsForm && SettingsForm->SaveSettings(false); }
 
-QString TNewUpdatesForm::ServerUrl(const QString &path)
-{
-    return (SettingsForm ? SettingsForm->UpdateServer : TSettingsForm::kDefaultUpdateServer) + path;
-}
+QString TNewUpdatesForm::ServerUrl(const QString &path) { return HomePageAddress() + path; }
 
 void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBody)
 {
