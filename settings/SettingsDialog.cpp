@@ -184,6 +184,14 @@ void SetComboText(QComboBox *combo, const QString &text)
     combo->setCurrentText(text);
 }
 
+// An edit shows `text` as not changed by the user.
+void SetEditText(QLineEdit *edit, const QString &text)
+{
+    const QSignalBlocker block(edit);
+    edit->setText(text);
+    edit->setModified(false);
+}
+
 // The number after the first '/' of a precision text, or the decimals text:
 // empty when there is nothing to take; a text that is no whole number
 // raises the conversion error.
@@ -540,11 +548,7 @@ void TSettingsForm::MirrorIntoControls()
     SetFractionControlsEnabled(ShowsFractions(DisplayUnits));
     ShowLengths();
 
-    {
-        const QSignalBlocker block(Edit6);
-        Edit6->setText(DBDir);
-        Edit6->setModified(false);
-    }
+    SetEditText(Edit6, DBDir);
     {
         const QSignalBlocker block(ListBox1);
         ListBox1->clear();
@@ -573,12 +577,8 @@ void TSettingsForm::TakeFromControls()
 
 void TSettingsForm::ShowLengths()
 {
-    for (const TLengthEdit &e : kLengthEdits) {
-        QLineEdit *edit = this->*e.Edit;
-        const QSignalBlocker block(edit);
-        edit->setText(FormatLength(float(this->*e.Field)));
-        edit->setModified(false);
-    }
+    for (const TLengthEdit &e : kLengthEdits)
+        SetEditText(this->*e.Edit, FormatLength(float(this->*e.Field)));
 }
 
 void TSettingsForm::SetFractionControlsEnabled(bool fractions)
@@ -834,11 +834,7 @@ void TSettingsForm::BitBtn1Click()
     const std::optional<QString> dir = Dialogs().SelectDirectory(Text(&TLangForm::SelectDirectoryCaption), QString());
     if (!dir)
         return;
-    {
-        const QSignalBlocker block(Edit6);
-        Edit6->setText(*dir);
-        Edit6->setModified(false);
-    }
+    SetEditText(Edit6, *dir);
     DBDir = *dir;
     MessageDlg(Text(&TLangForm::DBDIRChanged), mtInformation, mbOK);
     WriteDBDirKey(); // a failure is reported by the store
