@@ -7,9 +7,11 @@
 #include "DbfDateTime.h"
 #include "Dialogs.h"
 #include "FieldAccess.h"
+#include "FormGrids.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "PlanGridCells.h"
 #include "StockFilter.h"
 #include "Unit1.h"
 #include "PrintPreviewUnit.h"
@@ -51,14 +53,6 @@ QString DateText(double updated)
 TStockFilterRow StockFilterRow(const TForm1 &form) { return {form.ComboBox1, form.ComboBox2, form.Edit1}; }
 
 int RecNoOfRow(const TCellGrid *grid, int row) { return grid->CustomData(0, row).toInt(); }
-
-int ColumnOfKind(const TCellGrid *grid, int kind)
-{
-    for (int col = 1; col < grid->ColCount(); ++col)
-        if (grid->ColumnKind(col) == kind)
-            return col;
-    return -1;
-}
 
 // One stock record as a grid row; blank for the placeholder row.
 void ShowStockRecord(TCellGrid *g, TDbaseTable *t, int row, bool blank)
@@ -247,26 +241,19 @@ void TForm1::DeleteStockRows()
 {
     TCellGrid *g = StocGrid;
     TDbaseTable *t = Stock();
-    g->HideEditor(true);
-    const QRect selection = g->SelectionRect();
-    if (selection.isNull() || selection.top() < 1 || !t || !t->Active())
+    const std::set<int> rows = FormGrids::SelectedRows(g);
+    if (rows.empty() || !t || !t->Active())
         return;
     const int current = g->Row();
 
     std::set<int> recNos;
-    for (const QPoint &cell : g->SelectedCells())
-        recNos.insert(RecNoOfRow(g, cell.y()));
+    for (const int row : rows)
+        recNos.insert(RecNoOfRow(g, row));
     {
         // The numbers are closed up over the whole stock, not over what the
         // filter shows.
         TWholeStock whole(*t);
-        for (const int recNo : recNos) {
-            t->SetRecNo(recNo);
-            if (t->RecNo() == 0 || t->IsDeleted())
-                continue; // the placeholder, or a record already gone
-            t->Delete();
-        }
-        t->Pack();
+        FormGrids::DeleteRecords(*t, recNos);
         RenumberStock(t);
         // The stock always keeps one record, a blank one if need be.
         if (t->RecordCount() == 0) {
@@ -375,7 +362,7 @@ void TForm1::StocGridCellChangedEx(int col, int row, const QString &value)
     g->Set(col, row, shown, stored);
     if (stamp)
         LastUpdatedLabel->setText(LastUpdateWord() + QStringLiteral(": ") + QLocale::system().toString(now, QLocale::ShortFormat));
-    const int dateCol = ColumnOfKind(g, ColumnKind::Updated);
+    const int dateCol = PlanCells::KindColumn(*g, ColumnKind::Updated);
     if (dateCol > 0) {
         const double updated = t->FieldByName(QStringLiteral("UPDATED"))->AsDateTime();
         const QString text = DateText(updated);

@@ -8,6 +8,7 @@
 #include "DbfDateTime.h"
 #include "Dialogs.h"
 #include "FieldAccess.h"
+#include "FormGrids.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
@@ -113,13 +114,12 @@ void RenumberAdjustRows(TCellGrid *g)
 
 void DeleteAdjustRows(TCellGrid *g)
 {
-    g->HideEditor(true);
-    const QRect selection = g->SelectionRect();
-    if (selection.isNull() || selection.top() < 1)
+    const std::set<int> rows = FormGrids::SelectedRows(g);
+    if (rows.empty())
         return;
     std::set<QString> numbers;
-    for (const QPoint &cell : g->SelectedCells())
-        numbers.insert(g->CustomData(0, cell.y()).toString());
+    for (const int row : rows)
+        numbers.insert(g->CustomData(0, row).toString());
     for (int r = g->RowCount() - 1; r >= 1; --r)
         if (numbers.count(g->CustomData(0, r).toString()))
             g->DeleteRow(r);

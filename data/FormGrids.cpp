@@ -1,6 +1,7 @@
 #include "FormGrids.h"
 
 #include "CellGrid.h"
+#include "Dbf.h"
 #include "setari.h"
 
 #include <QApplication>
@@ -53,6 +54,28 @@ void FormGrids::MoveRow(TCellGrid *grid, TRowMove move)
         grid->SetRow(last);
         break;
     }
+}
+
+std::set<int> FormGrids::SelectedRows(TCellGrid *grid)
+{
+    grid->HideEditor(true);
+    std::set<int> rows;
+    for (const QPoint &cell : grid->SelectedCells())
+        rows.insert(cell.y());
+    if (!rows.empty() && *rows.begin() < 1)
+        rows.clear();
+    return rows;
+}
+
+void FormGrids::DeleteRecords(TDbaseTable &table, const std::set<int> &recNos)
+{
+    for (const int recNo : recNos) {
+        table.SetRecNo(recNo);
+        if (table.RecNo() == 0 || table.IsDeleted())
+            continue;
+        table.Delete();
+    }
+    table.Pack();
 }
 
 QFont FormGrids::ScreenFont()

@@ -197,21 +197,14 @@ void TForm3::DeleteMaterialRows()
 {
     TCellGrid *g = MaterialsGrid;
     TDbaseTable *t = Materials();
-    g->HideEditor(true);
-    const QRect selection = g->SelectionRect();
-    if (selection.isNull() || selection.top() < 1 || !t || !t->Active())
+    const std::set<int> rows = FormGrids::SelectedRows(g);
+    if (rows.empty() || !t || !t->Active())
         return;
     const int current = g->Row();
     std::set<int> recNos;
-    for (const QPoint &cell : g->SelectedCells())
-        recNos.insert(g->Cell(0, cell.y()).toInt());
-    for (const int recNo : recNos) {
-        t->SetRecNo(recNo);
-        if (t->RecNo() == 0 || t->IsDeleted())
-            continue;
-        t->Delete();
-    }
-    t->Pack();
+    for (const int row : rows)
+        recNos.insert(g->Cell(0, row).toInt());
+    FormGrids::DeleteRecords(*t, recNos);
     // The catalogue keeps one record, a blank one if need be.
     if (t->RecordCount() == 0)
         t->Append();

@@ -6,6 +6,7 @@
 #include "CellGrid.h"
 #include "ColumnKind.h"
 #include "Lengths.h"
+#include "PlanGridCells.h"
 #include "QtBenchMain.h"
 #include "Unit2.h"
 
@@ -56,12 +57,7 @@ struct TProgram : TBenchProgram
     static void SetOffcutRows()
     {
         TCellGrid *g = Form1->StringGrid8;
-        const auto col = [g](int kind) {
-            for (int c = 1; c < g->ColCount(); ++c)
-                if (g->ColumnKind(c) == kind)
-                    return c;
-            return 0;
-        };
+        const auto col = [g](int kind) { return PlanCells::KindColumn(*g, kind); };
         g->SetRowCount(kOffcuts + 1);
         for (int r = 1; r <= kOffcuts; ++r) {
             const int length = 30000 + 13 * r;
