@@ -85,11 +85,13 @@ bool TTablePaste::TurnText(const QString &text)
     return text == u"Y" || text == u"TRUE" || text == u"1" || text == u"true";
 }
 
-bool TTablePaste::Open() const
+TDbaseTable *TTablePaste::OpenTable() const
 {
     TDbaseTable *t = Table ? Table() : nullptr;
-    return t && t->Active();
+    return t && t->Active() ? t : nullptr;
 }
+
+bool TTablePaste::Open() const { return OpenTable() != nullptr; }
 
 bool TTablePaste::Skipped(int col) const
 {
@@ -147,8 +149,8 @@ void ReportRefusedPaste(const TCellGrid *grid, int col, int row, const QString &
 
 void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool &refuse)
 {
-    TDbaseTable *t = Table ? Table() : nullptr;
-    if (!t || !t->Active()) {
+    TDbaseTable *t = OpenTable();
+    if (!t) {
         refuse = true;
         return;
     }
@@ -248,8 +250,8 @@ void TTablePaste::PastePlainText(int col, int row, const QString &text, bool &re
 
 void TTablePaste::EndPaste()
 {
-    TDbaseTable *t = Table ? Table() : nullptr;
-    if (!t || !t->Active())
+    TDbaseTable *t = OpenTable();
+    if (!t)
         return;
     const int records = t->RecordCount();
     const int rows = Grid->RowCount();
@@ -274,17 +276,13 @@ void TTablePaste::EndPaste()
             if (Skipped(col))
                 continue;
             const int kind = Grid->ColumnKind(col);
-            TCell cell = Grid->At(col, row);
+            const TCell &cell = Grid->At(col, row);
             QString reason;
             std::optional<TValue> value;
-            if (TurnColumn && kind == ColumnKind::Comment) {
-                value = TValue{cell.Checked ? QStringLiteral("Y") : QStringLiteral("N"), cell.Checked};
-            } else if (!cell.HasCustom() && (IsLength(kind) || kind == ColumnKind::Quantity)) {
+            if (!cell.HasCustom() && (IsLength(kind) || kind == ColumnKind::Quantity))
                 value = TValue{0, false}; // a column the block did not cover
-            } else {
-                cell.CheckBox = false;
-                value = Convert(kind, cell.Custom.toString(), &cell, reason);
-            }
+            else
+                value = Convert(kind, cell.Custom.toString(), &cell, reason); // a turn box by its tick
             cells.push_back({kind, FieldNames->value(kind), value ? value->Stored : QVariant()});
         }
         fresh.push_back(std::move(cells));

@@ -365,8 +365,8 @@ void TForm1::SpeedButton54Click()
 }
 
 // ---------------------------------------------------------------------------
-// Add and delete by tab and active grid. The stock rows are not built
-// yet; there these do nothing.
+// Add and delete by tab and active grid: list and stock rows, or label
+// styles.
 
 void TForm1::SpeedButton55Click()
 {

@@ -19,6 +19,8 @@
 #include <QFileInfo>
 #include <QToolButton>
 
+#include <array>
+
 using namespace DbfFields;
 
 namespace {
@@ -169,6 +171,9 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
         return -1;
     };
     const int sortorder = indexOf(QStringLiteral("SORTORDER"));
+    std::array<int, CsvFormat::SlotCount> fieldOfSlot{};
+    for (int s = 0; s < CsvFormat::SlotCount; ++s)
+        fieldOfSlot[size_t(s)] = indexOf(QLatin1String(FieldOf(TSlot(s))));
     const bool panels = list == TListKind::Panels;
     std::vector<QStringList> records;
     records.reserve(read.size());
@@ -192,7 +197,7 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
             } else {
                 value = ListFieldText(text);
             }
-            fields[indexOf(QLatin1String(FieldOf(slot))) - 1] = value;
+            fields[fieldOfSlot[size_t(slot)] - 1] = value;
         }
         fields[sortorder - 1] = QString::number(i + 1);
         records.push_back(std::move(fields));
@@ -201,7 +206,7 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
         size_t position = 0;
         size_t line = failure->Record < read.size() ? read[failure->Record].Line : 0;
         for (int s = 0; s < CsvFormat::SlotCount && failure->Record < read.size(); ++s)
-            if (indexOf(QLatin1String(FieldOf(TSlot(s)))) == failure->Field)
+            if (fieldOfSlot[size_t(s)] == failure->Field)
                 position = read[failure->Record].Position[size_t(s)];
         ReportImportError(Where(line, position, failure->Reason));
         return false;

@@ -152,18 +152,17 @@ bool TForm1::LoadList(TListKind list, const QString &path)
     const bool panels = list == TListKind::Panels;
     // Not over the message that refuses the file.
     std::optional<TBusyCursor> busy(std::in_place);
+    const auto openError = [&] {
+        busy.reset();
+        ReportFileOpenError();
+        return false;
+    };
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        busy.reset();
-        ReportFileOpenError();
-        return false;
-    }
+    if (!file.open(QIODevice::ReadOnly))
+        return openError();
     QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        busy.reset();
-        ReportFileOpenError();
-        return false;
-    }
+    if (file.error() != QFileDevice::NoError)
+        return openError();
     const bool utf8 = IsValidUtf8(bytes);
     // Each form of the file goes as soon as the next one is built, so that a
     // large list is never held as bytes, parsed fields and texts at once.
@@ -191,11 +190,8 @@ bool TForm1::LoadList(TListKind list, const QString &path)
         ListFormat::TFields().swap(fields);
     }
     content = {};
-    if (FieldsConvert(t->FieldDefs, records)) {
-        busy.reset();
-        ReportFileOpenError();
-        return false;
-    }
+    if (FieldsConvert(t->FieldDefs, records))
+        return openError();
     if (MergeMode && records.empty())
         return true; // nothing to add
     // Refused before anything is replaced; a merge into an empty table adds

@@ -70,6 +70,8 @@ struct TTablePaste
     static bool TurnText(const QString &text);
 
 private:
+    // The table behind the grid when it is open, else none.
+    TDbaseTable *OpenTable() const;
     bool Skipped(int col) const;
     bool Existing(int row) const { return row <= m_records; }
     int m_records = 0; // the table's records when the paste began

@@ -4,6 +4,7 @@
 #include "LabelSheets.h"
 
 #include "Barcode.h"
+#include "BusyCursor.h"
 #include "Dialogs.h"
 #include "LangUnit.h"
 #include "OVPreview.h"
@@ -12,7 +13,6 @@
 #include "Unit1.h"
 #include "setari.h"
 
-#include <QApplication>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -238,19 +238,6 @@ QStringList LabelReportColumns(const TColumnNames &names)
 // ---------------------------------------------------------------------------
 // The label documents of the print preview window
 
-namespace {
-
-struct TWaitCursor
-{
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
-
-
-} // namespace
-
 void TPrintPreviewForm::AttachLabelPrintout()
 {
     OVPreview->SetOVPrintout(Printout);
@@ -262,7 +249,7 @@ void TPrintPreviewForm::BuildLabelsPrintout(bool fullCount)
 {
     if (!Form1 || Printer().Printers().isEmpty())
         return;
-    const TWaitCursor wait;
+    const TBusyCursor busy;
     if (!Form1->LabelView)
         BuildReportViewPrintout();
     else if (Form1->LabelViewType == 1)

@@ -76,9 +76,10 @@ void ReadTotals(const TCellTable &table, TRowKind kind, const TLabelWords &words
         // The record number of a panel or part row, the offcut number of an
         // offcut row.
         const QString name = kind == TRowKind::Offcut ? QString::number(Number(table, 0, row)) : Text(table, 0, row);
+        const QString size = SizeText(length, width);
         if (n > 0) {
             auto entry = std::make_unique<TEticheta>();
-            entry->SizeText = SizeText(length, width);
+            entry->SizeText = size;
             entry->LengthText = FormatLength(float(length));
             entry->WidthText = FormatLength(float(width));
             entry->Material = material;
@@ -93,7 +94,6 @@ void ReadTotals(const TCellTable &table, TRowKind kind, const TLabelWords &words
         const QString prefix = kind == TRowKind::Panel ? words.Panel + QLatin1Char(' ') + name
                                : kind == TRowKind::Part ? words.Part + QLatin1Char(' ') + name
                                                         : words.Offcut + QStringLiteral(" R") + name;
-        const QString size = SizeText(length, width);
         for (qint64 k = 1; k <= n; ++k) {
             auto piece = std::make_unique<TEticheta>();
             piece->Caption = prefix + QLatin1Char('.') + QString::number(k);
@@ -130,40 +130,46 @@ void BuildLayoutOrderLabels(const std::vector<std::unique_ptr<TCutPanel>> &layou
     for (const auto &layout : layouts) {
         ++number;
         const QString material = QString::fromStdString(layout->Material);
+        // Every copy of the layout has the same labels but for the panel's
+        // copy number: they are made once and copied.
+        TEticheta panel;
+        if (kinds.Panels) {
+            panel.Material = material;
+            panel.SizeText = SizeText(layout->Length, layout->Width);
+            panel.Comment = QString::fromStdString(layout->Comment);
+        }
+        const QString panelCaption = words.Panel + QLatin1Char(' ') + QString::number(number) + QLatin1Char('.');
+        std::vector<TEticheta> pieces;
+        if (kinds.Parts) {
+            for (const auto &part : layout->Parts) {
+                TEticheta &label = pieces.emplace_back();
+                label.Caption = words.Part + QLatin1Char(' ') + QString::number(part->Number);
+                label.Material = QString::fromStdString(part->Material);
+                label.SizeText = SizeText(part->Length, part->Width);
+                label.Comment = QString::fromStdString(part->Comment);
+                label.Code = QString::fromStdString(part->PartCode);
+            }
+        }
+        if (kinds.Offcuts) {
+            for (const auto &rect : layout->FreeRects) {
+                if (!PlanCells::IsUsableOffcut(*rect))
+                    continue;
+                TEticheta &label = pieces.emplace_back();
+                label.Caption = words.Offcut + QStringLiteral(" R") + QString::number(rect->OffcutNumber);
+                label.Material = material;
+                label.SizeText = SizeText(rect->Length, rect->Width);
+                const QString text = QString::fromStdString(rect->Text);
+                label.Comment = text.trimmed().isEmpty() ? words.Offcut : text;
+            }
+        }
         for (int32_t c = 1; c <= layout->Count; ++c) {
             if (kinds.Panels) {
-                auto label = std::make_unique<TEticheta>();
-                label->Caption = words.Panel + QLatin1Char(' ') + QString::number(number) + QLatin1Char('.') +
-                                 QString::number(c);
-                label->Material = material;
-                label->SizeText = SizeText(layout->Length, layout->Width);
-                label->Comment = QString::fromStdString(layout->Comment);
+                auto label = std::make_unique<TEticheta>(panel);
+                label->Caption = panelCaption + QString::number(c);
                 list.push_back(std::move(label));
             }
-            if (kinds.Parts) {
-                for (const auto &part : layout->Parts) {
-                    auto label = std::make_unique<TEticheta>();
-                    label->Caption = words.Part + QLatin1Char(' ') + QString::number(part->Number);
-                    label->Material = QString::fromStdString(part->Material);
-                    label->SizeText = SizeText(part->Length, part->Width);
-                    label->Comment = QString::fromStdString(part->Comment);
-                    label->Code = QString::fromStdString(part->PartCode);
-                    list.push_back(std::move(label));
-                }
-            }
-            if (kinds.Offcuts) {
-                for (const auto &rect : layout->FreeRects) {
-                    if (!PlanCells::IsUsableOffcut(*rect))
-                        continue;
-                    auto label = std::make_unique<TEticheta>();
-                    label->Caption = words.Offcut + QStringLiteral(" R") + QString::number(rect->OffcutNumber);
-                    label->Material = material;
-                    label->SizeText = SizeText(rect->Length, rect->Width);
-                    const QString text = QString::fromStdString(rect->Text);
-                    label->Comment = text.trimmed().isEmpty() ? words.Offcut : text;
-                    list.push_back(std::move(label));
-                }
-            }
+            for (const TEticheta &piece : pieces)
+                list.push_back(std::make_unique<TEticheta>(piece));
             if (step && step())
                 return;
         }
@@ -207,9 +213,17 @@ private:
     QElapsedTimer m_last;
 };
 
-} // namespace
-
-namespace {
+// A step of a generation: the bar (if any) one further, pending events let
+// run, and whether the user asked to stop.
+TLabelStep ProgressStep(TProgressBar *bar, const bool &stopRequested)
+{
+    return [bar, &stopRequested, pump = TFramePump()]() mutable {
+        if (bar)
+            bar->SetPosition(bar->Position() + 1);
+        pump();
+        return stopRequested;
+    };
+}
 
 // Swallows what the user does anywhere but in the progress window. The
 // window's controls keep their states, so the labels tab stays where it is.
@@ -317,27 +331,15 @@ void TForm1::GenerateLabels()
 
 void TForm1::BuildLabelList()
 {
-    TFramePump pump;
-    TProgressBar *bar = ProgressForm ? ProgressForm->ProgressBar2 : nullptr;
-    BuildLayoutOrderLabels(Layouts, WantedLabels(), TLabelWords::Current(), LabelList, [&] {
-        if (bar)
-            bar->SetPosition(bar->Position() + 1);
-        pump();
-        return StopRequested;
-    });
+    BuildLayoutOrderLabels(Layouts, WantedLabels(), TLabelWords::Current(), LabelList,
+                           ProgressStep(ProgressForm ? ProgressForm->ProgressBar2 : nullptr, StopRequested));
 }
 
 void TForm1::BuildLabelItems()
 {
-    TFramePump pump;
-    TProgressBar *bar = ProgressForm ? ProgressForm->ProgressBar1 : nullptr;
     BuildReportOrderLabels(StringGrid1->Table(), StringGrid2->Table(), StringGrid4->Table(), WantedLabels(),
-                           TLabelWords::Current(), LabelEntries, LabelPieces, [&] {
-                               if (bar)
-                                   bar->SetPosition(bar->Position() + 1);
-                               pump();
-                               return StopRequested;
-                           });
+                           TLabelWords::Current(), LabelEntries, LabelPieces,
+                           ProgressStep(ProgressForm ? ProgressForm->ProgressBar1 : nullptr, StopRequested));
 }
 
 void TForm1::TimerLabelsTimer()

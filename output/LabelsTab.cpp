@@ -80,6 +80,17 @@ int ValueField(int row)
 // for one too large for the field.
 int StyleNumber(const QString &text) { return WholeNumberOf(text); }
 
+// The alignment buttons show the style's alignment (0 left, 1 centre,
+// 2 right); none is pressed for any other value.
+void PressAlignment(TForm1 &form, qint64 alignment)
+{
+    QToolButton *const buttons[] = {form.ToolButton12, form.ToolButton13, form.ToolButton14};
+    for (int i = 0; i < 3; ++i) {
+        const QSignalBlocker block(buttons[i]);
+        buttons[i]->setChecked(alignment == i);
+    }
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -157,13 +168,7 @@ void TForm1::LabelsComboBoxChange()
     for (int row = kFirstBandRow; row <= kLastBandRow; ++row)
         StringGrid9->SetChecked(2, row, table->Fields(fBand1 + row - kFirstBandRow)->AsBoolean());
     RefreshBoundLabelControls();
-    const qint64 alignment = table->Fields(fAlignment)->AsInteger();
-    const QToolButton *pressed[] = {ToolButton12, ToolButton13, ToolButton14};
-    for (int i = 0; i < 3; ++i) {
-        QToolButton *button = const_cast<QToolButton *>(pressed[i]);
-        const QSignalBlocker block(button);
-        button->setChecked(alignment == i);
-    }
+    PressAlignment(*this, table->Fields(fAlignment)->AsInteger());
     {
         const QSignalBlocker block(ComboBox4);
         ComboBox4->setCurrentIndex(int(table->Fields(fBorderStyle)->AsInteger()));
@@ -238,6 +243,12 @@ void FollowUpDown(TForm1 &form, int col, int row)
     form.UpDown1->setValue(form.StringGrid9->CustomData(1, row).toInt());
 }
 
+// The up-down stands at the right end of the value column.
+int UpDownLeft(const TForm1 &form)
+{
+    return form.StringGrid9->ColWidth(0) + form.StringGrid9->ColWidth(1) - form.UpDown1->width() + 3;
+}
+
 } // namespace
 
 void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
@@ -255,6 +266,14 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
         StringGrid9->Set(col, row, QString::number(value), value);
         FollowUpDown(*this, col, row);
     };
+    const auto number = [&] {
+        try {
+            return StyleNumber(value);
+        } catch (...) {
+            restore();
+            throw;
+        }
+    };
     int field = -1;
     QVariant stored;
     if (col == 2 && row > 1) {
@@ -264,14 +283,7 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
             field = fBand1 + row - kFirstBandRow;
             stored = StringGrid9->Checked(2, row);
         } else if (row == kBarcodeRow) {
-            int size = 0;
-            try {
-                size = StyleNumber(value);
-            } catch (...) {
-                restore();
-                throw;
-            }
-            size = std::max(size, 6);
+            const int size = std::max(number(), 6);
             StringGrid9->Set(2, row, QString::number(size), size);
             field = fBarcodeSize;
             stored = size;
@@ -286,22 +298,14 @@ void TForm1::StringGrid9CellChangedEx(int col, int row, const QString &value)
             StringGrid9->Set(1, row, value, value);
             stored = value;
         } else {
-            int number = 0;
-            if (value.contains(QLatin1String("auto")) || (BandRow(row) && value.trimmed().isEmpty())) {
-                number = 0;
-            } else {
-                try {
-                    number = StyleNumber(value);
-                } catch (...) {
-                    restore();
-                    throw;
-                }
-            }
-            if ((row == 4 || row == 5) && number == 0)
-                number = 1;
-            StringGrid9->Set(1, row, QString::number(number), number);
+            const bool automatic =
+                value.contains(QLatin1String("auto")) || (BandRow(row) && value.trimmed().isEmpty());
+            int n = automatic ? 0 : number();
+            if ((row == 4 || row == 5) && n == 0)
+                n = 1;
+            StringGrid9->Set(1, row, QString::number(n), n);
             FollowUpDown(*this, col, row);
-            stored = number;
+            stored = n;
         }
     } else {
         return;
@@ -340,7 +344,7 @@ void TForm1::StringGrid9SelectCell(int col, int row, bool &canSelect)
         for (int r = 0; r < row; ++r)
             top += StringGrid9->RowHeight(r);
         UpDown1->setFixedHeight(StringGrid9->RowHeight(row));
-        UpDown1->move(StringGrid9->ColWidth(0) + StringGrid9->ColWidth(1) - UpDown1->width() + 3, top);
+        UpDown1->move(UpDownLeft(*this), top);
         UpDown1->setMinimum(row == 4 || row == 5 ? 1 : 0);
         UpDown1->setValue(StringGrid9->CustomData(1, row).toInt());
         UpDown1->show();
@@ -352,7 +356,7 @@ void TForm1::StringGrid9SelectCell(int col, int row, bool &canSelect)
 
 void TForm1::StringGrid9ColumnResized()
 {
-    UpDown1->move(StringGrid9->ColWidth(0) + StringGrid9->ColWidth(1) - UpDown1->width() + 3, UpDown1->y());
+    UpDown1->move(UpDownLeft(*this), UpDown1->y());
 }
 
 void TForm1::UpDown1Click()
@@ -452,36 +456,21 @@ void TForm1::ComboBox4Change()
 
 namespace {
 
-void PressOnly(QToolButton *pressed, std::initializer_list<QToolButton *> buttons)
+void ChooseAlignment(TForm1 &form, int alignment)
 {
-    for (QToolButton *b : buttons) {
-        const QSignalBlocker block(b);
-        b->setChecked(b == pressed);
-    }
+    PressAlignment(form, alignment);
+    WriteStyle(form.CurrentStyleRecord(),
+               [alignment](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(alignment); });
+    form.RebuildLabels();
 }
 
 } // namespace
 
-void TForm1::ToolButton12Click()
-{
-    PressOnly(ToolButton12, {ToolButton12, ToolButton13, ToolButton14});
-    WriteStyle(CurrentStyleRecord(), [](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(0); });
-    RebuildLabels();
-}
+void TForm1::ToolButton12Click() { ChooseAlignment(*this, 0); }
 
-void TForm1::ToolButton13Click()
-{
-    PressOnly(ToolButton13, {ToolButton12, ToolButton13, ToolButton14});
-    WriteStyle(CurrentStyleRecord(), [](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(1); });
-    RebuildLabels();
-}
+void TForm1::ToolButton13Click() { ChooseAlignment(*this, 1); }
 
-void TForm1::ToolButton14Click()
-{
-    PressOnly(ToolButton14, {ToolButton12, ToolButton13, ToolButton14});
-    WriteStyle(CurrentStyleRecord(), [](TDbaseTable &t) { t.Fields(fAlignment)->SetAsInteger(2); });
-    RebuildLabels();
-}
+void TForm1::ToolButton14Click() { ChooseAlignment(*this, 2); }
 
 // The bound controls write their field, as a data-aware control does, and
 // the record is posted.

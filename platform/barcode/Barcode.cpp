@@ -16,12 +16,9 @@ std::vector<bool> Code39Modules(const QString &code)
     const auto found = rows.constFind(code);
     if (found != rows.constEnd())
         return *found;
-    std::vector<bool> modules;
-    bool ascii = true;
-    for (const QChar c : code)
-        ascii = ascii && c.unicode() <= 127;
-    if (ascii)
-        modules = EncodeCode39(code.toStdString());
+    // A character above 127 becomes bytes above 127, which the encoder
+    // refuses.
+    std::vector<bool> modules = EncodeCode39(code.toStdString());
     // A bound on what is kept.
     if (rows.size() > 100000)
         rows.clear();
