@@ -1,5 +1,6 @@
 // Screen and printer fonts and the settings commands.
 
+#include "BusyCursor.h"
 #include "CellGrid.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
@@ -11,21 +12,10 @@
 #include "Unit4.h"
 #include "setari.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
 
 namespace {
-
-// The busy cursor for the length of a scope.
-class TWaitCursor
-{
-public:
-    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor &) = delete;
-    TWaitCursor &operator=(const TWaitCursor &) = delete;
-};
 
 // Only the name and the size of a chosen font are kept.
 void TakeFont(const QFont &font, QString &name, int32_t &size)
@@ -58,32 +48,21 @@ void TForm1::ApplyGridFont()
     FillMaterialsCombo();
 }
 
-void TForm1::Font1Click()
-{
-    FontDialog1.Initial = QFont(SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize);
-    FontDialogForPrinter = false;
-    FontDialog1.OnApply = [this](const QFont &font) { FontDialog1Apply(font); };
-    if (const std::optional<QFont> font = Dialogs().FontDialog(FontDialog1)) {
-        TakeFont(*font, SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize);
-        SettingsForm->SaveSettings(false); // a failure is reported by the store
-        ApplyGridFont();
-    }
-}
+void TForm1::Font1Click() { ChooseFont(false); }
 
-void TForm1::Fontatprinter1Click()
+void TForm1::Fontatprinter1Click() { ChooseFont(true); }
+
+void TForm1::ChooseFont(bool printer)
 {
-    FontDialog1.Initial = QFont(SettingsForm->PrinterFontName, SettingsForm->PrinterFontSize);
-    FontDialogForPrinter = true;
+    FontDialog1.Initial = printer ? QFont(SettingsForm->PrinterFontName, SettingsForm->PrinterFontSize)
+                                  : QFont(SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize);
+    FontDialogForPrinter = printer;
     FontDialog1.OnApply = [this](const QFont &font) { FontDialog1Apply(font); };
     if (const std::optional<QFont> font = Dialogs().FontDialog(FontDialog1)) {
-        TakeFont(*font, SettingsForm->PrinterFontName, SettingsForm->PrinterFontSize);
-        SettingsForm->SaveSettings(false);
-        ApplyGridFont();
-        if (PrintPreviewForm)
-            PrintPreviewForm->RebuildPrintout();
-        // The captions of the plan drawing use the printer font too.
-        PaintBox1->update();
-        SettingsForm->UpdateColorPreview();
+        // OK takes the font as Apply does; for the printer the grids are refreshed too.
+        FontDialog1Apply(*font);
+        if (printer)
+            ApplyGridFont();
     }
 }
 
@@ -136,7 +115,7 @@ void TForm1::SettingsSaved()
     if (row >= JobsGrid->FixedRows() && row < JobsGrid->RowCount()) {
         const int recNo = JobsGrid->CustomData(0, row).toInt();
         if (recNo > 0) {
-            const TWaitCursor wait;
+            const TBusyCursor busy;
             OpenJob(recNo, true);
         }
     }

@@ -40,9 +40,18 @@ namespace {
 const QString kVersionSection = QStringLiteral("Version");
 const QString kDateSection = QStringLiteral("Date");
 
-QString DefaultDownloadUrl()
+// The package's address as the offer names it, else the server's default.
+QString PackageUrl(const TIniFile &cfg)
 {
-    return SettingsForm ? SettingsForm->UpdateServer + "/downloads/" + UpdateFiles::Package : QString();
+    const QString fallback =
+        SettingsForm ? SettingsForm->UpdateServer + "/downloads/" + UpdateFiles::Package : QString();
+    return cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), fallback);
+}
+
+// "LastUpdated" becomes now: the server answered.
+void StampLastUpdated()
+{
+    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
 }
 
 QString LangText(QString TLangForm::*field) { return LangForm ? LangForm->*field : QString(); }
@@ -169,7 +178,6 @@ TNewUpdatesForm::TNewUpdatesForm(QWidget *owner)
         b->setAutoDefault(false);
         buttons->addWidget(b);
     }
-    Button3->setDefault(true);
     layout->addLayout(buttons);
 
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -267,10 +275,7 @@ void TNewUpdatesForm::AddLine(const QString &line) { RichEdit1->appendPlainText(
 
 bool TNewUpdatesForm::SaveSettings() { return SettingsForm && SettingsForm->SaveSettings(false); }
 
-QString TNewUpdatesForm::ServerUrl(const QString &path)
-{
-    return (SettingsForm ? SettingsForm->UpdateServer : TSettingsForm::kDefaultUpdateServer) + path;
-}
+QString TNewUpdatesForm::ServerUrl(const QString &path) { return HomePageAddress() + path; }
 
 void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBody)
 {
@@ -336,7 +341,7 @@ void TNewUpdatesForm::ConfigArrived()
         return;
     }
     const UpdateFiles::TOffer offer = UpdateFiles::ReadOffer(TIniFile(UpdateFiles::Path(UpdateFiles::Config)));
-    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
+    StampLastUpdated();
     CGauge1->SetProgress(0);
     NMHTTP1.Disconnect();
 
@@ -373,7 +378,7 @@ void TNewUpdatesForm::ConfigArrived()
 
 void TNewUpdatesForm::MessageArrived()
 {
-    UpdateFiles::WriteDateKey(QStringLiteral("LastUpdated"), QString::number(double(UpdateFiles::Now()), 'f', 1));
+    StampLastUpdated();
     CGauge1->SetProgress(0);
     AutoClose = true;
     ShowStoredMessage();
@@ -382,8 +387,7 @@ void TNewUpdatesForm::MessageArrived()
 void TNewUpdatesForm::PackageArrived()
 {
     // The signature comes from the package's address followed by ".sig".
-    const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
-    const QString url = cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), DefaultDownloadUrl());
+    const QString url = PackageUrl(TIniFile(UpdateFiles::Path(UpdateFiles::Config)));
     try {
         Get(url + QStringLiteral(".sig"), UpdateFiles::Signature, UpdateFiles::kMaxConfig);
     } catch (const std::exception &e) {
@@ -485,7 +489,7 @@ void TNewUpdatesForm::Button3Click()
 {
     const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
     const bool downloaded = cfg.ReadBool(kDateSection, QStringLiteral("ExeDownloaded"), false);
-    const QString url = cfg.ReadString(kVersionSection, QStringLiteral("DownloadUrl"), DefaultDownloadUrl());
+    const QString url = PackageUrl(cfg);
     if (downloaded) {
         if (MessageDlg(LangText(&TLangForm::ConfirmInstall), mtConfirmation, mbYes | mbNo) == mrYes)
             InstallDownloaded();

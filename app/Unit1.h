@@ -271,6 +271,8 @@ public:
     void Fontatprinter1Click();
     // Apply in the font dialog: the font so far, for the device it is open for.
     void FontDialog1Apply(const QFont &font);
+    // The font dialog for the screen or the printer font; OK stores the font.
+    void ChooseFont(bool printer);
     void SpeedButton21Click();
     void SpeedButton23Click();
     // The settings dialog on a page (-1: where it was last), then what the

@@ -35,7 +35,6 @@ void TForm1::CheckForUpdates()
     const int64_t now = UpdateFiles::Now();
     const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
     const double elapsed = double(now) - UpdateFiles::ReadLastUpdated(cfg, now);
-    const UpdateFiles::TOffer offer = UpdateFiles::ReadOffer(cfg);
 
     if (elapsed >= double(SettingsForm->UpdateInterval)) {
         NewUpdatesForm->CheckNow = true;
@@ -46,7 +45,7 @@ void TForm1::CheckForUpdates()
         !QFile::exists(UpdateFiles::Path(UpdateFiles::Message)))
         return;
     NewUpdatesForm->CheckNow = false;
-    if (offer.Code() > UpdateFiles::VersionCode(VersionMajor, VersionMinor, VersionRelease))
+    if (UpdateFiles::ReadOffer(cfg).Code() > UpdateFiles::VersionCode(VersionMajor, VersionMinor, VersionRelease))
         NewUpdatesForm->ShowWindow();
 }
 

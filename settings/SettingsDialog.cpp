@@ -184,6 +184,14 @@ void SetComboText(QComboBox *combo, const QString &text)
     combo->setCurrentText(text);
 }
 
+// An edit shows `text` as not changed by the user.
+void SetEditText(QLineEdit *edit, const QString &text)
+{
+    const QSignalBlocker block(edit);
+    edit->setText(text);
+    edit->setModified(false);
+}
+
 // The number after the first '/' of a precision text, or the decimals text:
 // empty when there is nothing to take; a text that is no whole number
 // raises the conversion error.
@@ -481,20 +489,18 @@ void TSettingsForm::ConnectHandlers()
     connect(SpeedButton1, &QToolButton::clicked, this, guarded([this] { ToolButton2Click(); }));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded([this] { ToolButton4Click(); }));
     connect(SpeedButton57, &QToolButton::clicked, this, guarded([this] { SpeedButton57Click(); }));
-    for (const TUnitButton &u : kDisplayUnits) {
-        const QString unit = QString::fromLatin1(u.Unit);
-        connect(this->*u.Button, &QRadioButton::toggled, this, [this, unit](bool checked) {
-            if (checked)
-                TApplication::Guard([&] { DisplayUnitsClick(unit); });
-        });
-    }
-    for (const TUnitButton &u : kEntryUnits) {
-        const QString unit = QString::fromLatin1(u.Unit);
-        connect(this->*u.Button, &QRadioButton::toggled, this, [this, unit](bool checked) {
-            if (checked)
-                TApplication::Guard([&] { DataEntryUnitsClick(unit); });
-        });
-    }
+    // A unit button tells its handler when it becomes the checked one.
+    auto connectUnits = [this](const auto &buttons, void (TSettingsForm::*handler)(const QString &)) {
+        for (const TUnitButton &u : buttons) {
+            const QString unit = QString::fromLatin1(u.Unit);
+            connect(this->*u.Button, &QRadioButton::toggled, this, [this, handler, unit](bool checked) {
+                if (checked)
+                    TApplication::Guard([&] { (this->*handler)(unit); });
+            });
+        }
+    };
+    connectUnits(kDisplayUnits, &TSettingsForm::DisplayUnitsClick);
+    connectUnits(kEntryUnits, &TSettingsForm::DataEntryUnitsClick);
     connect(PrecisionComboBox, &QComboBox::currentTextChanged, this, guarded([this] { PrecisionComboBoxChange(); }));
     connect(DecimalsComboBox, &QComboBox::currentTextChanged, this, guarded([this] { DecimalsComboBoxChange(); }));
     for (const TCheckBoxField &c : kCheckBoxes) {
@@ -542,11 +548,7 @@ void TSettingsForm::MirrorIntoControls()
     SetFractionControlsEnabled(ShowsFractions(DisplayUnits));
     ShowLengths();
 
-    {
-        const QSignalBlocker block(Edit6);
-        Edit6->setText(DBDir);
-        Edit6->setModified(false);
-    }
+    SetEditText(Edit6, DBDir);
     {
         const QSignalBlocker block(ListBox1);
         ListBox1->clear();
@@ -575,12 +577,8 @@ void TSettingsForm::TakeFromControls()
 
 void TSettingsForm::ShowLengths()
 {
-    for (const TLengthEdit &e : kLengthEdits) {
-        QLineEdit *edit = this->*e.Edit;
-        const QSignalBlocker block(edit);
-        edit->setText(FormatLength(float(this->*e.Field)));
-        edit->setModified(false);
-    }
+    for (const TLengthEdit &e : kLengthEdits)
+        SetEditText(this->*e.Edit, FormatLength(float(this->*e.Field)));
 }
 
 void TSettingsForm::SetFractionControlsEnabled(bool fractions)
@@ -626,10 +624,10 @@ void TSettingsForm::UpdateColorPreview()
         l->move(8, kPartHeight + (kOffcutHeight - l->height()) / 2);
     for (QLabel *l : {LabelScreenPanelText, LabelPrinterPanelText})
         l->move(8, kPartHeight + kOffcutHeight + (kPreviewHeight - kPartHeight - kOffcutHeight - l->height()) / 2);
-    for (QLabel *l : {LabelScreenCutLine, LabelPrinterCutLine})
+    for (QLabel *l : {LabelScreenCutLine, LabelPrinterCutLine}) {
         l->move(kCutLineLeft - 4 - l->width(), 1);
-    for (QLabel *l : {LabelScreenCutLine, LabelPrinterCutLine})
         l->raise();
+    }
 }
 
 // ---- Opening and closing ------------------------------------------------------
@@ -836,11 +834,7 @@ void TSettingsForm::BitBtn1Click()
     const std::optional<QString> dir = Dialogs().SelectDirectory(Text(&TLangForm::SelectDirectoryCaption), QString());
     if (!dir)
         return;
-    {
-        const QSignalBlocker block(Edit6);
-        Edit6->setText(*dir);
-        Edit6->setModified(false);
-    }
+    SetEditText(Edit6, *dir);
     DBDir = *dir;
     MessageDlg(Text(&TLangForm::DBDIRChanged), mtInformation, mbOK);
     WriteDBDirKey(); // a failure is reported by the store

@@ -84,12 +84,15 @@ struct TMeasuring
         const auto known = m_widths.find(text);
         if (known != m_widths.end())
             return known->second;
-        int width = 0;
+        // Rounded up as TextWidth is, so a column sized to its cells
+        // never breaks a wrapped text's last word.
+        qreal widest = 0;
         if (!text.contains(u'\n'))
-            width = m_metrics->horizontalAdvance(text);
+            widest = m_metricsF->horizontalAdvance(text);
         else
             for (const QString &line : text.split(QLatin1Char('\n')))
-                width = std::max(width, m_metrics->horizontalAdvance(line));
+                widest = std::max(widest, m_metricsF->horizontalAdvance(line));
+        const int width = int(std::ceil(widest));
         m_widths.emplace(text, width);
         return width;
     }
