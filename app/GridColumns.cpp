@@ -193,5 +193,7 @@ void TForm1::SetupGridColumns()
                          s->DefaultRowHeight());
     s->MergeCells(1, 1, 2, 1);
 
+    // The new titles fit at once, however long this language's words are.
+    FitScreenFontGrids();
     GridsInitialized = true;
 }
