@@ -63,6 +63,14 @@ bool LooksLikeIni(const QByteArray &body);
 
 // Seconds since 1970 on the program's clock.
 int64_t Now();
+
+// The longest line a note is shown with. The text box lays out a line
+// with a cost that grows with the square of its length when it has no
+// place to break, so a longer line is cut into lines of at most this many
+// characters, after its last space or tab in the second half of a piece
+// when there is one, else at the limit (never inside a surrogate pair).
+constexpr qsizetype kLongestNoteLine = 2000;
+QString BreakLongLines(const QString &text, qsizetype longest = kLongestNoteLine);
 } // namespace UpdateFiles
 
 class TNewUpdatesForm : public QDialog
@@ -112,6 +120,10 @@ public:
 
     // Texts of the boxes this window shows.
     static QString VerificationFailedText();
+    static QString MissingSignatureText();
+    static QString SignatureNotFetchedText();
+    static QString NoPublisherKeyText();
+    static QString BadPublisherKeyText();
     static QString PackageReadyText(const QString &path);
 
 protected:
@@ -130,8 +142,11 @@ private:
     void PackageArrived();
     void SignatureArrived();
     // A package or signature download that failed: its files go, the
-    // user is told, "Get the update" can be pressed again.
-    void DownloadFailed();
+    // user is told `message`, "Get the update" can be pressed again.
+    void DownloadFailed(const QString &message);
+    // Whether the downloaded package carries the publisher's signature;
+    // when not, it is deleted with its signature and the user is told.
+    bool PackageVerified();
     void DeleteDownload();
     void SetButtons(bool enabled);
     bool SaveSettings();

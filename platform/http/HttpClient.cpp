@@ -40,6 +40,7 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody)
 {
     Drop();
     m_bodyFile = bodyFile;
+    m_status = 0;
     if (!IsWebAddress(url))
         throw std::runtime_error("Not an http or https address: " + url.toDisplayString().toStdString());
     auto body = std::make_unique<QSaveFile>(bodyFile);
@@ -137,6 +138,7 @@ void THttpClient::Finished()
         return; // the last bytes broke the cap or could not be written
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_status = status;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const QString address = m_origin.toDisplayString();
     if (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError ||

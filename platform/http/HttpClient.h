@@ -46,6 +46,8 @@ public:
     bool Connected() const { return m_reply != nullptr; }
     // The body file of the last Get (also while its events are told).
     QString BodyFile() const { return m_bodyFile; }
+    // The HTTP status of the last Get's answer; 0 until one has come.
+    int Status() const { return m_status; }
 
     // Milliseconds without data after which a transfer fails (30000).
     int TransferTimeout() const { return m_timeout; }
@@ -78,5 +80,6 @@ private:
     QString m_bodyFile;
     qint64 m_maxBody = kDefaultMaxBody;
     qint64 m_written = 0;
+    int m_status = 0;
     int m_timeout = 30000;
 };
