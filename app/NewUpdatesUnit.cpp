@@ -346,14 +346,14 @@ bool TNewUpdatesForm::SaveSettings() { return SettingsForm && SettingsForm->Save
 
 QString TNewUpdatesForm::ServerUrl(const QString &path) { return HomePageAddress() + path; }
 
-void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBody)
+void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBody, int deadlineMs)
 {
     const QUrl address(url, QUrl::StrictMode);
     // The server names the package's address: it may only lead to the
     // update server itself, the same scheme, host and port.
     if (!SameOrigin(address, QUrl(ServerUrl(QString()))))
         throw std::runtime_error("The address " + url.toStdString() + " is not on the update server");
-    NMHTTP1.Get(address, UpdateFiles::Path(file), maxBody);
+    NMHTTP1.Get(address, UpdateFiles::Path(file), maxBody, deadlineMs);
 }
 
 void TNewUpdatesForm::Timer1Timer()
@@ -593,7 +593,7 @@ void TNewUpdatesForm::Button3Click()
     CGauge1->SetProgress(0);
     NMHTTP1.Disconnect();
     try {
-        Get(url, UpdateFiles::Package, UpdateFiles::kMaxPackage);
+        Get(url, UpdateFiles::Package, UpdateFiles::kMaxPackage, 0);
     } catch (const std::exception &e) {
         qWarning().noquote() << "Update download:" << e.what();
         MessageDlg(LangText(&TLangForm::ErrorCheckingForUpdates), mtError, mbOK);

@@ -34,6 +34,9 @@ inline const QString ConfigDownload = QStringLiteral("updates.cfg.download");
 constexpr qint64 kMaxConfig = 64 * 1024;
 constexpr qint64 kMaxMessage = 1024 * 1024;
 constexpr qint64 kMaxPackage = 512ll * 1024 * 1024;
+// The longest the offer, the note and the signature may take, each; the
+// package is limited only by silence (the client's time-out).
+constexpr int kCheckDeadlineMs = 60000;
 
 // The file's path in the program folder.
 QString Path(const QString &name);
@@ -133,9 +136,10 @@ protected:
 private:
     // The update server's address followed by path.
     static QString ServerUrl(const QString &path);
-    // A GET of an address on the update server's host into a program-folder
-    // file; throws when it cannot start (another host among the reasons).
-    void Get(const QString &url, const QString &file, qint64 maxBody);
+    // A GET of an address on the update server into a program-folder file,
+    // with a deadline unless deadlineMs is 0; throws when it cannot start
+    // (another scheme, host or port among the reasons).
+    void Get(const QString &url, const QString &file, qint64 maxBody, int deadlineMs = UpdateFiles::kCheckDeadlineMs);
     void AddLine(const QString &line);
     void ConfigArrived();
     void MessageArrived();

@@ -3,6 +3,7 @@
 // buttons of the update window and the signed package.
 
 #include "FormsFixture.h"
+#include "Gauge.h"
 #include "IniFile.h"
 #include "LangUnit.h"
 #include "NewUpdatesUnit.h"
@@ -263,6 +264,46 @@ TEST_F(UpdatesTest, TheServersOfferDecidesWhatIsFetchedAndShown)
             EXPECT_FALSE(QFile::exists(File(UpdateFiles::ConfigDownload)));
             EXPECT_EQ(WindowOpen(), !(fromMenu ? c.ClosesOnMenu : c.ClosesOnTimer));
         }
+    }
+}
+
+TEST_F(UpdatesTest, ATricklingServerEndsTheCheckAtItsDeadline)
+{
+    TScriptedResponse trickle;
+    trickle.TrickleMs = 100;
+    const struct
+    {
+        const char *Name;
+        QString Slow; // the path that trickles
+        QStringList Paths;
+    } cases[] = {
+        {"the offer", "/updates", {"/updates"}},
+        {"the note", "/regmsg.rtf", {"/updates", "/regmsg.rtf"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseWindow();
+        QFile::remove(File(UpdateFiles::Config));
+        QFile::remove(File(UpdateFiles::Message));
+        Server.Script("/updates", TScriptedResponse::Ok(Offer(2, 6, 0)));
+        Server.Script("/regmsg.rtf", TScriptedResponse::Ok(kNote));
+        trickle.Body = c.Slow == "/updates" ? Offer(2, 6, 0) : kNote;
+        Server.Script(c.Slow, trickle);
+        Form1->Updates1Click();
+        Time.Advance(1000);
+        QDeadlineTimer wait(8000);
+        while ((Server.Requests().size() < c.Paths.size() || NewUpdatesForm->CGauge1->Progress() == 0) &&
+               !wait.hasExpired())
+            QTest::qWait(10);
+        ASSERT_EQ(Server.Requests(), c.Paths);
+        ASSERT_TRUE(NewUpdatesForm->NMHTTP1.Connected());
+        Time.Advance(UpdateFiles::kCheckDeadlineMs - 1);
+        EXPECT_TRUE(WindowOpen());
+        Time.Advance(1);
+        EXPECT_FALSE(NewUpdatesForm->NMHTTP1.Connected());
+        EXPECT_TRUE(Lines().endsWith(LangForm->ErrorCheckingForUpdates));
+        EXPECT_FALSE(WindowOpen());
+        EXPECT_FALSE(QFile::exists(File(UpdateFiles::Message)));
     }
 }
 
@@ -599,6 +640,40 @@ TEST_F(PackageTest, ThePackageComesOnlyFromTheUpdateServerItself)
     EXPECT_EQ(Server.Requests(), QStringList({"/elsewhere/pkg.deb", "/elsewhere/pkg.deb.sig"}));
     EXPECT_EQ(ReadFile(UpdateFiles::Package), Package);
     EXPECT_TRUE(other.Requests().isEmpty());
+}
+
+TEST_F(PackageTest, APackageDownloadHasNoDeadlineButItsSignatureHas)
+{
+    TScriptedResponse trickle = TScriptedResponse::Ok(Package.left(200));
+    trickle.TrickleMs = 100;
+    Server.Script("/downloads/Brivanto_update.deb", trickle);
+    NewUpdatesForm->CheckNow = false;
+    NewUpdatesForm->ShowWindow();
+    NewUpdatesForm->Button3->click();
+    QDeadlineTimer wait(8000);
+    while (NewUpdatesForm->CGauge1->Progress() == 0 && !wait.hasExpired())
+        QTest::qWait(10);
+    ASSERT_GT(NewUpdatesForm->CGauge1->Progress(), 0);
+    Time.Advance(3600 * 1000);
+    EXPECT_TRUE(NewUpdatesForm->NMHTTP1.Connected());
+    EXPECT_TRUE(Answers.Requests().empty());
+    NewUpdatesForm->close(); // closing the window drops it
+    EXPECT_FALSE(NewUpdatesForm->NMHTTP1.Connected());
+    EXPECT_FALSE(QFile::exists(File(UpdateFiles::Package)));
+
+    // The signature is a check of its own: it ends at the deadline.
+    ServePackage(Package, {});
+    trickle.Body = Publisher.Sign(Package);
+    Server.Script("/downloads/Brivanto_update.deb.sig", trickle);
+    Server.ClearLog();
+    NewUpdatesForm->ShowWindow();
+    NewUpdatesForm->Button3->click();
+    wait = QDeadlineTimer(8000);
+    while (Server.Requests().size() < 2 && !wait.hasExpired())
+        QTest::qWait(10);
+    ASSERT_EQ(Server.Requests().size(), 2);
+    Time.Advance(UpdateFiles::kCheckDeadlineMs);
+    ExpectRefused(TNewUpdatesForm::SignatureNotFetchedText());
 }
 
 TEST_F(PackageTest, ExitFromTheToolBarDropsTheDownload)
