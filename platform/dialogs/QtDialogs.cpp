@@ -129,6 +129,9 @@ TFontPickDialog::TFontPickDialog(const TFontDialogOptions &options, QWidget *par
     : QDialog(parent), m_family(options.Initial.family())
 {
     setWindowTitle(options.Title);
+    // Wide enough for the caption to be read in a title bar: it says which
+    // font the dialog changes.
+    setMinimumWidth(fontMetrics().horizontalAdvance(options.Title) + 120);
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout();
     Families = new QComboBox(this);
