@@ -738,7 +738,9 @@ void TForm1::CreateLabelsTab()
     ToolButton12 = Button(ToolBar1, "ToolButton12", QStringLiteral("L"), TGlyph::AlignLeft);
     ToolButton13 = Button(ToolBar1, "ToolButton13", QStringLiteral("C"), TGlyph::AlignCenter);
     ToolButton14 = Button(ToolBar1, "ToolButton14", QStringLiteral("R"), TGlyph::AlignRight);
+    ToolBar1->setIconSize(QSize(16, 16));
     for (QToolButton *b : {ToolButton12, ToolButton13, ToolButton14}) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly); // the letters stay as the buttons' texts
         b->setCheckable(true);
         ToolBar1->addWidget(b);
     }
