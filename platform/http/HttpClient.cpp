@@ -161,7 +161,9 @@ void THttpClient::Finished()
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
-    const bool committed = m_body->commit();
+    // The last buffered bytes are written by the flush; a commit alone would
+    // not see them fail on a full disk.
+    const bool committed = m_body->flush() && m_body->commit();
     const QString why = m_body->errorString();
     m_body.reset();
     if (!committed) {
