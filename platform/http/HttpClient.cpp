@@ -43,7 +43,9 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody)
     if (!IsWebAddress(url))
         throw std::runtime_error("Not an http or https address: " + url.toDisplayString().toStdString());
     auto body = std::make_unique<QSaveFile>(bodyFile);
-    if (!body->open(QIODevice::WriteOnly))
+    // Unbuffered: every chunk reaches the file as it comes, and a write that
+    // fails says why at once.
+    if (!body->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error("Cannot write " + bodyFile.toStdString() + ": " + body->errorString().toStdString());
 
     QNetworkRequest request(url);
@@ -161,9 +163,7 @@ void THttpClient::Finished()
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
-    // The last buffered bytes are written by the flush; a commit alone would
-    // not see them fail on a full disk.
-    const bool committed = m_body->flush() && m_body->commit();
+    const bool committed = m_body->commit();
     const QString why = m_body->errorString();
     m_body.reset();
     if (!committed) {

@@ -113,12 +113,33 @@ private:
     QString m_failure;
 };
 
+// Six letters and digits with at least one digit, one capital and one small
+// letter each, so that the suffix never reads as a word that a user might
+// give a copy of a file ("brivanto.cfg.backup").
+bool IsTemporarySuffix(QStringView suffix)
+{
+    if (suffix.size() != 6)
+        return false;
+    bool digit = false, upper = false, lower = false;
+    for (const QChar c : suffix) {
+        const char16_t u = c.unicode();
+        digit |= u >= u'0' && u <= u'9';
+        upper |= u >= u'A' && u <= u'Z';
+        lower |= u >= u'a' && u <= u'z';
+        if (!(u < 128 && c.isLetterOrNumber()))
+            return false;
+    }
+    return digit && upper && lower;
+}
+
 QByteArray RandomSuffix()
 {
     static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QByteArray suffix(6, '0');
-    for (char &c : suffix)
-        c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    do {
+        for (char &c : suffix)
+            c = letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))];
+    } while (!IsTemporarySuffix(QString::fromLatin1(suffix)));
     return suffix;
 }
 
@@ -214,11 +235,14 @@ QStringList RemoveLeftTemporaryFiles(const QString &folder, const QStringList &f
         bases << QRegularExpression::wildcardToRegularExpression(name, QRegularExpression::UnanchoredWildcardConversion);
     if (bases.isEmpty())
         return {};
-    const QRegularExpression temporary(QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(bases.join(u'|')));
+    // Names compared without regard to case, as the tables are found.
+    const QRegularExpression temporary(QStringLiteral("^(?:%1)\\.[A-Za-z0-9]{6}$").arg(bases.join(u'|')),
+                                       QRegularExpression::CaseInsensitiveOption);
     QStringList removed;
     const QDir dir(folder);
     for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
-        if (temporary.match(name).hasMatch() && QFile::remove(dir.filePath(name)))
+        if (temporary.match(name).hasMatch() && IsTemporarySuffix(QStringView(name).right(6))
+            && QFile::remove(dir.filePath(name)))
             removed << name;
     return removed;
 }

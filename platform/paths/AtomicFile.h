@@ -8,7 +8,8 @@
 // reason given is the system's ("No space left on device").
 //
 // The temporary file is named after the target plus a dot and six letters
-// or digits ("plan.pln.a1B2c3"); a program killed while writing leaves it
+// and digits, at least one digit, one capital and one small letter among
+// them ("plan.pln.a1B2c3"); a program killed while writing leaves it
 // behind, and RemoveLeftTemporaryFiles clears such files from a folder the
 // program owns.
 
@@ -39,8 +40,9 @@ bool WriteFileAtomically(const QString &path, const std::function<bool(QIODevice
 bool WriteAllBytes(int fd, const char *data, qint64 size, qint64 offset, QString *error);
 
 // Removes the temporary files that an interrupted atomic write of one of
-// these file names left in the folder (names are compared exactly); returns
-// the names removed. Only for folders the program owns.
+// these file names left in the folder (names without regard to case, "*"
+// for any part of a name); returns the names removed. Only for folders the
+// program owns.
 QStringList RemoveLeftTemporaryFiles(const QString &folder, const QStringList &fileNames);
 
 // For tests: makes the writes above fail as a full or failing disk does.

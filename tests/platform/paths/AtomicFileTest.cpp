@@ -175,13 +175,15 @@ TEST_F(AtomicFileTest, KeepsThePermissionsAndWritesThroughALink)
 
 TEST_F(AtomicFileTest, LeftTemporaryFilesOfTheNamedFilesAreRemoved)
 {
-    for (const char *name : {"plan.pln", "plan.pln.Ab3xZ9", "panels.plc.000000", "parts.pie.k", "notes.txt.Ab3xZ9",
-                             "plan.pln.Ab3xZ9.keep", "en.lng.qwerty", "plan.plnXAb3xZ9"})
+    // A copy the user named is no temporary file: no digit, no capital.
+    for (const char *name : {"plan.pln", "plan.pln.Ab3xZ9", "Panels.PLC.0a0B00", "parts.pie.k", "notes.txt.Ab3xZ9",
+                             "plan.pln.Ab3xZ9.keep", "en.lng.qW3rty", "plan.plnXAb3xZ9", "plan.pln.backup",
+                             "parts.pie.BACKUP", "parts.pie.2024v1"})
         Write(PathOf(name), "x");
     const QStringList removed = RemoveLeftTemporaryFiles(Dir.path(), {"plan.pln", "panels.plc", "parts.pie", "*.lng"});
-    EXPECT_EQ(removed, (QStringList{"en.lng.qwerty", "panels.plc.000000", "plan.pln.Ab3xZ9"}));
-    EXPECT_EQ(Files(Dir.path()),
-              (QStringList{"notes.txt.Ab3xZ9", "parts.pie.k", "plan.pln", "plan.pln.Ab3xZ9.keep", "plan.plnXAb3xZ9"}));
+    EXPECT_EQ(removed, (QStringList{"en.lng.qW3rty", "Panels.PLC.0a0B00", "plan.pln.Ab3xZ9"}));
+    EXPECT_EQ(Files(Dir.path()), (QStringList{"notes.txt.Ab3xZ9", "parts.pie.2024v1", "parts.pie.BACKUP", "parts.pie.k",
+                                             "plan.pln", "plan.pln.Ab3xZ9.keep", "plan.pln.backup", "plan.plnXAb3xZ9"}));
 }
 
 TEST_F(AtomicFileTest, InPlaceWritesFailAsTheFaultSays)
