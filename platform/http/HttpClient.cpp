@@ -112,8 +112,16 @@ void THttpClient::ReadBody()
         Fail(QStringLiteral("The body of %1 is larger than %2 bytes").arg(m_origin.toDisplayString()).arg(m_maxBody));
         return;
     }
-    if (m_body->write(chunk) != chunk.size())
-        Fail(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, m_body->errorString()));
+    // A short write is tried again for the rest: the write that then fails
+    // is the one that tells why (a full disk, a file-size limit).
+    for (qint64 at = 0; at < chunk.size();) {
+        const qint64 n = m_body->write(chunk.constData() + at, chunk.size() - at);
+        if (n <= 0) {
+            Fail(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, m_body->errorString()));
+            return;
+        }
+        at += n;
+    }
 }
 
 void THttpClient::Progress(qint64 received, qint64 total)
