@@ -10,6 +10,7 @@
 #include "ListsTestSupport.h"
 #include "Startup.h"
 #include "UserRegistry.h"
+#include "WriteFaultScope.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,12 +19,6 @@
 #include <functional>
 
 namespace {
-
-struct TFaultScope
-{
-    explicit TFaultScope(const TWriteFault &fault) { SetWriteFault(fault); }
-    ~TFaultScope() { SetWriteFault(std::nullopt); }
-};
 
 class WriteFailuresTest : public MainWindowFixture
 {
@@ -122,7 +117,7 @@ TEST_F(WriteFailuresTest, EveryWritePathKeepsTheOldFileOnAFullDisk)
         const std::string before = Read(path);
         const QStringList files = Listing(QFileInfo(path).absolutePath());
         {
-            const TFaultScope full({ENOSPC, 0, false});
+            const TWriteFaultScope full({ENOSPC, 0, false});
             TApplication::Guard(c.Act);
         }
         for (TDbaseTable *t : {Parts(), Panels(), DataModule2->Table4, DataModule2->Table5, DataModule2->Table6})
@@ -190,7 +185,7 @@ TEST_F(WriteFailuresTest, AnExitOnAFullDiskReportsWhatItCouldNotWriteAndEnds)
     const std::string before = Read(TUserRegistry::DefaultPath());
     bool closed;
     {
-        const TFaultScope full({ENOSPC, 0, false});
+        const TWriteFaultScope full({ENOSPC, 0, false});
         closed = Form1->close(); // nothing changed: nothing to lose
     }
     EXPECT_TRUE(closed);

@@ -7,6 +7,7 @@
 #include "AtomicFile.h"
 #include "Dbf.h"
 #include "DbfBytes.h"
+#include "WriteFaultScope.h"
 
 #include <QDir>
 #include <QProcess>
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-struct TFaultScope
-{
-    explicit TFaultScope(const TWriteFault &fault) { SetWriteFault(fault); }
-    ~TFaultScope() { SetWriteFault(std::nullopt); }
-};
 
 class DbfWriteSafetyTest : public ::testing::Test
 {
@@ -161,7 +156,7 @@ TEST_F(DbfWriteSafetyTest, AFailedWriteLeavesTheFileAsItWas)
         SCOPED_TRACE(c.Name);
         QString says;
         {
-            const TFaultScope fault(c.Fault);
+            const TWriteFaultScope fault(c.Fault);
             says = Message([&] { c.Write(*t); });
         }
         t->Cancel();
@@ -221,7 +216,7 @@ TEST_F(DbfWriteSafetyTest, ATableThatCannotBeCreatedLeavesNoFile)
     auto t = Table();
     QString says;
     {
-        const TFaultScope fault({ENOSPC, 10, false});
+        const TWriteFaultScope fault({ENOSPC, 10, false});
         says = Message([&] { t->CreateTable(); });
     }
     EXPECT_TRUE(says.endsWith("the table cannot be created: No space left on device")) << says.toStdString();

@@ -3,6 +3,7 @@
 // why; the writes fail for real (a file-size limit, a full tmpfs where the
 // test may mount one) and through the injected fault.
 #include "AtomicFile.h"
+#include "WriteFaultScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +33,6 @@ void Write(const QString &path, const QByteArray &bytes)
 }
 
 QStringList Files(const QString &folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
-
-struct TFaultScope
-{
-    explicit TFaultScope(const TWriteFault &fault) { SetWriteFault(fault); }
-    ~TFaultScope() { SetWriteFault(std::nullopt); }
-};
 
 class AtomicFileTest : public ::testing::Test
 {
@@ -81,7 +76,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
         QString error;
         bool written;
         {
-            const TFaultScope fault(c.Fault);
+            const TWriteFaultScope fault(c.Fault);
             if (c.PieceByPiece)
                 // The writer ignores each result: the device still keeps the failure.
                 written = WriteFileAtomically(path, [&](QIODevice &file) {
@@ -194,7 +189,7 @@ TEST_F(AtomicFileTest, InPlaceWritesFailAsTheFaultSays)
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QString error;
     {
-        const TFaultScope fault({ENOSPC, 3, false});
+        const TWriteFaultScope fault({ENOSPC, 3, false});
         EXPECT_FALSE(WriteAllBytes(file.handle(), "abcdef", 6, 2, &error));
     }
     EXPECT_EQ(error, "No space left on device");

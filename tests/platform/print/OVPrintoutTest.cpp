@@ -1,5 +1,5 @@
-#include "AtomicFile.h"
 #include "PrintTestSupport.h"
+#include "WriteFaultScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,9 +183,11 @@ TEST(Printout, ExportFailsClearlyAndLeavesTheOldFile)
     // A full disk, halfway through the pages (the fault of the atomic-write
     // seam): the old file stays, nothing is left beside it, and the reason
     // is the system's.
-    SetWriteFault(TWriteFault{ENOSPC, 2000, false});
-    const bool written = TwoPageDocument()->ExportPdf(file, &error);
-    SetWriteFault(std::nullopt);
+    bool written;
+    {
+        const TWriteFaultScope full({ENOSPC, 2000, false});
+        written = TwoPageDocument()->ExportPdf(file, &error);
+    }
     EXPECT_FALSE(written);
     EXPECT_EQ(error, "No space left on device");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"});
