@@ -53,7 +53,7 @@ bool SyncToDisk(int fd, QString &why)
         if (errno == EINTR)
             continue;
         if (errno == EINVAL || errno == EROFS)
-            return true; // a file that cannot be synchronised (a special file system)
+            return true; // a file system that cannot synchronise this file
         why = SystemError(errno);
         return false;
     }
