@@ -32,14 +32,22 @@ bool RedirectAllowed(const QUrl &from, const QUrl &to)
 
 } // namespace
 
-THttpClient::THttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+THttpClient::THttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+    m_deadline.SetOneShot(true);
+    m_deadline.OnTimer = [this] {
+        if (m_reply)
+            Fail(QStringLiteral("%1 did not end within %2 s").arg(m_origin.toDisplayString()).arg(m_deadline.Interval() / 1000.0));
+    };
+}
 
 THttpClient::~THttpClient() { Drop(); }
 
-void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody)
+void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, int deadlineMs)
 {
     Drop();
     m_bodyFile = bodyFile;
+    m_status = 0;
     if (!IsWebAddress(url))
         throw std::runtime_error("Not an http or https address: " + url.toDisplayString().toStdString());
     auto body = std::make_unique<QSaveFile>(bodyFile);
@@ -60,12 +68,17 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody)
     connect(m_reply, &QNetworkReply::downloadProgress, this, &THttpClient::Progress);
     connect(m_reply, &QNetworkReply::redirected, this, &THttpClient::Redirected);
     connect(m_reply, &QNetworkReply::finished, this, &THttpClient::Finished);
+    if (deadlineMs > 0) {
+        m_deadline.SetInterval(deadlineMs);
+        m_deadline.SetEnabled(true);
+    }
 }
 
 void THttpClient::Disconnect() { Drop(); }
 
 void THttpClient::Drop()
 {
+    m_deadline.SetEnabled(false);
     if (QNetworkReply *reply = m_reply) {
         m_reply = nullptr;
         // abort() tells finished at once: cut every signal first.
@@ -137,6 +150,7 @@ void THttpClient::Finished()
         return; // the last bytes broke the cap or could not be written
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_status = status;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const QString address = m_origin.toDisplayString();
     if (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError ||
@@ -158,6 +172,7 @@ void THttpClient::Finished()
         return;
     }
     // Complete: the body file is replaced now, and only now.
+    m_deadline.SetEnabled(false);
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();
