@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 using namespace DbfFields;
 
@@ -169,26 +170,26 @@ void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool
         return;
 
     // The job's totals of the list as it would be after the paste.
-    std::vector<std::array<qint64, 3>> records(size_t(m_records) + 1, {0, 0, 0});
-    for (int i = 1; i <= m_records; ++i) {
-        t->SetRecNo(i);
-        if (t->RecNo() != 0 && !t->IsDeleted())
-            records[size_t(i)] = {Whole(t, "QUANTITY"), Whole(t, "LENGTH_"), Whole(t, "WIDTH_")};
-    }
-    TJobTotals totals;
+    std::unordered_map<int, size_t> blockRowOf; // record number to row of the block
+    for (int r = 0; r < block.Rows; ++r)
+        if (Existing(row + r))
+            blockRowOf[Grid->CustomData(0, row + r).toInt()] = size_t(r);
+    const auto pasted = [&](size_t r, TPartSizes &part) {
+        for (size_t k = 0; k < part.size(); ++k)
+            if (sizes[r][k])
+                part[k] = *sizes[r][k];
+    };
+    TJobTotals totals = PartTableTotals(*t, [&](int recNo, TPartSizes &part) {
+        if (const auto it = blockRowOf.find(recNo); it != blockRowOf.end())
+            pasted(it->second, part);
+    });
     for (int r = 0; r < block.Rows; ++r) {
-        const int recNo = Existing(row + r) ? Grid->CustomData(0, row + r).toInt() : 0;
-        std::array<qint64, 3> part = recNo >= 1 && recNo <= m_records ? records[size_t(recNo)] : std::array<qint64, 3>{};
-        for (size_t k = 0; k < 3; ++k)
-            if (sizes[size_t(r)][k])
-                part[k] = *sizes[size_t(r)][k];
-        if (recNo >= 1 && recNo <= m_records)
-            records[size_t(recNo)] = part;
-        else
-            totals.Add(part[0], part[1], part[2]);
-    }
-    for (const std::array<qint64, 3> &part : records)
+        if (Existing(row + r))
+            continue;
+        TPartSizes part = {0, 0, 0};
+        pasted(size_t(r), part);
         totals.Add(part[0], part[1], part[2]);
+    }
     if (const std::optional<QString> problem = totals.Problem())
         refused(QStringLiteral("Nothing was pasted: %1").arg(*problem));
 }

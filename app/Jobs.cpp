@@ -345,13 +345,7 @@ void TForm1::UpdateJobTotals()
     const int recNo = JobRecordOfId(OpenJobId);
     if (!parts || !parts->Active() || recNo == 0)
         return;
-    TJobTotals totals;
-    for (int i = 1; i <= parts->RecordCount(); ++i) {
-        parts->SetRecNo(i);
-        if (parts->RecNo() == 0 || parts->IsDeleted())
-            continue;
-        totals.Add(Whole(parts, "QUANTITY"), Whole(parts, "LENGTH_"), Whole(parts, "WIDTH_"));
-    }
+    const TJobTotals totals = PartTableTotals(*parts);
     const float area = totals.Area;
     const qint64 count = totals.Count;
     t->SetRecNo(recNo);

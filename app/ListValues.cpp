@@ -1,6 +1,7 @@
 #include "ListValues.h"
 
 #include "Dbf.h"
+#include "FieldAccess.h"
 #include "Lengths.h"
 #include "Unit2.h"
 
@@ -136,4 +137,20 @@ std::optional<QString> TJobTotals::Problem() const
     if (!(double(Area) < areaLimit))
         return QStringLiteral("the total area of the parts is too large for one job.");
     return std::nullopt;
+}
+
+TJobTotals PartTableTotals(TDbaseTable &parts, const std::function<void(int recNo, TPartSizes &sizes)> &adjust)
+{
+    TJobTotals totals;
+    for (int i = 1; i <= parts.RecordCount(); ++i) {
+        parts.SetRecNo(i);
+        if (parts.RecNo() == 0 || parts.IsDeleted())
+            continue;
+        TPartSizes sizes = {DbfFields::Whole(parts, "QUANTITY"), DbfFields::Whole(parts, "LENGTH_"),
+                             DbfFields::Whole(parts, "WIDTH_")};
+        if (adjust)
+            adjust(i, sizes);
+        totals.Add(sizes[0], sizes[1], sizes[2]);
+    }
+    return totals;
 }

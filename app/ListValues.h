@@ -8,7 +8,9 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 // A text as a message quotes it: in double quotes, a long one by its
@@ -60,3 +62,11 @@ struct TJobTotals
     // Why the job's record cannot hold these totals, or nullopt.
     std::optional<QString> Problem() const;
 };
+
+class TDbaseTable;
+
+// The totals of the live records of a part table. `adjust`, when given, may
+// first change a record's quantity, length and width (into what an edit
+// would make them).
+using TPartSizes = std::array<qint64, 3>; // quantity, length, width
+TJobTotals PartTableTotals(TDbaseTable &parts, const std::function<void(int recNo, TPartSizes &sizes)> &adjust = {});

@@ -375,16 +375,11 @@ void CheckTypedPartTotals(const TCellGrid *g, TDbaseTable *t, const QString &fie
     t->SetRecNo(recNo);
     if (t->RecNo() == 0 || typed <= t->FieldByName(field)->AsInteger())
         return;
-    TJobTotals totals;
-    for (int i = 1; i <= t->RecordCount(); ++i) {
-        t->SetRecNo(i);
-        if (t->RecNo() == 0 || t->IsDeleted())
-            continue;
-        qint64 quantity = Whole(t, "QUANTITY"), length = Whole(t, "LENGTH_"), width = Whole(t, "WIDTH_");
+    const size_t changed = kind == ColumnKind::Quantity ? 0 : kind == ColumnKind::Length ? 1 : 2;
+    const TJobTotals totals = PartTableTotals(*t, [&](int i, TPartSizes &sizes) {
         if (i == recNo)
-            (kind == ColumnKind::Quantity ? quantity : kind == ColumnKind::Length ? length : width) = typed;
-        totals.Add(quantity, length, width);
-    }
+            sizes[changed] = typed;
+    });
     if (const std::optional<QString> problem = totals.Problem())
         throw std::runtime_error(problem->toStdString());
 }
