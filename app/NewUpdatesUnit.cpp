@@ -58,14 +58,6 @@ QString LangText(QString TLangForm::*field) { return LangForm ? LangForm->*field
 
 QString PublisherKey() { return SettingsForm ? SettingsForm->UpdatePublisherKey : QString(); }
 
-int PortOf(const QUrl &url) { return url.port(url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) ? 80 : 443); }
-
-bool SameOrigin(const QUrl &a, const QUrl &b)
-{
-    return a.isValid() && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
-           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && PortOf(a) == PortOf(b);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -351,7 +343,7 @@ void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBod
     const QUrl address(url, QUrl::StrictMode);
     // The server names the package's address: it may only lead to the
     // update server itself, the same scheme, host and port.
-    if (!SameOrigin(address, QUrl(ServerUrl(QString()))))
+    if (!THttpClient::SameOrigin(address, QUrl(ServerUrl(QString()))))
         throw std::runtime_error("The address " + url.toStdString() + " is not on the update server");
     NMHTTP1.Get(address, UpdateFiles::Path(file), maxBody, deadlineMs);
 }

@@ -23,14 +23,18 @@ bool RedirectAllowed(const QUrl &from, const QUrl &to)
 {
     if (!IsWebAddress(to) || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
         return false;
-    const QString fromScheme = from.scheme().toLower();
-    const QString toScheme = to.scheme().toLower();
-    if (fromScheme == toScheme)
-        return PortOf(from) == PortOf(to);
-    return fromScheme == QLatin1String("http") && toScheme == QLatin1String("https");
+    if (THttpClient::SameOrigin(from, to))
+        return true;
+    return from.scheme().toLower() == QLatin1String("http") && to.scheme().toLower() == QLatin1String("https");
 }
 
 } // namespace
+
+bool THttpClient::SameOrigin(const QUrl &a, const QUrl &b)
+{
+    return IsWebAddress(a) && IsWebAddress(b) && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && PortOf(a) == PortOf(b);
+}
 
 THttpClient::THttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
 {

@@ -47,6 +47,9 @@ public:
     // an address that is not http or https with a host, or a body file
     // that cannot be written.
     void Get(const QUrl &url, const QString &bodyFile, qint64 maxBody = kDefaultMaxBody, int deadlineMs = 0);
+    // Whether two http or https addresses have the same scheme, host and
+    // port (a missing port is the scheme's own).
+    static bool SameOrigin(const QUrl &a, const QUrl &b);
     // Drops the request under way, if any; no event follows for it.
     void Disconnect();
     // A request is under way.
