@@ -172,6 +172,23 @@ void FillRunMaterials(QComboBox &box, TDbaseTable &panels)
     box.addItems(items);
 }
 
+// Where a table stood when the run last made its requests agree with it.
+class TTableMark
+{
+public:
+    void Set(const TDbaseTable &table)
+    {
+        m_Changes = table.Changes();
+        m_Set = true;
+    }
+    // The table has not changed since.
+    bool Holds(const TDbaseTable &table) const { return m_Set && table.Changes() == m_Changes; }
+
+private:
+    quint64 m_Changes = 0;
+    bool m_Set = false;
+};
+
 // One row of a totals grid per record: value and custom data by the kind
 // of each column; columns of other kinds are left as they are.
 void FillTotalsGrid(TCellGrid &grid, TDbaseTable &table, int columns, bool parts)
@@ -308,11 +325,17 @@ void TForm1::RunOptimization()
     try {
         for (int m = 0; m < ComboBox6->count() && !StopRequested; ++m) {
             const QString material = ComboBox6->itemText(m);
+            // The requests are read from the tables at every step. While a
+            // table holds nothing but the run's own last booking, reading it
+            // again gives the list the run already has (the booked
+            // quantities, the used-up requests dropped): it is kept.
+            TTableMark partsRead, panelsRead;
             TMaterialEvents events;
             events.StepStarting = [&] {
-                CollectParts(material);
+                if (!partsRead.Holds(parts))
+                    CollectParts(material);
                 pump.Now();
-                if (!PartRequests.empty() && !StopRequested)
+                if (!PartRequests.empty() && !StopRequested && !panelsRead.Holds(panels))
                     CollectStockPanels(material);
                 return StopRequested;
             };
@@ -336,7 +359,7 @@ void TForm1::RunOptimization()
                 panels.Post();
                 // Only the rows the panel took parts from are written: the
                 // others already hold their quantity left.
-                for (const auto &r : *cut.Parts) {
+                for (const TQueryItem *r : cut.Taken) {
                     parts.SetRecNo(r->RecNo);
                     const qint64 remain = Whole(parts, "RemainQuantity");
                     if (remain == r->Quantity)
@@ -348,6 +371,8 @@ void TForm1::RunOptimization()
                 }
                 if (partsBar)
                     partsBar->SetPosition(BarValue(placed));
+                partsRead.Set(parts);
+                panelsRead.Set(panels);
             };
             RunMaterial(PartRequests, StockRequests, search, events, &speedUps);
         }

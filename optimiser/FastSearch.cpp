@@ -130,9 +130,9 @@ public:
             t.join();
     }
 
-    // Runs `work` once on each of `count` workers; false (and nothing runs)
-    // when the pool is in use already.
-    bool Start(int count, std::function<void()> work)
+    // Runs `work` once on each of `count` workers, with the worker's number
+    // from 0; false (and nothing runs) when the pool is in use already.
+    bool Start(int count, std::function<void(int)> work)
     {
         std::lock_guard lock(Mutex);
         if (Busy)
@@ -169,9 +169,9 @@ private:
             seen = Round;
             if (id >= Wanted)
                 continue;
-            const std::function<void()> work = Work;
+            const std::function<void(int)> work = Work;
             lock.unlock();
-            work();
+            work(id);
             lock.lock();
             if (--Running == 0)
                 Done.notify_all();
@@ -181,7 +181,7 @@ private:
     std::mutex Mutex;
     std::condition_variable Wake, Done;
     std::vector<std::thread> Threads;
-    std::function<void()> Work;
+    std::function<void(int)> Work;
     uint64_t Round = 0;
     int Wanted = 0;
     int Running = 0;
@@ -190,34 +190,62 @@ private:
 };
 
 // The trials of one step that have to be made: one chain per tried type and
-// distinct combination, each running from threshold 1 upwards.
+// distinct combination. A chain is made from both ends: upwards from
+// threshold 1 by the thread that owns it, and from the highest threshold
+// wanted downwards by any other thread that has nothing of its own left.
+// (The thresholds that give the same trial are a run of thresholds, and a
+// trial made for any of them notes the whole run, so the records of both
+// ends meet without a gap; a run made at both ends is kept once.)
 struct TChain {
     size_t Type = 0;
     int Combo = 0;
     // Filled in threshold order; together they cover 1 to the last High.
     std::vector<TTrialRecord> Records;
-    // Of a worker's chain, made by the calling thread from the highest
-    // threshold wanted downwards, the lowest last; the worker takes them
-    // over when its own trials reach them. (The thresholds that give the
-    // same trial are a run of thresholds, so the records of both ends meet
-    // without a gap or an overlap.)
+    // Made from the highest threshold wanted downwards, the lowest last;
+    // joined to Records when the two ends meet.
     std::vector<TTrialRecord> Top;
     size_t Cursor = 0;             // where the calling thread reads
     int32_t Limit = LastThreshold; // the highest threshold still wanted
-    bool Claimed = false;          // a thread makes its trials
-    bool Here = false;             // the calling thread does
-    bool Finished = false;
-    std::exception_ptr Failure;
+    int Owner = -1;                // the thread that makes Records; -1 none yet
+    bool TopBusy = false;          // a thread makes a trial for Top
+    std::exception_ptr Failure;    // of the trial Records need next
 
     // The lowest threshold the records do not cover yet.
     int32_t Next() const { return Records.empty() ? FirstThreshold : Records.back().High + 1; }
+    // The threshold of the next trial from the top.
+    int32_t TopNext() const { return Top.empty() ? Limit : Top.back().Low - 1; }
+    bool Done() const { return Next() > Limit; }
+    // Whether a trial from the top still fills a gap the owner has not reached.
+    bool TopWanted() const { return !Failure && !TopBusy && !Done() && TopNext() <= Limit && TopNext() > Next(); }
+
+    // Where the two ends meet, the top's records follow the others.
+    void Join()
+    {
+        if (Top.empty() || Next() < Top.back().Low)
+            return;
+        for (auto top = Top.rbegin(); top != Top.rend(); ++top)
+            if (top->Low >= Next())
+                Records.push_back(*top);
+        Top.clear();
+    }
 };
 
-// Where the calling thread gets the figures of a trial. Chains go to the
-// workers in the order the calling thread reads them; a chain that no
-// worker has taken yet when it is needed is made on the calling thread.
+// One trial for a thread to make.
+struct TJob {
+    TChain *Chain = nullptr;
+    int32_t Threshold = 0;
+    bool FromTop = false;
+};
+
+// Where the calling thread gets the figures of a trial. Workers take the
+// chains no thread owns yet in the order of Queue; the calling thread owns
+// a chain it asks for that no worker has taken, and while it waits for a
+// worker's trial it makes trials it will be asked for later. A thread with
+// no chain of its own left makes others' chains from the top.
 class TTrialSource {
 public:
+    static constexpr int Caller = 0; // the calling thread's number as an owner
+
     TTrialSource(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
                  const TSpeedUps &speedUps, const std::vector<bool> &tried, const int (&alias)[MaxCombos],
                  int combos)
@@ -253,13 +281,14 @@ public:
         int threads = speedUps.Threads;
         if (threads <= 0)
             threads = UsableCores();
-        // The calling thread makes trials too while it waits for none.
-        const int workers = std::min<int>(threads - 1, static_cast<int>(Chains.size()) - 1);
-        if (workers >= 1) {
+        // The calling thread makes trials too; a single chain is shared
+        // from its two ends.
+        const int workers = std::min<int>(threads - 1, std::max<int>(1, static_cast<int>(Chains.size()) - 1));
+        if (workers >= 1 && !Chains.empty()) {
             // Trials change quantities for their length: the calling thread
             // fills its own copy too while workers read the requests.
             Own = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
-            Pooled = TWorkerPool::Shared().Start(workers, [this] { Work(); });
+            Pooled = TWorkerPool::Shared().Start(workers, [this](int id) { Work(id + 1); });
         }
     }
 
@@ -280,44 +309,36 @@ public:
         if (!Pooled)
             return MakeHere(chain, Parts, threshold);
         std::unique_lock lock(Mutex);
-        if (!chain.Claimed) {
-            // No worker has it: it is made here, on demand.
-            chain.Claimed = true;
-            chain.Here = true;
-        }
-        if (chain.Here) {
-            lock.unlock();
-            return MakeHere(chain, Own, threshold);
-        }
-        auto covered = [&] { return !chain.Records.empty() && chain.Records.back().High >= threshold; };
-        auto ready = [&] { return chain.Failure || chain.Finished || covered(); };
-        // Rather than wait for the worker, the calling thread makes trials
-        // it will be asked for later (a trial gives the same figures
-        // whenever it is made); it waits only when it has none left.
-        while (!ready()) {
-            TChain *ahead = Ahead(type);
-            if (!ahead) {
-                // Nothing of its own left: it makes the worker's chain
-                // from the top down until the two ends meet.
-                if (FromTheTop(chain, lock))
-                    continue;
-                Changed.wait(lock, ready);
+        for (;;) {
+            if (!chain.Records.empty() && chain.Records.back().High >= threshold)
                 break;
+            if (chain.Failure)
+                std::rethrow_exception(chain.Failure);
+            if (chain.Done())
+                throw std::logic_error("search: a trial was asked for after its chain ended");
+            if (chain.Owner < 0)
+                chain.Owner = Caller;
+            // Rather than wait for a worker, the calling thread makes trials
+            // it will be asked for later (a trial gives the same figures
+            // whenever it is made); it waits only when it has none left.
+            const TJob job = chain.Owner == Caller ? TJob{&chain, chain.Next(), false} : WhileWaiting(type, chain);
+            if (!job.Chain) {
+                Changed.wait(lock);
+                continue;
             }
-            const int32_t next = ahead->Next();
             lock.unlock();
+            TTrialRecord record;
+            std::exception_ptr failure;
             try {
-                Cover(*ahead, Own, next);
+                record = MakerHere(job.Chain->Type, Own).Make(job.Chain->Combo, job.Threshold);
             } catch (...) {
-                // Thrown again if the trial is asked for.
-                ahead->Failure = std::current_exception();
+                // A trial that failed may have left its panel half made.
+                Makers[job.Chain->Type].reset();
+                failure = std::current_exception();
             }
             lock.lock();
+            Finish(job, record, failure);
         }
-        if (chain.Failure)
-            std::rethrow_exception(chain.Failure);
-        if (!covered())
-            throw std::logic_error("search: a trial was asked for after its chain ended");
         return Find(chain, threshold);
     }
 
@@ -338,50 +359,75 @@ private:
         return chain.Records[chain.Cursor].Figures;
     }
 
-    // The calling thread's next trial made ahead while it waits for a
-    // worker's (under Mutex): of its own chains, and of those no thread has
-    // taken yet, the first in the order it asks for them from `type` on
-    // that has a threshold left that is still wanted.
-    TChain *Ahead(size_t type)
+    // What the calling thread makes while a worker makes the trial it asked
+    // for (under Mutex): the next trial of its own chains, or of those no
+    // thread has taken yet, the first in the order it asks for them from
+    // `type` on; else a trial of the chain it waits for, or of another
+    // worker's chain, from the top.
+    TJob WhileWaiting(size_t type, TChain &waited)
     {
         for (TChain &c : Chains) {
-            if (c.Type < type || c.Failure || (c.Claimed && !c.Here))
+            if (c.Type < type || c.Failure || c.Done() || (c.Owner >= 0 && c.Owner != Caller))
                 continue;
-            if (c.Next() > c.Limit)
-                continue;
-            if (!c.Claimed) {
-                c.Claimed = true;
-                c.Here = true;
-            }
-            return &c;
+            c.Owner = Caller;
+            return {&c, c.Next(), false};
         }
-        return nullptr;
+        return FromTheTop(waited, Caller);
     }
 
-    // One trial of a worker's chain at the top end (under Mutex, which it
-    // lets go while it makes the trial); false when the worker's end is
-    // too near for it to be worth one.
-    bool FromTheTop(TChain &chain, std::unique_lock<std::mutex> &lock)
+    // A trial from the top for thread `self` (under Mutex): of `first` when
+    // it wants one, else of the first chain in reading order another thread
+    // owns that wants one.
+    TJob FromTheTop(TChain &first, int self)
     {
-        const int32_t next = chain.Top.empty() ? chain.Limit : chain.Top.back().Low - 1;
-        if (chain.Finished || chain.Failure || next <= chain.Next())
-            return false;
-        lock.unlock();
-        TTrialRecord r;
-        bool made = false;
-        try {
-            r = MakerHere(chain.Type, Own).Make(chain.Combo, next);
-            made = true;
-        } catch (...) {
-            // The worker makes the same trial and reports its failure.
-            Makers[chain.Type].reset();
+        TChain *chain = first.Owner != self && first.TopWanted() ? &first : nullptr;
+        for (size_t i = 0; !chain && i < Chains.size(); ++i)
+            if (Chains[i].Owner != self && Chains[i].TopWanted())
+                chain = &Chains[i];
+        if (!chain)
+            return {};
+        chain->TopBusy = true;
+        return {chain, chain->TopNext(), true};
+    }
+
+    // A worker's next trial (under Mutex): of its chain, else of the next
+    // chain of Queue no thread owns, else from the top of another's.
+    TJob NextJob(TChain *&own, int self)
+    {
+        if (own && !own->Failure && !own->Done())
+            return {own, own->Next(), false};
+        own = nullptr;
+        for (size_t i : Queue) {
+            TChain &c = Chains[i];
+            if (c.Owner < 0 && !c.Failure && !c.Done()) {
+                c.Owner = self;
+                own = &c;
+                return {own, own->Next(), false};
+            }
         }
-        lock.lock();
-        if (!made)
-            return false;
-        if (!chain.Finished)
-            chain.Top.push_back(r);
-        return true;
+        return Chains.empty() ? TJob{} : FromTheTop(Chains.front(), self);
+    }
+
+    // A trial made for `job` goes to its end of the chain (under Mutex); a
+    // failure is kept where the records need the trial, and forgotten at
+    // the top (the owner makes that trial again and meets it).
+    void Finish(const TJob &job, const TTrialRecord &record, std::exception_ptr failure)
+    {
+        TChain &c = *job.Chain;
+        if (job.FromTop) {
+            c.TopBusy = false;
+            // The other end may have reached the same run meanwhile.
+            if (!failure && record.Low >= c.Next()) {
+                c.Top.push_back(record);
+                c.Join();
+            }
+        } else if (failure) {
+            c.Failure = failure;
+        } else {
+            c.Records.push_back(record);
+            c.Join();
+        }
+        Changed.notify_all();
     }
 
     TTrialMaker &MakerHere(size_t type, TQueryList &parts) { return MakerOf(Makers, type, parts); }
@@ -395,24 +441,11 @@ private:
         return *maker;
     }
 
-    // Makes the chain's trial for `threshold` on the calling thread unless a
-    // record covers it, and reads it. Only the calling thread touches such a
-    // chain.
+    // Without workers: makes the chain's trial for `threshold` unless a
+    // record covers it, and reads it.
     TTrialFigures MakeHere(TChain &chain, TQueryList &parts, int32_t threshold)
     {
-        Cover(chain, parts, threshold);
-        return Find(chain, threshold);
-    }
-
-    // The making alone: a trial made ahead is not read yet (the calling
-    // thread reads each chain in threshold order).
-    void Cover(TChain &chain, TQueryList &parts, int32_t threshold)
-    {
         if (chain.Records.empty() || chain.Records.back().High < threshold) {
-            if (chain.Failure)
-                std::rethrow_exception(chain.Failure);
-            // One maker for each type: the calling thread goes from type to
-            // type when it makes trials ahead.
             TTrialMaker &maker = MakerHere(chain.Type, parts);
             try {
                 chain.Records.push_back(maker.Make(chain.Combo, threshold));
@@ -422,62 +455,41 @@ private:
                 throw;
             }
         }
+        return Find(chain, threshold);
     }
 
-    void Work()
+    void Work(int self)
     {
         TQueryList mine;
         bool copied = false;
         // One maker for each type, as on the calling thread.
         std::vector<std::unique_ptr<TTrialMaker>> makers(Stock.size());
+        TChain *own = nullptr;
         for (;;) {
-            TChain *chain = nullptr;
+            TJob job;
             {
                 std::lock_guard lock(Mutex);
-                while (!Closing && NextChain < Queue.size() && Chains[Queue[NextChain]].Claimed)
-                    ++NextChain;
-                if (Closing || NextChain == Queue.size())
+                if (Closing)
                     return;
-                chain = &Chains[Queue[NextChain++]];
-                chain->Claimed = true;
+                job = NextJob(own, self);
+                if (!job.Chain)
+                    return;
             }
+            TTrialRecord record;
+            std::exception_ptr failure;
             try {
                 if (!copied) {
                     mine = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
                     copied = true;
                 }
-                TTrialMaker &maker = MakerOf(makers, chain->Type, mine);
-                int32_t t = FirstThreshold;
-                for (;;) {
-                    {
-                        std::lock_guard lock(Mutex);
-                        if (Closing || t > chain->Limit)
-                            break;
-                        if (!chain->Top.empty() && t >= chain->Top.back().Low) {
-                            // The calling thread made the rest: its records
-                            // from t on follow this thread's.
-                            for (auto top = chain->Top.rbegin(); top != chain->Top.rend(); ++top)
-                                if (top->Low >= t)
-                                    chain->Records.push_back(*top);
-                            chain->Top.clear();
-                            break;
-                        }
-                    }
-                    const TTrialRecord r = maker.Make(chain->Combo, t);
-                    std::lock_guard lock(Mutex);
-                    chain->Records.push_back(r);
-                    Changed.notify_all();
-                    t = r.High + 1;
-                }
+                record = MakerOf(makers, job.Chain->Type, mine).Make(job.Chain->Combo, job.Threshold);
             } catch (...) {
                 // A trial that failed may have left its panel half made.
-                makers[chain->Type].reset();
-                std::lock_guard lock(Mutex);
-                chain->Failure = std::current_exception();
+                makers[job.Chain->Type].reset();
+                failure = std::current_exception();
             }
             std::lock_guard lock(Mutex);
-            chain->Finished = true;
-            Changed.notify_all();
+            Finish(job, record, failure);
         }
     }
 
@@ -485,7 +497,7 @@ private:
     const TQueryList &Stock;
     const TSearchSettings &Settings;
     const TSpeedUps &SpeedUps;
-    std::vector<TChain> Chains;
+    std::vector<TChain> Chains; // in the order the calling thread reads them
     std::vector<int> Index;
     std::vector<size_t> Queue; // the order in which workers take chains
     int Alias[MaxCombos];
@@ -496,7 +508,6 @@ private:
     bool Pooled = false;
     std::mutex Mutex;
     std::condition_variable Changed;
-    size_t NextChain = 0;
     bool Closing = false;
 };
 
