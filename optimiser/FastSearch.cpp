@@ -5,9 +5,12 @@
 // every stop test, a trial with turning that cannot turn anything, or a
 // trial made on a worker thread.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -109,10 +112,35 @@ private:
     TExtendedShortcuts Shortcuts;
 };
 
+// Polls `done` until it holds or `micros` have passed; true when it held.
+template <class TDone> bool SpinFor(int micros, const TDone &done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (done())
+                return true;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return done();
+    }
+}
+
 // Worker threads kept for the whole program: a step lasts from well under a
-// millisecond to seconds, too short to start threads for each one.
+// millisecond to seconds, too short to start threads for each one. The
+// caller never waits for them: what a worker has not made, the caller
+// makes itself, so a step ends without waiting for a trial a worker still
+// makes, and that worker joins the next step when it is done.
 class TWorkerPool {
 public:
+    // How long a worker that has finished looks for new work before it
+    // sleeps: steps follow one another within a fraction of a
+    // millisecond, less than a sleeping thread takes to be woken.
+    static constexpr int SpinMicros = 1000;
+
     static TWorkerPool &Shared()
     {
         static TWorkerPool pool;
@@ -130,63 +158,47 @@ public:
             t.join();
     }
 
-    // Runs `work` once on each of `count` workers, with the worker's number
-    // from 0; false (and nothing runs) when the pool is in use already.
-    bool Start(int count, std::function<void(int)> work)
+    // Has `count` workers run `work` once each, with the worker's number
+    // from 0, as soon as each is free; work not yet begun is replaced.
+    void Start(int count, std::function<void(int)> work)
     {
         std::lock_guard lock(Mutex);
-        if (Busy)
-            return false;
         while (static_cast<int>(Threads.size()) < count)
             Threads.emplace_back([this, id = static_cast<int>(Threads.size())] { Serve(id); });
-        Busy = true;
         Work = std::move(work);
         Wanted = count;
-        Running = count;
-        ++Round;
+        Round.fetch_add(1);
         Wake.notify_all();
-        return true;
-    }
-
-    // Until every worker of the round has returned from its work.
-    void Wait()
-    {
-        std::unique_lock lock(Mutex);
-        Done.wait(lock, [this] { return Running == 0; });
-        Work = nullptr;
-        Busy = false;
     }
 
 private:
     void Serve(int id)
     {
         uint64_t seen = 0;
-        std::unique_lock lock(Mutex);
         for (;;) {
-            Wake.wait(lock, [&] { return Quit || Round != seen; });
-            if (Quit)
+            SpinFor(SpinMicros, [&] { return Quit.load() || Round.load() != seen; });
+            std::unique_lock lock(Mutex);
+            Wake.wait(lock, [&] { return Quit.load() || Round.load() != seen; });
+            if (Quit.load())
                 return;
-            seen = Round;
+            seen = Round.load();
             if (id >= Wanted)
                 continue;
-            const std::function<void(int)> work = Work;
+            std::function<void(int)> work = Work;
             lock.unlock();
             work(id);
-            lock.lock();
-            if (--Running == 0)
-                Done.notify_all();
+            work = nullptr; // what the work holds goes outside the lock
         }
     }
 
     std::mutex Mutex;
-    std::condition_variable Wake, Done;
+    std::condition_variable Wake;
     std::vector<std::thread> Threads;
     std::function<void(int)> Work;
-    uint64_t Round = 0;
     int Wanted = 0;
-    int Running = 0;
-    bool Busy = false;
-    bool Quit = false;
+    // Changed under Mutex; read without it while a worker polls.
+    std::atomic<uint64_t> Round{0};
+    std::atomic<bool> Quit{false};
 };
 
 // The trials of one step that have to be made: one chain per tried type and
@@ -200,7 +212,11 @@ struct TChain {
     size_t Type = 0;
     int Combo = 0;
     // Filled in threshold order; together they cover 1 to the last High.
+    // Room for every threshold is kept from the start, so that the calling
+    // thread reads the records below Covered without the lock while other
+    // threads add to them.
     std::vector<TTrialRecord> Records;
+    std::atomic<int32_t> Covered{0}; // the last High, stored once the record is in
     // Made from the highest threshold wanted downwards, the lowest last;
     // joined to Records when the two ends meet.
     std::vector<TTrialRecord> Top;
@@ -218,15 +234,17 @@ struct TChain {
     // Whether a trial from the top still fills a gap the owner has not reached.
     bool TopWanted() const { return !Failure && !TopBusy && !Done() && TopNext() <= Limit && TopNext() > Next(); }
 
-    // Where the two ends meet, the top's records follow the others.
+    // After a record has been added: where the two ends meet, the top's
+    // records follow the others.
     void Join()
     {
-        if (Top.empty() || Next() < Top.back().Low)
-            return;
-        for (auto top = Top.rbegin(); top != Top.rend(); ++top)
-            if (top->Low >= Next())
-                Records.push_back(*top);
-        Top.clear();
+        if (!Top.empty() && Next() >= Top.back().Low) {
+            for (auto top = Top.rbegin(); top != Top.rend(); ++top)
+                if (top->Low >= Next())
+                    Records.push_back(*top);
+            Top.clear();
+        }
+        Covered.store(Next() - 1, std::memory_order_release);
     }
 };
 
@@ -237,143 +255,29 @@ struct TJob {
     bool FromTop = false;
 };
 
-// Where the calling thread gets the figures of a trial. Workers take the
-// chains no thread owns yet in the order of Queue; the calling thread owns
-// a chain it asks for that no worker has taken, and while it waits for a
-// worker's trial it makes trials it will be asked for later. A thread with
-// no chain of its own left makes others' chains from the top.
-class TTrialSource {
-public:
+// What the calling thread and the workers of one step share. It lives as
+// long as the last of them needs it: a worker may finish a trial after the
+// step has ended (the trial is not read then). The requests and the stock
+// list are the caller's and are read under Mutex only while the step is
+// not Closing.
+struct TStepShare {
     static constexpr int Caller = 0; // the calling thread's number as an owner
 
-    TTrialSource(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
-                 const TSpeedUps &speedUps, const std::vector<bool> &tried, const int (&alias)[MaxCombos],
-                 int combos)
-        : Parts(parts), Stock(stock), Settings(settings), SpeedUps(speedUps)
-    {
-        for (size_t s = 0; s < stock.size(); ++s)
-            if (tried[s])
-                for (int c = 0; c < combos; ++c)
-                    if (alias[c] == c) {
-                        TChain chain;
-                        chain.Type = s;
-                        chain.Combo = c;
-                        Chains.push_back(std::move(chain));
-                    }
-        Index.assign(stock.size() * MaxCombos, -1);
-        for (size_t i = 0; i < Chains.size(); ++i)
-            Index[Chains[i].Type * MaxCombos + Chains[i].Combo] = static_cast<int>(i);
-        // Workers take the chains of each type from the last combination
-        // (the extended ones, the dearest) while the calling thread asks
-        // from the first: the dear ones start at once.
-        for (size_t i = 0; i < Chains.size();) {
-            size_t end = i;
-            while (end < Chains.size() && Chains[end].Type == Chains[i].Type)
-                ++end;
-            for (size_t j = end; j > i; --j)
-                Queue.push_back(j - 1);
-            i = end;
-        }
-        for (int c = 0; c < MaxCombos; ++c)
-            Alias[c] = alias[c];
-        Makers.resize(stock.size());
+    TSearchSettings Settings;
+    TSpeedUps SpeedUps;
+    const TQueryList *Parts = nullptr;
+    const TQueryList *Stock = nullptr;
+    size_t Types = 0; // in the stock list
+    std::vector<TChain> Chains; // in the order the calling thread reads them
+    std::vector<size_t> Queue;  // the order in which workers take chains
+    std::mutex Mutex;
+    std::atomic<uint64_t> Finished{0}; // trials finished, for a caller that polls
+    bool Closing = false;
+    // Workers reading the caller's lists outside Mutex; the step does not
+    // end while there are any.
+    std::atomic<int> Reading{0};
 
-        int threads = speedUps.Threads;
-        if (threads <= 0)
-            threads = UsableCores();
-        // The calling thread makes trials too; a single chain is shared
-        // from its two ends.
-        const int workers = std::min<int>(threads - 1, std::max<int>(1, static_cast<int>(Chains.size()) - 1));
-        if (workers >= 1 && !Chains.empty()) {
-            // Trials change quantities for their length: the calling thread
-            // fills its own copy too while workers read the requests.
-            Own = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
-            Pooled = TWorkerPool::Shared().Start(workers, [this](int id) { Work(id + 1); });
-        }
-    }
-
-    ~TTrialSource()
-    {
-        if (!Pooled)
-            return;
-        {
-            std::lock_guard lock(Mutex);
-            Closing = true;
-        }
-        TWorkerPool::Shared().Wait();
-    }
-
-    TTrialFigures Get(size_t type, int combo, int32_t threshold)
-    {
-        TChain &chain = Chains[static_cast<size_t>(Index[type * MaxCombos + Alias[combo]])];
-        if (!Pooled)
-            return MakeHere(chain, Parts, threshold);
-        std::unique_lock lock(Mutex);
-        for (;;) {
-            if (!chain.Records.empty() && chain.Records.back().High >= threshold)
-                break;
-            if (chain.Failure)
-                std::rethrow_exception(chain.Failure);
-            if (chain.Done())
-                throw std::logic_error("search: a trial was asked for after its chain ended");
-            if (chain.Owner < 0)
-                chain.Owner = Caller;
-            // Rather than wait for a worker, the calling thread makes trials
-            // it will be asked for later (a trial gives the same figures
-            // whenever it is made); it waits only when it has none left.
-            const TJob job = chain.Owner == Caller ? TJob{&chain, chain.Next(), false} : WhileWaiting(type, chain);
-            if (!job.Chain) {
-                Changed.wait(lock);
-                continue;
-            }
-            lock.unlock();
-            TTrialRecord record;
-            std::exception_ptr failure;
-            try {
-                record = MakerHere(job.Chain->Type, Own).Make(job.Chain->Combo, job.Threshold);
-            } catch (...) {
-                // A trial that failed may have left its panel half made.
-                Makers[job.Chain->Type].reset();
-                failure = std::current_exception();
-            }
-            lock.lock();
-            Finish(job, record, failure);
-        }
-        return Find(chain, threshold);
-    }
-
-    // Stop during `type`: its remaining thresholds and those of the types
-    // before it are no longer wanted, the later types need threshold 1 only.
-    void Stop(size_t type)
-    {
-        std::lock_guard lock(Mutex);
-        for (TChain &c : Chains)
-            c.Limit = c.Type <= type ? 0 : std::min(c.Limit, FirstThreshold);
-    }
-
-private:
-    static TTrialFigures Find(TChain &chain, int32_t threshold)
-    {
-        while (chain.Records[chain.Cursor].High < threshold)
-            ++chain.Cursor;
-        return chain.Records[chain.Cursor].Figures;
-    }
-
-    // What the calling thread makes while a worker makes the trial it asked
-    // for (under Mutex): the next trial of its own chains, or of those no
-    // thread has taken yet, the first in the order it asks for them from
-    // `type` on; else a trial of the chain it waits for, or of another
-    // worker's chain, from the top.
-    TJob WhileWaiting(size_t type, TChain &waited)
-    {
-        for (TChain &c : Chains) {
-            if (c.Type < type || c.Failure || c.Done() || (c.Owner >= 0 && c.Owner != Caller))
-                continue;
-            c.Owner = Caller;
-            return {&c, c.Next(), false};
-        }
-        return FromTheTop(waited, Caller);
-    }
+    TStepShare(const TSearchSettings &settings, const TSpeedUps &speedUps) : Settings(settings), SpeedUps(speedUps) {}
 
     // A trial from the top for thread `self` (under Mutex): of `first` when
     // it wants one, else of the first chain in reading order another thread
@@ -390,11 +294,12 @@ private:
         return {chain, chain->TopNext(), true};
     }
 
-    // A worker's next trial (under Mutex): of its chain, else of the next
-    // chain of Queue no thread owns, else from the top of another's.
+    // A worker's next trial (under Mutex): of its chain while it owns it,
+    // else of the next chain of Queue no thread owns, else from the top of
+    // another's.
     TJob NextJob(TChain *&own, int self)
     {
-        if (own && !own->Failure && !own->Done())
+        if (own && own->Owner == self && !own->Failure && !own->Done())
             return {own, own->Next(), false};
         own = nullptr;
         for (size_t i : Queue) {
@@ -408,107 +313,312 @@ private:
         return Chains.empty() ? TJob{} : FromTheTop(Chains.front(), self);
     }
 
-    // A trial made for `job` goes to its end of the chain (under Mutex); a
-    // failure is kept where the records need the trial, and forgotten at
-    // the top (the owner makes that trial again and meets it).
+    // A trial made for `job` goes to its end of the chain unless the other
+    // end, or another thread, has made it meanwhile (under Mutex); a failure
+    // is kept where the records need the trial, and forgotten at the top
+    // (the owner makes that trial again and meets it).
     void Finish(const TJob &job, const TTrialRecord &record, std::exception_ptr failure)
     {
         TChain &c = *job.Chain;
         if (job.FromTop) {
             c.TopBusy = false;
-            // The other end may have reached the same run meanwhile.
             if (!failure && record.Low >= c.Next()) {
                 c.Top.push_back(record);
                 c.Join();
             }
+        } else if (job.Threshold < c.Next()) {
+            // Known already.
         } else if (failure) {
             c.Failure = failure;
         } else {
             c.Records.push_back(record);
             c.Join();
         }
-        Changed.notify_all();
+        Finished.fetch_add(1);
+    }
+};
+
+// The makers of one thread, one for each stock type, made at first use.
+class TMakers {
+public:
+    explicit TMakers(size_t types) : Makers(types) {}
+
+    TTrialMaker *Find(size_t type) const { return Makers[type].get(); }
+    // Reads the stock list.
+    TTrialMaker &Of(size_t type, const TQueryList &stock, TQueryList &parts, const TSearchSettings &settings,
+                    const TSpeedUps &speedUps)
+    {
+        std::unique_ptr<TTrialMaker> &maker = Makers[type];
+        if (!maker)
+            maker = std::make_unique<TTrialMaker>(*stock[type], parts, settings, speedUps);
+        return *maker;
+    }
+    // A trial that failed may have left its panel half made.
+    void Forget(size_t type) { Makers[type].reset(); }
+
+private:
+    std::vector<std::unique_ptr<TTrialMaker>> Makers;
+};
+
+// Where the calling thread gets the figures of a trial. Workers take the
+// chains no thread owns yet in the order of Queue; the calling thread owns
+// a chain it asks for that no worker has taken, and while a worker makes
+// the trial it asks for it makes trials it will be asked for later, helps
+// from the top, and at last takes the chain over rather than wait.
+class TTrialSource {
+public:
+    TTrialSource(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
+                 const TSpeedUps &speedUps, const std::vector<bool> &tried, const int (&alias)[MaxCombos],
+                 int combos)
+        : Parts(parts), Stock(stock), S(std::make_shared<TStepShare>(settings, speedUps)), Makers(stock.size())
+    {
+        S->Parts = &parts;
+        S->Stock = &stock;
+        S->Types = stock.size();
+        std::vector<TChain> &chains = S->Chains;
+        size_t count = 0;
+        for (size_t s = 0; s < stock.size(); ++s)
+            if (tried[s])
+                for (int c = 0; c < combos; ++c)
+                    count += alias[c] == c;
+        chains = std::vector<TChain>(count);
+        size_t at = 0;
+        for (size_t s = 0; s < stock.size(); ++s)
+            if (tried[s])
+                for (int c = 0; c < combos; ++c)
+                    if (alias[c] == c) {
+                        TChain &chain = chains[at++];
+                        chain.Type = s;
+                        chain.Combo = c;
+                        chain.Records.reserve(LastThreshold - FirstThreshold + 1);
+                    }
+        Index.assign(stock.size() * MaxCombos, -1);
+        for (size_t i = 0; i < chains.size(); ++i)
+            Index[chains[i].Type * MaxCombos + chains[i].Combo] = static_cast<int>(i);
+        // Workers take the chains of each type from the last combination
+        // (the extended ones, the dearest) while the calling thread asks
+        // from the first: the dear ones start at once.
+        for (size_t i = 0; i < chains.size();) {
+            size_t end = i;
+            while (end < chains.size() && chains[end].Type == chains[i].Type)
+                ++end;
+            for (size_t j = end; j > i; --j)
+                S->Queue.push_back(j - 1);
+            i = end;
+        }
+        for (int c = 0; c < MaxCombos; ++c)
+            Alias[c] = alias[c];
+
+        int threads = speedUps.Threads;
+        if (threads <= 0)
+            threads = UsableCores();
+        // The calling thread makes trials too; a single chain is shared
+        // from its two ends.
+        const int workers = std::min<int>(threads - 1, std::max<int>(1, static_cast<int>(chains.size()) - 1));
+        if (workers >= 1 && !chains.empty()) {
+            // Trials change quantities for their length: the calling thread
+            // fills its own copy too while workers read the requests.
+            Own = CopyRequests(Parts, !S->SpeedUps.TextFreeTrials);
+            Pooled = true;
+            TWorkerPool::Shared().Start(workers, [share = S](int id) { Work(*share, id + 1); });
+        }
     }
 
-    TTrialMaker &MakerHere(size_t type, TQueryList &parts) { return MakerOf(Makers, type, parts); }
-
-    // The maker of `type` among a thread's makers, made at its first use.
-    TTrialMaker &MakerOf(std::vector<std::unique_ptr<TTrialMaker>> &makers, size_t type, TQueryList &parts) const
+    ~TTrialSource()
     {
-        std::unique_ptr<TTrialMaker> &maker = makers[type];
-        if (!maker)
-            maker = std::make_unique<TTrialMaker>(*Stock[type], parts, Settings, SpeedUps);
-        return *maker;
+        if (!Pooled)
+            return;
+        // Workers still at a trial finish it on their own; one that reads
+        // the requests or the stock list is waited for.
+        {
+            std::lock_guard lock(S->Mutex);
+            S->Closing = true;
+        }
+        while (S->Reading.load() != 0)
+            SpinFor(TakeOverMicros, [&] { return S->Reading.load() == 0; });
+    }
+
+    TTrialFigures Get(size_t type, int combo, int32_t threshold)
+    {
+        TChain &chain = S->Chains[static_cast<size_t>(Index[type * MaxCombos + Alias[combo]])];
+        if (!Pooled)
+            return MakeHere(chain, threshold);
+        // Most trials asked for are made already (a trial covers a run of
+        // thresholds): those are read without the lock.
+        if (chain.Covered.load(std::memory_order_acquire) >= threshold)
+            return Find(chain, threshold);
+        std::unique_lock lock(S->Mutex);
+        for (;;) {
+            if (chain.Covered.load(std::memory_order_relaxed) >= threshold)
+                break;
+            if (chain.Failure)
+                std::rethrow_exception(chain.Failure);
+            if (chain.Done())
+                throw std::logic_error("search: a trial was asked for after its chain ended");
+            if (chain.Owner < 0)
+                chain.Owner = TStepShare::Caller;
+            // Rather than wait for a worker, the calling thread makes trials
+            // it will be asked for later (a trial gives the same figures
+            // whenever it is made).
+            TJob job = chain.Owner == TStepShare::Caller ? TJob{&chain, chain.Next(), false}
+                                                         : WhileWaiting(type, chain);
+            if (!job.Chain) {
+                // Nothing else left: a moment for the worker's trial, which
+                // is usually almost made; then the chain is taken over (a
+                // worker that was held up makes its trial in vain).
+                const uint64_t finished = S->Finished.load();
+                lock.unlock();
+                const bool moved = SpinFor(TakeOverMicros, [&] { return S->Finished.load() != finished; });
+                lock.lock();
+                if (moved)
+                    continue;
+                chain.Owner = TStepShare::Caller;
+                continue;
+            }
+            lock.unlock();
+            TTrialRecord record;
+            std::exception_ptr failure;
+            try {
+                record = MakerHere(job.Chain->Type).Make(job.Chain->Combo, job.Threshold);
+            } catch (...) {
+                Makers.Forget(job.Chain->Type);
+                failure = std::current_exception();
+            }
+            lock.lock();
+            S->Finish(job, record, failure);
+        }
+        return Find(chain, threshold);
+    }
+
+    // Stop during `type`: its remaining thresholds and those of the types
+    // before it are no longer wanted, the later types need threshold 1 only.
+    void Stop(size_t type)
+    {
+        std::unique_lock lock(S->Mutex, std::defer_lock);
+        if (Pooled)
+            lock.lock();
+        for (TChain &c : S->Chains)
+            c.Limit = c.Type <= type ? 0 : std::min(c.Limit, FirstThreshold);
+    }
+
+private:
+    // How long the calling thread gives a worker's trial before it makes
+    // the trial itself.
+    static constexpr int TakeOverMicros = 100;
+
+    // Reads through the records' storage, which never moves, so that other
+    // threads may add records meanwhile.
+    static TTrialFigures Find(TChain &chain, int32_t threshold)
+    {
+        const TTrialRecord *records = chain.Records.data();
+        while (records[chain.Cursor].High < threshold)
+            ++chain.Cursor;
+        return records[chain.Cursor].Figures;
+    }
+
+    // What the calling thread makes while a worker makes the trial it asked
+    // for (under Mutex): the next trial of its own chains, or of those no
+    // thread has taken yet, the first in the order it asks for them from
+    // `type` on; else a trial of the chain it waits for, or of another
+    // worker's chain, from the top.
+    TJob WhileWaiting(size_t type, TChain &waited)
+    {
+        for (TChain &c : S->Chains) {
+            if (c.Type < type || c.Failure || c.Done() || (c.Owner >= 0 && c.Owner != TStepShare::Caller))
+                continue;
+            c.Owner = TStepShare::Caller;
+            return {&c, c.Next(), false};
+        }
+        return S->FromTheTop(waited, TStepShare::Caller);
+    }
+
+    TTrialMaker &MakerHere(size_t type)
+    {
+        return Makers.Of(type, Stock, Pooled ? Own : Parts, S->Settings, S->SpeedUps);
     }
 
     // Without workers: makes the chain's trial for `threshold` unless a
     // record covers it, and reads it.
-    TTrialFigures MakeHere(TChain &chain, TQueryList &parts, int32_t threshold)
+    TTrialFigures MakeHere(TChain &chain, int32_t threshold)
     {
         if (chain.Records.empty() || chain.Records.back().High < threshold) {
-            TTrialMaker &maker = MakerHere(chain.Type, parts);
+            TTrialMaker &maker = MakerHere(chain.Type);
             try {
                 chain.Records.push_back(maker.Make(chain.Combo, threshold));
             } catch (...) {
-                // A trial that failed may have left its panel half made.
-                Makers[chain.Type].reset();
+                Makers.Forget(chain.Type);
                 throw;
             }
         }
         return Find(chain, threshold);
     }
 
-    void Work(int self)
+    static void Work(TStepShare &s, int self)
     {
         TQueryList mine;
         bool copied = false;
-        // One maker for each type, as on the calling thread.
-        std::vector<std::unique_ptr<TTrialMaker>> makers(Stock.size());
+        TMakers makers(s.Types);
         TChain *own = nullptr;
+        TJob done;
+        TTrialRecord record;
+        std::exception_ptr failure;
         for (;;) {
             TJob job;
+            TTrialMaker *maker = nullptr;
+            bool reads = false;
             {
-                std::lock_guard lock(Mutex);
-                if (Closing)
+                std::lock_guard lock(s.Mutex);
+                // The trial made goes in and the next is chosen under one lock.
+                if (done.Chain)
+                    s.Finish(done, record, failure);
+                failure = nullptr;
+                if (s.Closing)
                     return;
-                job = NextJob(own, self);
+                job = s.NextJob(own, self);
                 if (!job.Chain)
                     return;
-            }
-            TTrialRecord record;
-            std::exception_ptr failure;
-            try {
-                if (!copied) {
-                    mine = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
-                    copied = true;
+                maker = makers.Find(job.Chain->Type);
+                if (!copied || !maker) {
+                    // The caller's lists are read while the step lasts.
+                    reads = true;
+                    s.Reading.fetch_add(1);
                 }
-                record = MakerOf(makers, job.Chain->Type, mine).Make(job.Chain->Combo, job.Threshold);
-            } catch (...) {
-                // A trial that failed may have left its panel half made.
-                makers[job.Chain->Type].reset();
-                failure = std::current_exception();
             }
-            std::lock_guard lock(Mutex);
-            Finish(job, record, failure);
+            if (reads) {
+                try {
+                    if (!copied) {
+                        mine = CopyRequests(*s.Parts, !s.SpeedUps.TextFreeTrials);
+                        copied = true;
+                    }
+                    maker = &makers.Of(job.Chain->Type, *s.Stock, mine, s.Settings, s.SpeedUps);
+                } catch (...) {
+                    maker = nullptr;
+                    failure = std::current_exception();
+                }
+                s.Reading.fetch_sub(1);
+            }
+            record = {};
+            if (maker) {
+                try {
+                    record = maker->Make(job.Chain->Combo, job.Threshold);
+                } catch (...) {
+                    makers.Forget(job.Chain->Type);
+                    failure = std::current_exception();
+                }
+            }
+            done = job;
         }
     }
 
     TQueryList &Parts;
     const TQueryList &Stock;
-    const TSearchSettings &Settings;
-    const TSpeedUps &SpeedUps;
-    std::vector<TChain> Chains; // in the order the calling thread reads them
+    std::shared_ptr<TStepShare> S;
     std::vector<int> Index;
-    std::vector<size_t> Queue; // the order in which workers take chains
     int Alias[MaxCombos];
     // The calling thread's own trials.
     TQueryList Own;
-    std::vector<std::unique_ptr<TTrialMaker>> Makers;
-    // Shared with the workers, under Mutex.
+    TMakers Makers;
     bool Pooled = false;
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Closing = false;
 };
 
 } // namespace
