@@ -172,7 +172,7 @@ void FillRunMaterials(QComboBox &box, TDbaseTable &panels)
     box.addItems(items);
 }
 
-// Where a table stood when the run last made its requests agree with it.
+// Where a table stood when the run's requests last agreed with it.
 class TTableMark
 {
 public:
@@ -332,11 +332,15 @@ void TForm1::RunOptimization()
             TTableMark partsRead, panelsRead;
             TMaterialEvents events;
             events.StepStarting = [&] {
-                if (!partsRead.Holds(parts))
+                if (!partsRead.Holds(parts)) {
                     CollectParts(material);
+                    partsRead.Set(parts);
+                }
                 pump.Now();
-                if (!PartRequests.empty() && !StopRequested && !panelsRead.Holds(panels))
+                if (!PartRequests.empty() && !StopRequested && !panelsRead.Holds(panels)) {
                     CollectStockPanels(material);
+                    panelsRead.Set(panels);
+                }
                 return StopRequested;
             };
             events.TypeStarted = [&](size_t) {
@@ -351,6 +355,10 @@ void TForm1::RunOptimization()
                 return StopRequested;
             };
             events.PanelCut = [&](TPanelCut &cut) {
+                // Whether the tables still read as when the requests were
+                // read: then the booking keeps them in step.
+                const bool partsHeld = partsRead.Holds(parts);
+                const bool panelsHeld = panelsRead.Holds(panels);
                 RawLayouts.push_back(std::move(cut.Panel));
                 panels.SetRecNo(cut.StockRequest->RecNo);
                 panels.Edit();
@@ -371,8 +379,10 @@ void TForm1::RunOptimization()
                 }
                 if (partsBar)
                     partsBar->SetPosition(BarValue(placed));
-                partsRead.Set(parts);
-                panelsRead.Set(panels);
+                if (partsHeld)
+                    partsRead.Set(parts);
+                if (panelsHeld)
+                    panelsRead.Set(panels);
             };
             RunMaterial(PartRequests, StockRequests, search, events, &speedUps);
         }
