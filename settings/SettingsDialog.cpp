@@ -882,10 +882,14 @@ void TSettingsForm::BitBtn3Click()
         if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive))
             name = name.chopped(4) + QStringLiteral(".lng");
         const QString folder = ProgramPaths::LanguageDir();
+        QString why;
         if (readFailed) {
             MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + source, mtError, mbOK);
-        } else if (!QDir().mkpath(folder) || !WriteFileAtomically(folder + name, text.toUtf8())) {
-            MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + name, mtError, mbOK);
+        } else if (!QDir().mkpath(folder) || !WriteFileAtomically(folder + name, text.toUtf8(), &why)) {
+            // The system's reason, when there is one: a full disk is not a bad file.
+            MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + name
+                           + (why.isEmpty() ? QString() : QStringLiteral(": ") + why),
+                       mtError, mbOK);
         }
     }
     LoadSettings();
