@@ -86,6 +86,9 @@ public:
         UseLayoutSpeedUps(*Panel, &speedUps);
     }
 
+    // The two makers fill the same requests, one after the other.
+    void ShareIndex(TTrialMaker &other) { Panel->ShareIndex(*other.Panel); }
+
     TTrialRecord Make(int combo, int32_t threshold)
     {
         TThresholdRange range;
@@ -349,8 +352,15 @@ public:
                     const TSpeedUps &speedUps)
     {
         std::unique_ptr<TTrialMaker> &maker = Makers[type];
-        if (!maker)
+        if (!maker) {
             maker = std::make_unique<TTrialMaker>(*stock[type], parts, settings, speedUps);
+            // One index of the requests for all the makers of a thread.
+            for (const auto &other : Makers)
+                if (other && other != maker) {
+                    maker->ShareIndex(*other);
+                    break;
+                }
+        }
         return *maker;
     }
     // A trial that failed may have left its panel half made.
