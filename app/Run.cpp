@@ -172,6 +172,23 @@ void FillRunMaterials(QComboBox &box, TDbaseTable &panels)
     box.addItems(items);
 }
 
+// Where a table stood when the run's requests last agreed with it.
+class TTableMark
+{
+public:
+    void Set(const TDbaseTable &table)
+    {
+        m_Changes = table.Changes();
+        m_Set = true;
+    }
+    // The table has not changed since.
+    bool Holds(const TDbaseTable &table) const { return m_Set && table.Changes() == m_Changes; }
+
+private:
+    quint64 m_Changes = 0;
+    bool m_Set = false;
+};
+
 // One row of a totals grid per record: value and custom data by the kind
 // of each column; columns of other kinds are left as they are.
 void FillTotalsGrid(TCellGrid &grid, TDbaseTable &table, int columns, bool parts)
@@ -308,12 +325,22 @@ void TForm1::RunOptimization()
     try {
         for (int m = 0; m < ComboBox6->count() && !StopRequested; ++m) {
             const QString material = ComboBox6->itemText(m);
+            // The requests are read from the tables at every step. While a
+            // table holds nothing but the run's own last booking, reading it
+            // again gives the list the run already has (the booked
+            // quantities, the used-up requests dropped): it is kept.
+            TTableMark partsRead, panelsRead;
             TMaterialEvents events;
             events.StepStarting = [&] {
-                CollectParts(material);
+                if (!partsRead.Holds(parts)) {
+                    CollectParts(material);
+                    partsRead.Set(parts);
+                }
                 pump.Now();
-                if (!PartRequests.empty() && !StopRequested)
+                if (!PartRequests.empty() && !StopRequested && !panelsRead.Holds(panels)) {
                     CollectStockPanels(material);
+                    panelsRead.Set(panels);
+                }
                 return StopRequested;
             };
             events.TypeStarted = [&](size_t) {
@@ -328,6 +355,10 @@ void TForm1::RunOptimization()
                 return StopRequested;
             };
             events.PanelCut = [&](TPanelCut &cut) {
+                // Whether the tables still read as when the requests were
+                // read: then the booking keeps them in step.
+                const bool partsHeld = partsRead.Holds(parts);
+                const bool panelsHeld = panelsRead.Holds(panels);
                 RawLayouts.push_back(std::move(cut.Panel));
                 panels.SetRecNo(cut.StockRequest->RecNo);
                 panels.Edit();
@@ -336,7 +367,7 @@ void TForm1::RunOptimization()
                 panels.Post();
                 // Only the rows the panel took parts from are written: the
                 // others already hold their quantity left.
-                for (const auto &r : *cut.Parts) {
+                for (const TQueryItem *r : cut.Taken) {
                     parts.SetRecNo(r->RecNo);
                     const qint64 remain = Whole(parts, "RemainQuantity");
                     if (remain == r->Quantity)
@@ -348,6 +379,10 @@ void TForm1::RunOptimization()
                 }
                 if (partsBar)
                     partsBar->SetPosition(BarValue(placed));
+                if (partsHeld)
+                    partsRead.Set(parts);
+                if (panelsHeld)
+                    panelsRead.Set(panels);
             };
             RunMaterial(PartRequests, StockRequests, search, events, &speedUps);
         }

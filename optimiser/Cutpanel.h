@@ -116,6 +116,17 @@ public:
         if (!on)
             IndexStore.reset();
     }
+    // Takes the index of `other`, for panels whose layout calls fill the
+    // same requests one after another (never at once): it is made once
+    // for all of them.
+    void ShareIndex(TCutPanel &other)
+    {
+        if (!UseIndex || !other.UseIndex)
+            return;
+        if (!other.IndexStore)
+            other.IndexStore = std::make_shared<TRequestIndex>();
+        IndexStore = other.IndexStore;
+    }
     // Merge passes pair only the free rectangles that qualify for them.
     void LeanMerges(bool on) { LeanMerge = on; }
     // The strip choice scores both directions of a free rectangle in one
@@ -176,7 +187,7 @@ private:
     TRecycler<TCutSubPanel> SpareRects;
     TRecycler<TCutPart> SpareParts;
     TRecycler<TCut> SpareCuts;
-    std::unique_ptr<TRequestIndex> IndexStore; // kept from call to call
+    std::shared_ptr<TRequestIndex> IndexStore; // kept from call to call
     TRequestIndex *Index = nullptr;            // in step with the requests of the call under way
     std::unique_ptr<TCutPanel> Branch;         // the look-ahead runs' panel, kept from call to call
 

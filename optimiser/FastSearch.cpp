@@ -5,9 +5,12 @@
 // every stop test, a trial with turning that cannot turn anything, or a
 // trial made on a worker thread.
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -83,6 +86,9 @@ public:
         UseLayoutSpeedUps(*Panel, &speedUps);
     }
 
+    // The two makers fill the same requests, one after the other.
+    void ShareIndex(TTrialMaker &other) { Panel->ShareIndex(*other.Panel); }
+
     TTrialRecord Make(int combo, int32_t threshold)
     {
         TThresholdRange range;
@@ -109,10 +115,35 @@ private:
     TExtendedShortcuts Shortcuts;
 };
 
+// Polls `done` until it holds or `micros` have passed; true when it held.
+template <class TDone> bool SpinFor(int micros, const TDone &done)
+{
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(micros);
+    for (;;) {
+        for (int i = 0; i < 64; ++i) {
+            if (done())
+                return true;
+#if defined(__x86_64__) || defined(__i386__)
+            __builtin_ia32_pause();
+#endif
+        }
+        if (std::chrono::steady_clock::now() >= until)
+            return done();
+    }
+}
+
 // Worker threads kept for the whole program: a step lasts from well under a
-// millisecond to seconds, too short to start threads for each one.
+// millisecond to seconds, too short to start threads for each one. The
+// caller never waits for them: what a worker has not made, the caller
+// makes itself, so a step ends without waiting for a trial a worker still
+// makes, and that worker joins the next step when it is done.
 class TWorkerPool {
 public:
+    // How long a worker that has finished looks for new work before it
+    // sleeps: steps follow one another within a fraction of a
+    // millisecond, less than a sleeping thread takes to be woken.
+    static constexpr int SpinMicros = 1000;
+
     static TWorkerPool &Shared()
     {
         static TWorkerPool pool;
@@ -130,136 +161,276 @@ public:
             t.join();
     }
 
-    // Runs `work` once on each of `count` workers; false (and nothing runs)
-    // when the pool is in use already.
-    bool Start(int count, std::function<void()> work)
+    // Has `count` workers run `work` once each, with the worker's number
+    // from 0, as soon as each is free; work not yet begun is replaced.
+    void Start(int count, std::function<void(int)> work)
     {
         std::lock_guard lock(Mutex);
-        if (Busy)
-            return false;
         while (static_cast<int>(Threads.size()) < count)
             Threads.emplace_back([this, id = static_cast<int>(Threads.size())] { Serve(id); });
-        Busy = true;
         Work = std::move(work);
         Wanted = count;
-        Running = count;
-        ++Round;
+        Round.fetch_add(1);
         Wake.notify_all();
-        return true;
-    }
-
-    // Until every worker of the round has returned from its work.
-    void Wait()
-    {
-        std::unique_lock lock(Mutex);
-        Done.wait(lock, [this] { return Running == 0; });
-        Work = nullptr;
-        Busy = false;
     }
 
 private:
     void Serve(int id)
     {
         uint64_t seen = 0;
-        std::unique_lock lock(Mutex);
         for (;;) {
-            Wake.wait(lock, [&] { return Quit || Round != seen; });
-            if (Quit)
+            SpinFor(SpinMicros, [&] { return Quit.load() || Round.load() != seen; });
+            std::unique_lock lock(Mutex);
+            Wake.wait(lock, [&] { return Quit.load() || Round.load() != seen; });
+            if (Quit.load())
                 return;
-            seen = Round;
+            seen = Round.load();
             if (id >= Wanted)
                 continue;
-            const std::function<void()> work = Work;
+            std::function<void(int)> work = Work;
             lock.unlock();
-            work();
-            lock.lock();
-            if (--Running == 0)
-                Done.notify_all();
+            work(id);
+            work = nullptr; // what the work holds goes outside the lock
         }
     }
 
     std::mutex Mutex;
-    std::condition_variable Wake, Done;
+    std::condition_variable Wake;
     std::vector<std::thread> Threads;
-    std::function<void()> Work;
-    uint64_t Round = 0;
+    std::function<void(int)> Work;
     int Wanted = 0;
-    int Running = 0;
-    bool Busy = false;
-    bool Quit = false;
+    // Changed under Mutex; read without it while a worker polls.
+    std::atomic<uint64_t> Round{0};
+    std::atomic<bool> Quit{false};
 };
 
 // The trials of one step that have to be made: one chain per tried type and
-// distinct combination, each running from threshold 1 upwards.
+// distinct combination. A chain is made from both ends: upwards from
+// threshold 1 by the thread that owns it, and from the highest threshold
+// wanted downwards by any other thread that has nothing of its own left.
+// (The thresholds that give the same trial are a run of thresholds, and a
+// trial made for any of them notes the whole run, so the records of both
+// ends meet without a gap; a run made at both ends is kept once.)
 struct TChain {
     size_t Type = 0;
     int Combo = 0;
     // Filled in threshold order; together they cover 1 to the last High.
+    // Room for every threshold is kept from the start, so that the calling
+    // thread reads the records below Covered without the lock while other
+    // threads add to them.
     std::vector<TTrialRecord> Records;
-    // Of a worker's chain, made by the calling thread from the highest
-    // threshold wanted downwards, the lowest last; the worker takes them
-    // over when its own trials reach them. (The thresholds that give the
-    // same trial are a run of thresholds, so the records of both ends meet
-    // without a gap or an overlap.)
+    std::atomic<int32_t> Covered{0}; // the last High, stored once the record is in
+    // Made from the highest threshold wanted downwards, the lowest last;
+    // joined to Records when the two ends meet.
     std::vector<TTrialRecord> Top;
     size_t Cursor = 0;             // where the calling thread reads
     int32_t Limit = LastThreshold; // the highest threshold still wanted
-    bool Claimed = false;          // a thread makes its trials
-    bool Here = false;             // the calling thread does
-    bool Finished = false;
-    std::exception_ptr Failure;
+    int Owner = -1;                // the thread that makes Records; -1 none yet
+    bool TopBusy = false;          // a thread makes a trial for Top
+    std::exception_ptr Failure;    // of the trial Records need next
 
     // The lowest threshold the records do not cover yet.
     int32_t Next() const { return Records.empty() ? FirstThreshold : Records.back().High + 1; }
+    // The threshold of the next trial from the top.
+    int32_t TopNext() const { return Top.empty() ? Limit : Top.back().Low - 1; }
+    bool Done() const { return Next() > Limit; }
+    // Whether a trial from the top still fills a gap the owner has not reached.
+    bool TopWanted() const { return !Failure && !TopBusy && !Done() && TopNext() <= Limit && TopNext() > Next(); }
+
+    // After a record has been added: where the two ends meet, the top's
+    // records follow the others.
+    void Join()
+    {
+        if (!Top.empty() && Next() >= Top.back().Low) {
+            for (auto top = Top.rbegin(); top != Top.rend(); ++top)
+                if (top->Low >= Next())
+                    Records.push_back(*top);
+            Top.clear();
+        }
+        Covered.store(Next() - 1, std::memory_order_release);
+    }
 };
 
-// Where the calling thread gets the figures of a trial. Chains go to the
-// workers in the order the calling thread reads them; a chain that no
-// worker has taken yet when it is needed is made on the calling thread.
+// One trial for a thread to make.
+struct TJob {
+    TChain *Chain = nullptr;
+    int32_t Threshold = 0;
+    bool FromTop = false;
+};
+
+// What the calling thread and the workers of one step share. It lives as
+// long as the last of them needs it: a worker may finish a trial after the
+// step has ended (the trial is not read then). The requests and the stock
+// list are the caller's and are read under Mutex only while the step is
+// not Closing.
+struct TStepShare {
+    static constexpr int Caller = 0; // the calling thread's number as an owner
+
+    TSearchSettings Settings;
+    TSpeedUps SpeedUps;
+    const TQueryList *Parts = nullptr;
+    const TQueryList *Stock = nullptr;
+    size_t Types = 0; // in the stock list
+    std::vector<TChain> Chains; // in the order the calling thread reads them
+    std::vector<size_t> Queue;  // the order in which workers take chains
+    std::mutex Mutex;
+    std::atomic<uint64_t> Finished{0}; // trials finished, for a caller that polls
+    bool Closing = false;
+    // Workers reading the caller's lists outside Mutex; the step does not
+    // end while there are any.
+    std::atomic<int> Reading{0};
+
+    TStepShare(const TSearchSettings &settings, const TSpeedUps &speedUps) : Settings(settings), SpeedUps(speedUps) {}
+
+    // A trial from the top for thread `self` (under Mutex): of `first` when
+    // it wants one, else of the first chain in reading order another thread
+    // owns that wants one.
+    TJob FromTheTop(TChain &first, int self)
+    {
+        TChain *chain = first.Owner != self && first.TopWanted() ? &first : nullptr;
+        for (size_t i = 0; !chain && i < Chains.size(); ++i)
+            if (Chains[i].Owner != self && Chains[i].TopWanted())
+                chain = &Chains[i];
+        if (!chain)
+            return {};
+        chain->TopBusy = true;
+        return {chain, chain->TopNext(), true};
+    }
+
+    // A worker's next trial (under Mutex): of its chain while it owns it,
+    // else of the next chain of Queue no thread owns, else from the top of
+    // another's.
+    TJob NextJob(TChain *&own, int self)
+    {
+        if (own && own->Owner == self && !own->Failure && !own->Done())
+            return {own, own->Next(), false};
+        own = nullptr;
+        for (size_t i : Queue) {
+            TChain &c = Chains[i];
+            if (c.Owner < 0 && !c.Failure && !c.Done()) {
+                c.Owner = self;
+                own = &c;
+                return {own, own->Next(), false};
+            }
+        }
+        return Chains.empty() ? TJob{} : FromTheTop(Chains.front(), self);
+    }
+
+    // A trial made for `job` goes to its end of the chain unless the other
+    // end, or another thread, has made it meanwhile (under Mutex); a failure
+    // is kept where the records need the trial, and forgotten at the top
+    // (the owner makes that trial again and meets it).
+    void Finish(const TJob &job, const TTrialRecord &record, std::exception_ptr failure)
+    {
+        TChain &c = *job.Chain;
+        if (job.FromTop) {
+            c.TopBusy = false;
+            if (!failure && record.Low >= c.Next()) {
+                c.Top.push_back(record);
+                c.Join();
+            }
+        } else if (job.Threshold < c.Next()) {
+            // Known already.
+        } else if (failure) {
+            c.Failure = failure;
+        } else {
+            c.Records.push_back(record);
+            c.Join();
+        }
+        Finished.fetch_add(1);
+    }
+};
+
+// The makers of one thread, one for each stock type, made at first use.
+class TMakers {
+public:
+    explicit TMakers(size_t types) : Makers(types) {}
+
+    TTrialMaker *Find(size_t type) const { return Makers[type].get(); }
+    // Reads the stock list.
+    TTrialMaker &Of(size_t type, const TQueryList &stock, TQueryList &parts, const TSearchSettings &settings,
+                    const TSpeedUps &speedUps)
+    {
+        std::unique_ptr<TTrialMaker> &maker = Makers[type];
+        if (!maker) {
+            maker = std::make_unique<TTrialMaker>(*stock[type], parts, settings, speedUps);
+            // One index of the requests for all the makers of a thread.
+            for (const auto &other : Makers)
+                if (other && other != maker) {
+                    maker->ShareIndex(*other);
+                    break;
+                }
+        }
+        return *maker;
+    }
+    // A trial that failed may have left its panel half made.
+    void Forget(size_t type) { Makers[type].reset(); }
+
+private:
+    std::vector<std::unique_ptr<TTrialMaker>> Makers;
+};
+
+// Where the calling thread gets the figures of a trial. Workers take the
+// chains no thread owns yet in the order of Queue; the calling thread owns
+// a chain it asks for that no worker has taken, and while a worker makes
+// the trial it asks for it makes trials it will be asked for later, helps
+// from the top, and at last takes the chain over rather than wait.
 class TTrialSource {
 public:
     TTrialSource(TQueryList &parts, const TQueryList &stock, const TSearchSettings &settings,
                  const TSpeedUps &speedUps, const std::vector<bool> &tried, const int (&alias)[MaxCombos],
                  int combos)
-        : Parts(parts), Stock(stock), Settings(settings), SpeedUps(speedUps)
+        : Parts(parts), Stock(stock), S(std::make_shared<TStepShare>(settings, speedUps)), Makers(stock.size())
     {
+        S->Parts = &parts;
+        S->Stock = &stock;
+        S->Types = stock.size();
+        std::vector<TChain> &chains = S->Chains;
+        size_t count = 0;
+        for (size_t s = 0; s < stock.size(); ++s)
+            if (tried[s])
+                for (int c = 0; c < combos; ++c)
+                    count += alias[c] == c;
+        chains = std::vector<TChain>(count);
+        size_t at = 0;
         for (size_t s = 0; s < stock.size(); ++s)
             if (tried[s])
                 for (int c = 0; c < combos; ++c)
                     if (alias[c] == c) {
-                        TChain chain;
+                        TChain &chain = chains[at++];
                         chain.Type = s;
                         chain.Combo = c;
-                        Chains.push_back(std::move(chain));
+                        chain.Records.reserve(LastThreshold - FirstThreshold + 1);
                     }
         Index.assign(stock.size() * MaxCombos, -1);
-        for (size_t i = 0; i < Chains.size(); ++i)
-            Index[Chains[i].Type * MaxCombos + Chains[i].Combo] = static_cast<int>(i);
+        for (size_t i = 0; i < chains.size(); ++i)
+            Index[chains[i].Type * MaxCombos + chains[i].Combo] = static_cast<int>(i);
         // Workers take the chains of each type from the last combination
         // (the extended ones, the dearest) while the calling thread asks
         // from the first: the dear ones start at once.
-        for (size_t i = 0; i < Chains.size();) {
+        for (size_t i = 0; i < chains.size();) {
             size_t end = i;
-            while (end < Chains.size() && Chains[end].Type == Chains[i].Type)
+            while (end < chains.size() && chains[end].Type == chains[i].Type)
                 ++end;
             for (size_t j = end; j > i; --j)
-                Queue.push_back(j - 1);
+                S->Queue.push_back(j - 1);
             i = end;
         }
         for (int c = 0; c < MaxCombos; ++c)
             Alias[c] = alias[c];
-        Makers.resize(stock.size());
 
         int threads = speedUps.Threads;
         if (threads <= 0)
             threads = UsableCores();
-        // The calling thread makes trials too while it waits for none.
-        const int workers = std::min<int>(threads - 1, static_cast<int>(Chains.size()) - 1);
-        if (workers >= 1) {
+        // The calling thread makes trials too; a single chain is shared
+        // from its two ends.
+        const int workers = std::min<int>(threads - 1, std::max<int>(1, static_cast<int>(chains.size()) - 1));
+        if (workers >= 1 && !chains.empty()) {
             // Trials change quantities for their length: the calling thread
             // fills its own copy too while workers read the requests.
-            Own = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
-            Pooled = TWorkerPool::Shared().Start(workers, [this] { Work(); });
+            Own = CopyRequests(Parts, !S->SpeedUps.TextFreeTrials);
+            Pooled = true;
+            TWorkerPool::Shared().Start(workers, [share = S](int id) { Work(*share, id + 1); });
         }
     }
 
@@ -267,57 +438,65 @@ public:
     {
         if (!Pooled)
             return;
+        // Workers still at a trial finish it on their own; one that reads
+        // the requests or the stock list is waited for.
         {
-            std::lock_guard lock(Mutex);
-            Closing = true;
+            std::lock_guard lock(S->Mutex);
+            S->Closing = true;
         }
-        TWorkerPool::Shared().Wait();
+        while (S->Reading.load() != 0)
+            SpinFor(TakeOverMicros, [&] { return S->Reading.load() == 0; });
     }
 
     TTrialFigures Get(size_t type, int combo, int32_t threshold)
     {
-        TChain &chain = Chains[static_cast<size_t>(Index[type * MaxCombos + Alias[combo]])];
+        TChain &chain = S->Chains[static_cast<size_t>(Index[type * MaxCombos + Alias[combo]])];
         if (!Pooled)
-            return MakeHere(chain, Parts, threshold);
-        std::unique_lock lock(Mutex);
-        if (!chain.Claimed) {
-            // No worker has it: it is made here, on demand.
-            chain.Claimed = true;
-            chain.Here = true;
-        }
-        if (chain.Here) {
-            lock.unlock();
-            return MakeHere(chain, Own, threshold);
-        }
-        auto covered = [&] { return !chain.Records.empty() && chain.Records.back().High >= threshold; };
-        auto ready = [&] { return chain.Failure || chain.Finished || covered(); };
-        // Rather than wait for the worker, the calling thread makes trials
-        // it will be asked for later (a trial gives the same figures
-        // whenever it is made); it waits only when it has none left.
-        while (!ready()) {
-            TChain *ahead = Ahead(type);
-            if (!ahead) {
-                // Nothing of its own left: it makes the worker's chain
-                // from the top down until the two ends meet.
-                if (FromTheTop(chain, lock))
-                    continue;
-                Changed.wait(lock, ready);
+            return MakeHere(chain, threshold);
+        // Most trials asked for are made already (a trial covers a run of
+        // thresholds): those are read without the lock.
+        if (chain.Covered.load(std::memory_order_acquire) >= threshold)
+            return Find(chain, threshold);
+        std::unique_lock lock(S->Mutex);
+        for (;;) {
+            if (chain.Covered.load(std::memory_order_relaxed) >= threshold)
                 break;
+            if (chain.Failure)
+                std::rethrow_exception(chain.Failure);
+            if (chain.Done())
+                throw std::logic_error("search: a trial was asked for after its chain ended");
+            if (chain.Owner < 0)
+                chain.Owner = TStepShare::Caller;
+            // Rather than wait for a worker, the calling thread makes trials
+            // it will be asked for later (a trial gives the same figures
+            // whenever it is made).
+            TJob job = chain.Owner == TStepShare::Caller ? TJob{&chain, chain.Next(), false}
+                                                         : WhileWaiting(type, chain);
+            if (!job.Chain) {
+                // Nothing else left: a moment for the worker's trial, which
+                // is usually almost made; then the chain is taken over (a
+                // worker that was held up makes its trial in vain).
+                const uint64_t finished = S->Finished.load();
+                lock.unlock();
+                const bool moved = SpinFor(TakeOverMicros, [&] { return S->Finished.load() != finished; });
+                lock.lock();
+                if (moved)
+                    continue;
+                chain.Owner = TStepShare::Caller;
+                continue;
             }
-            const int32_t next = ahead->Next();
             lock.unlock();
+            TTrialRecord record;
+            std::exception_ptr failure;
             try {
-                Cover(*ahead, Own, next);
+                record = MakerHere(job.Chain->Type).Make(job.Chain->Combo, job.Threshold);
             } catch (...) {
-                // Thrown again if the trial is asked for.
-                ahead->Failure = std::current_exception();
+                Makers.Forget(job.Chain->Type);
+                failure = std::current_exception();
             }
             lock.lock();
+            S->Finish(job, record, failure);
         }
-        if (chain.Failure)
-            std::rethrow_exception(chain.Failure);
-        if (!covered())
-            throw std::logic_error("search: a trial was asked for after its chain ended");
         return Find(chain, threshold);
     }
 
@@ -325,179 +504,131 @@ public:
     // before it are no longer wanted, the later types need threshold 1 only.
     void Stop(size_t type)
     {
-        std::lock_guard lock(Mutex);
-        for (TChain &c : Chains)
+        std::unique_lock lock(S->Mutex, std::defer_lock);
+        if (Pooled)
+            lock.lock();
+        for (TChain &c : S->Chains)
             c.Limit = c.Type <= type ? 0 : std::min(c.Limit, FirstThreshold);
     }
 
 private:
+    // How long the calling thread gives a worker's trial before it makes
+    // the trial itself.
+    static constexpr int TakeOverMicros = 100;
+
+    // Reads through the records' storage, which never moves, so that other
+    // threads may add records meanwhile.
     static TTrialFigures Find(TChain &chain, int32_t threshold)
     {
-        while (chain.Records[chain.Cursor].High < threshold)
+        const TTrialRecord *records = chain.Records.data();
+        while (records[chain.Cursor].High < threshold)
             ++chain.Cursor;
-        return chain.Records[chain.Cursor].Figures;
+        return records[chain.Cursor].Figures;
     }
 
-    // The calling thread's next trial made ahead while it waits for a
-    // worker's (under Mutex): of its own chains, and of those no thread has
-    // taken yet, the first in the order it asks for them from `type` on
-    // that has a threshold left that is still wanted.
-    TChain *Ahead(size_t type)
+    // What the calling thread makes while a worker makes the trial it asked
+    // for (under Mutex): the next trial of its own chains, or of those no
+    // thread has taken yet, the first in the order it asks for them from
+    // `type` on; else a trial of the chain it waits for, or of another
+    // worker's chain, from the top.
+    TJob WhileWaiting(size_t type, TChain &waited)
     {
-        for (TChain &c : Chains) {
-            if (c.Type < type || c.Failure || (c.Claimed && !c.Here))
+        for (TChain &c : S->Chains) {
+            if (c.Type < type || c.Failure || c.Done() || (c.Owner >= 0 && c.Owner != TStepShare::Caller))
                 continue;
-            if (c.Next() > c.Limit)
-                continue;
-            if (!c.Claimed) {
-                c.Claimed = true;
-                c.Here = true;
-            }
-            return &c;
+            c.Owner = TStepShare::Caller;
+            return {&c, c.Next(), false};
         }
-        return nullptr;
+        return S->FromTheTop(waited, TStepShare::Caller);
     }
 
-    // One trial of a worker's chain at the top end (under Mutex, which it
-    // lets go while it makes the trial); false when the worker's end is
-    // too near for it to be worth one.
-    bool FromTheTop(TChain &chain, std::unique_lock<std::mutex> &lock)
+    TTrialMaker &MakerHere(size_t type)
     {
-        const int32_t next = chain.Top.empty() ? chain.Limit : chain.Top.back().Low - 1;
-        if (chain.Finished || chain.Failure || next <= chain.Next())
-            return false;
-        lock.unlock();
-        TTrialRecord r;
-        bool made = false;
-        try {
-            r = MakerHere(chain.Type, Own).Make(chain.Combo, next);
-            made = true;
-        } catch (...) {
-            // The worker makes the same trial and reports its failure.
-            Makers[chain.Type].reset();
-        }
-        lock.lock();
-        if (!made)
-            return false;
-        if (!chain.Finished)
-            chain.Top.push_back(r);
-        return true;
+        return Makers.Of(type, Stock, Pooled ? Own : Parts, S->Settings, S->SpeedUps);
     }
 
-    TTrialMaker &MakerHere(size_t type, TQueryList &parts) { return MakerOf(Makers, type, parts); }
-
-    // The maker of `type` among a thread's makers, made at its first use.
-    TTrialMaker &MakerOf(std::vector<std::unique_ptr<TTrialMaker>> &makers, size_t type, TQueryList &parts) const
-    {
-        std::unique_ptr<TTrialMaker> &maker = makers[type];
-        if (!maker)
-            maker = std::make_unique<TTrialMaker>(*Stock[type], parts, Settings, SpeedUps);
-        return *maker;
-    }
-
-    // Makes the chain's trial for `threshold` on the calling thread unless a
-    // record covers it, and reads it. Only the calling thread touches such a
-    // chain.
-    TTrialFigures MakeHere(TChain &chain, TQueryList &parts, int32_t threshold)
-    {
-        Cover(chain, parts, threshold);
-        return Find(chain, threshold);
-    }
-
-    // The making alone: a trial made ahead is not read yet (the calling
-    // thread reads each chain in threshold order).
-    void Cover(TChain &chain, TQueryList &parts, int32_t threshold)
+    // Without workers: makes the chain's trial for `threshold` unless a
+    // record covers it, and reads it.
+    TTrialFigures MakeHere(TChain &chain, int32_t threshold)
     {
         if (chain.Records.empty() || chain.Records.back().High < threshold) {
-            if (chain.Failure)
-                std::rethrow_exception(chain.Failure);
-            // One maker for each type: the calling thread goes from type to
-            // type when it makes trials ahead.
-            TTrialMaker &maker = MakerHere(chain.Type, parts);
+            TTrialMaker &maker = MakerHere(chain.Type);
             try {
                 chain.Records.push_back(maker.Make(chain.Combo, threshold));
             } catch (...) {
-                // A trial that failed may have left its panel half made.
-                Makers[chain.Type].reset();
+                Makers.Forget(chain.Type);
                 throw;
             }
         }
+        return Find(chain, threshold);
     }
 
-    void Work()
+    static void Work(TStepShare &s, int self)
     {
         TQueryList mine;
         bool copied = false;
-        // One maker for each type, as on the calling thread.
-        std::vector<std::unique_ptr<TTrialMaker>> makers(Stock.size());
+        TMakers makers(s.Types);
+        TChain *own = nullptr;
+        TJob done;
+        TTrialRecord record;
+        std::exception_ptr failure;
         for (;;) {
-            TChain *chain = nullptr;
+            TJob job;
+            TTrialMaker *maker = nullptr;
+            bool reads = false;
             {
-                std::lock_guard lock(Mutex);
-                while (!Closing && NextChain < Queue.size() && Chains[Queue[NextChain]].Claimed)
-                    ++NextChain;
-                if (Closing || NextChain == Queue.size())
+                std::lock_guard lock(s.Mutex);
+                // The trial made goes in and the next is chosen under one lock.
+                if (done.Chain)
+                    s.Finish(done, record, failure);
+                failure = nullptr;
+                if (s.Closing)
                     return;
-                chain = &Chains[Queue[NextChain++]];
-                chain->Claimed = true;
-            }
-            try {
-                if (!copied) {
-                    mine = CopyRequests(Parts, !SpeedUps.TextFreeTrials);
-                    copied = true;
+                job = s.NextJob(own, self);
+                if (!job.Chain)
+                    return;
+                maker = makers.Find(job.Chain->Type);
+                if (!copied || !maker) {
+                    // The caller's lists are read while the step lasts.
+                    reads = true;
+                    s.Reading.fetch_add(1);
                 }
-                TTrialMaker &maker = MakerOf(makers, chain->Type, mine);
-                int32_t t = FirstThreshold;
-                for (;;) {
-                    {
-                        std::lock_guard lock(Mutex);
-                        if (Closing || t > chain->Limit)
-                            break;
-                        if (!chain->Top.empty() && t >= chain->Top.back().Low) {
-                            // The calling thread made the rest: its records
-                            // from t on follow this thread's.
-                            for (auto top = chain->Top.rbegin(); top != chain->Top.rend(); ++top)
-                                if (top->Low >= t)
-                                    chain->Records.push_back(*top);
-                            chain->Top.clear();
-                            break;
-                        }
+            }
+            if (reads) {
+                try {
+                    if (!copied) {
+                        mine = CopyRequests(*s.Parts, !s.SpeedUps.TextFreeTrials);
+                        copied = true;
                     }
-                    const TTrialRecord r = maker.Make(chain->Combo, t);
-                    std::lock_guard lock(Mutex);
-                    chain->Records.push_back(r);
-                    Changed.notify_all();
-                    t = r.High + 1;
+                    maker = &makers.Of(job.Chain->Type, *s.Stock, mine, s.Settings, s.SpeedUps);
+                } catch (...) {
+                    maker = nullptr;
+                    failure = std::current_exception();
                 }
-            } catch (...) {
-                // A trial that failed may have left its panel half made.
-                makers[chain->Type].reset();
-                std::lock_guard lock(Mutex);
-                chain->Failure = std::current_exception();
+                s.Reading.fetch_sub(1);
             }
-            std::lock_guard lock(Mutex);
-            chain->Finished = true;
-            Changed.notify_all();
+            record = {};
+            if (maker) {
+                try {
+                    record = maker->Make(job.Chain->Combo, job.Threshold);
+                } catch (...) {
+                    makers.Forget(job.Chain->Type);
+                    failure = std::current_exception();
+                }
+            }
+            done = job;
         }
     }
 
     TQueryList &Parts;
     const TQueryList &Stock;
-    const TSearchSettings &Settings;
-    const TSpeedUps &SpeedUps;
-    std::vector<TChain> Chains;
+    std::shared_ptr<TStepShare> S;
     std::vector<int> Index;
-    std::vector<size_t> Queue; // the order in which workers take chains
     int Alias[MaxCombos];
     // The calling thread's own trials.
     TQueryList Own;
-    std::vector<std::unique_ptr<TTrialMaker>> Makers;
-    // Shared with the workers, under Mutex.
+    TMakers Makers;
     bool Pooled = false;
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    size_t NextChain = 0;
-    bool Closing = false;
 };
 
 } // namespace

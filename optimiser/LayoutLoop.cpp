@@ -115,7 +115,7 @@ public:
         panel.ForgetScores();
         if (panel.UseIndex) {
             if (!panel.IndexStore)
-                panel.IndexStore = std::make_unique<TRequestIndex>();
+                panel.IndexStore = std::make_shared<TRequestIndex>();
             if (panel.IndexStore->Prepare(requests))
                 panel.Index = panel.IndexStore.get();
         }

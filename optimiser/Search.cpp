@@ -166,6 +166,7 @@ TMaterialResult RunMaterial(TQueryList &parts, TQueryList &stock, const TSearchS
                             const TMaterialEvents &events, const TSpeedUps *speedUps)
 {
     TMaterialResult result;
+    std::vector<int32_t> quantities; // of the parts before a real cut
     for (;;) {
         DropUsedUp(parts);
         const bool stop = events.StepStarting && events.StepStarting();
@@ -182,6 +183,10 @@ TMaterialResult RunMaterial(TQueryList &parts, TQueryList &stock, const TSearchS
         result.Stopped = step.Stopped;
         if (step.Stock < 0)
             break;
+        // What the cut lowers, so that a caller books those requests alone.
+        quantities.resize(parts.size());
+        for (size_t i = 0; i < parts.size(); ++i)
+            quantities[i] = parts[i]->Quantity;
         CutForReal(*step.Panel, parts, step.Best, settings, speedUps);
         if (!(step.Panel->UsedAreaPercent() > 0.0f))
             break;
@@ -194,6 +199,9 @@ TMaterialResult RunMaterial(TQueryList &parts, TQueryList &stock, const TSearchS
         cut.Stock = static_cast<size_t>(step.Stock);
         cut.StockRequest = &chosen;
         cut.Parts = &parts;
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (parts[i]->Quantity != quantities[i])
+                cut.Taken.push_back(parts[i].get());
         cut.Choice = step.Best;
         ++result.Panels;
         result.Placed += cut.Placed;

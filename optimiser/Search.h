@@ -162,6 +162,7 @@ struct TPanelCut {
     size_t Stock = 0;                 // position of its type in the stock list
     const TQueryItem *StockRequest = nullptr; // quantity already lowered by one
     const TQueryList *Parts = nullptr; // every part request of the step, quantities after the cut
+    std::vector<const TQueryItem *> Taken; // those of them the cut lowered, in the same order
     TTrialChoice Choice;
     int32_t Placed = 0; // parts on the panel
 };

@@ -656,6 +656,7 @@ void TDbaseTable::SetState(TState state)
 {
     if (m_State == state)
         return;
+    ++m_Changes;
     m_State = state;
     emit StateChanged();
 }
@@ -1317,6 +1318,7 @@ void TDbaseTable::Delete()
     CheckFileUnchanged();
     WriteRecord(m_Pos, record);
     m_Records[size_t(m_Pos - 1)] = record;
+    ++m_Changes;
     m_DeletedCount += !wasDeleted; // the record stays in the file, and so does its number
     if (!Visible(m_Pos)) {
         int n = NextVisible(m_Pos);
@@ -1379,6 +1381,7 @@ void TDbaseTable::Rewrite(bool keepRecords)
     m_File = std::move(file);
     m_HeaderBytes = header.left(m_HeaderLength);
     m_Records = std::move(kept);
+    ++m_Changes;
     m_DeletedCount = 0;
     m_LargestAutoIncStale = true; // the deleted records took their numbers with them
     First();
@@ -1409,6 +1412,7 @@ void TDbaseTable::SetFilter(const QString &text)
         fieldIndex = field->Index();
     }
     PostPending();
+    ++m_Changes;
     m_FilterText = text;
     m_Filter = filter;
     m_FilterField = fieldIndex;
@@ -1420,6 +1424,7 @@ void TDbaseTable::SetFiltered(bool on)
 {
     if (Active())
         PostPending();
+    ++m_Changes;
     m_Filtered = on;
     if (Active())
         First();
@@ -1429,6 +1434,7 @@ void TDbaseTable::SetShowDeleted(bool on)
 {
     if (Active())
         PostPending();
+    ++m_Changes;
     m_ShowDeleted = on;
     if (Active())
         First();

@@ -183,6 +183,11 @@ public:
 
     unsigned char LanguageDriver() const { return m_LanguageDriver; }
 
+    // Counts every change of the records, of which records are visible and
+    // of the table's state (an edit begun counts): two equal counts mean
+    // the table read the same in between.
+    quint64 Changes() const { return m_Changes; }
+
     // Hooks, run after a record has entered insert state and after a post.
     std::function<void(TDbaseTable &)> AfterInsert;
     std::function<void(TDbaseTable &)> AfterPost;
@@ -261,6 +266,7 @@ private:
     std::vector<qint64> m_LargestAutoInc;
     bool m_LargestAutoIncStale = true;
     const QByteArray *m_Peek = nullptr; // a record read through the fields for a moment
+    quint64 m_Changes = 0;
 
     int m_Pos = 0;
     bool m_Eof = true;

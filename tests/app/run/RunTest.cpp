@@ -537,6 +537,28 @@ TEST_F(RunPumpTest, AStopClickHandledAtAPumpEndsTheTypeAtThatThresholdAsAClickTh
     EXPECT_EQ(queued.Remaining[1], 4);
 }
 
+TEST_F(RunPumpTest, ARowAddedWhileTheRunLetsEventsRunIsReadAtTheNextStep)
+{
+    // The first step places the only part; a part row added at a pump while
+    // it tries its thresholds is found when the next step reads the table.
+    AddPanels({{Unlimited, 1000, 1000, "Board"}});
+    AddParts({{1, 900, 900, "Board"}});
+    bool added = false;
+    Watch(1, [&](int) {
+        if (added)
+            return;
+        added = true;
+        QMetaObject::invokeMethod(
+            &Context, [] { Add(Parts(), {1, 800, 800, "Board"}); }, Qt::QueuedConnection);
+    });
+    Run();
+    EXPECT_TRUE(added);
+    ASSERT_EQ(Form1->Layouts.size(), 2u);
+    EXPECT_EQ(Field(Panels(), 1, "UsedQuantity"), 2);
+    EXPECT_EQ(Field(Parts(), 2, "UsedQuantity"), 1);
+    EXPECT_EQ(Field(Parts(), 2, "RemainQuantity"), 0);
+}
+
 // ---------------------------------------------------------------- failure
 
 TEST_F(RunTest, AFailureInTheMaterialLoopShowsItsOwnTextAndTheRunEndsWithWhatItHas)

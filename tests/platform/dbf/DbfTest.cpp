@@ -418,6 +418,43 @@ TEST_F(DbfTest, NotificationsFollowTheCursorAndTheState)
     EXPECT_EQ(source.DataSet(), nullptr);
 }
 
+TEST_F(DbfTest, TheChangeCountMovesWithEveryChangeAndNeverWithAMoveOrARead)
+{
+    auto t = Created();
+    Fill(*t, {"a", "b", "c"});
+    struct TStep
+    {
+        const char *Name;
+        std::function<void(TDbaseTable &)> Do;
+        bool Changes;
+    };
+    const std::vector<TStep> steps = {
+        {"moves and reads", [](TDbaseTable &t) {
+             for (t.First(); !t.Eof(); t.Next())
+                 (void)t.FieldByName("NAME")->AsString();
+             t.SetRecNo(2);
+         }, false},
+        {"a post without an edit", [](TDbaseTable &t) { t.Post(); }, false},
+        {"an edit begun", [](TDbaseTable &t) { t.Edit(); }, true},
+        {"its post", [](TDbaseTable &t) { t.Post(); }, true},
+        {"an append", [](TDbaseTable &t) { t.Append(); }, true},
+        {"its cancel", [](TDbaseTable &t) { t.Cancel(); }, true},
+        {"a delete", [](TDbaseTable &t) { t.SetRecNo(1); t.Delete(); }, true},
+        {"deleted records shown", [](TDbaseTable &t) { t.SetShowDeleted(true); }, true},
+        {"a pack", [](TDbaseTable &t) { t.Pack(); }, true},
+        {"a filter", [](TDbaseTable &t) { t.SetFilter(QStringLiteral("QTY > 2")); }, true},
+        {"filtering on", [](TDbaseTable &t) { t.SetFiltered(true); }, true},
+        {"emptied", [](TDbaseTable &t) { t.EmptyTable(); }, true},
+        {"closed", [](TDbaseTable &t) { t.Close(); }, true},
+        {"opened", [](TDbaseTable &t) { t.Open(); }, true},
+    };
+    for (const TStep &step : steps) {
+        const quint64 before = t->Changes();
+        step.Do(*t);
+        EXPECT_EQ(t->Changes() != before, step.Changes) << step.Name;
+    }
+}
+
 struct FilterCase
 {
     const char *Filter;
