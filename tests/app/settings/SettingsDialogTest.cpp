@@ -532,6 +532,71 @@ TEST_F(SettingsDialogTest, ClickingAnotherLanguageWritesAndAppliesIt)
     Close();
 }
 
+// A program folder made from nothing, whichever kind it is, gets the shipped
+// English file: the dialog lists it, and its captions (the jobs pane's and
+// the jobs grid's totals header, which only that file holds) are shown.
+struct TFreshFolderCase
+{
+    const char *Name;
+    bool Home;          // BRIVANTO_HOME names it
+    bool WritableExe;   // else the executable's folder, else the data folder
+};
+
+void PrintTo(const TFreshFolderCase &c, std::ostream *out) { *out << c.Name; }
+
+class FreshProgramFolderTest : public TFormsFixture, public ::testing::WithParamInterface<TFreshFolderCase>
+{
+protected:
+    void TearDown() override
+    {
+        TFormsFixture::TearDown();
+        ProgramPaths::SetSharedDirs({});
+    }
+};
+
+TEST_P(FreshProgramFolderTest, ListsAndShowsTheShippedEnglish)
+{
+    const TFreshFolderCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+    QFile settings(Home.filePath("brivanto.cfg"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray quiet = settings.readAll(); // no update question
+    ProgramPaths::TInputs in;
+    if (c.Home)
+        in.Home = Home.filePath("fresh");
+    else
+        qunsetenv("BRIVANTO_HOME");
+    in.ExecutableDir = c.WritableExe ? Home.filePath("bin") : Home.filePath("missing/bin");
+    QDir().mkpath(Home.filePath("bin"));
+    in.DataHome = Home.filePath("data");
+    // Where the build finds the shipped files: here the source tree's lang/.
+    in.SharedDirs = {qEnvironmentVariable("BRIVANTO_SOURCE_DIR") + "/"};
+    ProgramPaths::SetSharedDirs(in.SharedDirs);
+    const QString dir = ProgramPaths::ResolveProgramDir(in);
+    EXPECT_EQ(dir, Home.filePath(c.Home ? "fresh/" : c.WritableExe ? "bin/" : "data/BrivantoPro/"));
+    QFile fresh(dir + "brivanto.cfg");
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly) && fresh.write(quiet) == quiet.size());
+    fresh.close();
+    ProgramPaths::SetProgramDir(dir);
+    StartForms({.Size = {1000, 700}});
+
+    EXPECT_EQ(SettingsForm->Languages, QStringList{"english"});
+    SettingsForm->show();
+    QApplication::processEvents();
+    ASSERT_EQ(SettingsForm->ListBox1->count(), 1);
+    EXPECT_EQ(SettingsForm->ListBox1->item(0)->text(), "english");
+    EXPECT_TRUE(SettingsForm->ListBox1->item(0)->isSelected());
+    SettingsForm->ToolButton4Click();
+    EXPECT_EQ(Form1->GroupBox13->title(), "Jobs");
+    EXPECT_EQ(Form1->JobsGrid->Cell(2, 0), "Job details");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FreshProgramFolderTest,
+                         ::testing::Values(TFreshFolderCase{"Home", true, true},
+                                           TFreshFolderCase{"ExecutableFolder", false, true},
+                                           TFreshFolderCase{"DataFolder", false, false}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
 struct TImportCase
 {
     const char *Name;
