@@ -316,6 +316,9 @@ public:
     static QString JobTotalsText(float area, int32_t count, const QString &unit);
     QString CurrentJobName();
     QString CurrentJobDescription();
+    // Shows the open job's name in the window caption and the plan, totals
+    // and labels status bars.
+    void ShowJobName(const QString &name);
     void JobsGridEnter();
     void JobsGridSelectCell(int col, int row, bool &canSelect);
     void JobsGridKeyDown(int &key, Qt::KeyboardModifiers shift);

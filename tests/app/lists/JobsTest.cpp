@@ -4,6 +4,8 @@
 #include "ListsTestSupport.h"
 #include "StatusBar.h"
 
+#include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -152,6 +154,36 @@ TEST_F(JobsTest, AnotherCellOfTheOpenJobReopensNothing)
     EXPECT_TRUE(Answers.Messages().isEmpty());
     EXPECT_TRUE(DataModule2->PanelsModified);
     EXPECT_EQ(Whole(Panels(), 1, "QUANTITY"), 3);
+}
+
+TEST_F(JobsTest, ARenamedJobShowsItsNewNameAtOnce)
+{
+    TCellGrid *g = Grid();
+    const auto editor = [g]() -> QWidget * {
+        for (QWidget *w : g->viewport()->findChildren<QLineEdit *>())
+            if (w->isVisible())
+                return w;
+        return g;
+    };
+    ChangePanels();
+    QApplication::setActiveWindow(Form1);
+    g->setFocus();
+    g->SetCurrentCell(1, 1);
+    QTest::keyClick(g, 'K');
+    ASSERT_TRUE(g->Editing());
+    QTest::keyClicks(editor(), "itchen");
+    QTest::keyClick(editor(), Qt::Key_Tab); // on to another cell of the row
+    EXPECT_FALSE(g->Editing());
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_NE(g->Col(), 1);
+    EXPECT_EQ(Field(Jobs(), 1, "NAME"), "Kitchen");
+    EXPECT_EQ(Form1->windowTitle(), "Brivanto Pro - Kitchen");
+    EXPECT_EQ(Form1->StatusBar7->PanelText(2), "Kitchen");
+    EXPECT_EQ(Form1->StatusBar4->PanelText(1), "Kitchen");
+    EXPECT_EQ(Form1->StatusBar5->PanelText(1), "Kitchen");
+    // The job was not opened again: its changed list is still there, unasked.
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+    EXPECT_TRUE(DataModule2->PanelsModified);
 }
 
 TEST_F(JobsTest, AChangedListIsSavedIntoThePreviousJob)
