@@ -17,7 +17,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -442,7 +441,7 @@ void TForm1::JobsGridGetEditControl(int col, int row, TEditControl &control)
     if (col == 3) {
         control.Kind = TEditorKind::Memo;
         JobsGridEditing = true;
-        JobsGrid->SetRowHeight(row, std::max(JobDescMemo->minimumHeight(), JobsGrid->DefaultRowHeight()));
+        JobsGrid->SetRowHeight(row, std::max(kMemoEditorMinHeight, JobsGrid->DefaultRowHeight()));
     }
 }
 

@@ -536,8 +536,6 @@ void TForm1::FillMaterialsCombo()
 
 void TForm1::ShowPartsCounter() { Panel4->setVisible(SettingsForm && SettingsForm->PartsQtyStatus); }
 
-void TForm1::MaterialsComboBoxEnter() { MaterialsComboBox->setProperty("HelpContext", PageControl1->property("HelpContext")); }
-
 TDataModuleLinks TForm1::DataModuleLinks()
 {
     TDataModuleLinks l;

@@ -41,7 +41,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
-class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
 class QSplitter;
@@ -147,7 +146,6 @@ public:
     void RestoreLayout();
     void FillMaterialsCombo();
     void ShowPartsCounter();
-    void MaterialsComboBoxEnter();
     void Panel6Resize();
 
     // What the data module needs of the main window.
@@ -222,17 +220,12 @@ public:
     void Sterge3Click();
     void RadioGroup1Click();
     void RadioGroup2Click();
-    void JobDescMemoEnter();
     // Row navigation of the active grid for the totals tab: first,
     // previous, next, last (the same as ToolButton21Click and its kin).
     void SpeedButton29Click();
     void SpeedButton30Click();
     void SpeedButton31Click();
     void SpeedButton32Click();
-    // Whether a command of a concern that is not built yet: such commands
-    // stay disabled whatever the state (their menu items and buttons by
-    // component name).
-    static bool CommandPending(const QObject *component);
 
     // ======================================================================
     // Grid editing families (GridEditing.cpp; the shared pieces in
@@ -669,7 +662,6 @@ public:
     TCellGrid *JobsGrid, *PanelsGrid, *PartsGrid;
     QToolButton *SpeedButton1;
     TRadioGroup *RadioGroup1, *RadioGroup2;
-    QPlainTextEdit *JobDescMemo;
     QToolBar *ToolBar4, *ToolBar2;
     QToolButton *SpeedButton24, *SpeedButton13, *SpeedButton14, *SpeedButton15, *SpeedButton16,
         *SpeedButton17, *SpeedButton18, *SpeedButton19, *SpeedButton20, *SpeedButton23;

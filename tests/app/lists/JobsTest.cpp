@@ -5,6 +5,7 @@
 #include "StatusBar.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -290,6 +291,16 @@ TEST_F(JobsTest, EditsAreStoredAndShownByTheAccessors)
     EXPECT_EQ(Form1->CurrentJobName(), "Kitchen");
     EXPECT_EQ(Form1->CurrentJobDescription(), "Oak doors");
     EXPECT_EQ(Grid()->DrawState(3, 1).Hint, "Oak doors");
+
+    // The description opens in a memo with the caret after its last character.
+    Grid()->SetCurrentCell(3, 1);
+    ASSERT_TRUE(Grid()->ShowEditor());
+    const auto *editor = Grid()->viewport()->findChild<QPlainTextEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), "Oak doors");
+    EXPECT_EQ(editor->textCursor().position(), 9);
+    EXPECT_GE(Grid()->RowHeight(1), kMemoEditorMinHeight);
+    Grid()->HideEditor(false);
 
     TEditControl memo;
     Form1->JobsGridGetEditControl(3, 1, memo);
