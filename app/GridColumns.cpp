@@ -192,6 +192,9 @@ void TForm1::SetupGridColumns()
     UpDown1->setGeometry(s->ColWidth(0) + s->ColWidth(1) + 3 - UpDown1->width(), UpDown1->y(), UpDown1->width(),
                          s->DefaultRowHeight());
     s->MergeCells(1, 1, 2, 1);
+    // The style name and the barcode font wrap in their rows, which are
+    // fitted to them, rather than being cut at the column's edge.
+    s->SetColWordWrap(1, true);
 
     GridsInitialized = true;
 }

@@ -719,9 +719,11 @@ void TForm1::CreateLabelsTab()
     ToolBar1 = Make<QToolBar>(Panel20, "ToolBar1");
     DBComboBox1 = Combo(ToolBar1, "DBComboBox1");
     DBComboBox1->setMinimumWidth(140);
-    QStringList sizes;
-    for (int s = 6; s <= 48; s += (s < 12 ? 1 : (s < 28 ? 2 : 4)))
-        sizes << QString::number(s);
+    // The usual type sizes, as a font dialog lists them.
+    const QStringList sizes = {QStringLiteral("6"),  QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"),
+                               QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
+                               QStringLiteral("18"), QStringLiteral("20"), QStringLiteral("22"), QStringLiteral("24"),
+                               QStringLiteral("28"), QStringLiteral("36"), QStringLiteral("48")};
     DBComboBox2 = Combo(ToolBar1, "DBComboBox2", sizes);
     ToolBar1->addWidget(DBComboBox1);
     ToolBar1->addWidget(DBComboBox2);
@@ -737,10 +739,12 @@ void TForm1::CreateLabelsTab()
     p20->addWidget(SpeedButton3, 0, 3);
     p20->addWidget(BitBtn2, 0, 4);
     p20->addWidget(Label9, 1, 0);
-    p20->addWidget(ComboBox5, 1, 1);
-    p20->addWidget(SpeedButton4, 1, 2);
+    // The two boxes reach under the style buttons, so that their longest
+    // items ("Landscape", "DashDotDot") show whole in the narrow pane.
+    p20->addWidget(ComboBox5, 1, 1, 1, 3);
+    p20->addWidget(SpeedButton4, 1, 4, Qt::AlignLeft);
     p20->addWidget(DBCheckBox1, 2, 0);
-    p20->addWidget(ComboBox4, 2, 1);
+    p20->addWidget(ComboBox4, 2, 1, 1, 3);
     p20->addWidget(ToolBar1, 3, 0, 1, 5);
     p20->setColumnStretch(1, 1);
 
@@ -758,9 +762,7 @@ void TForm1::CreateLabelsTab()
     UpDown1->hide();
     FontsComboBox = Combo(StringGrid9, "FontsComboBox");
     FontsComboBox->hide();
-    QStringList editorSizes;
-    for (int s = 6; s <= 72; s += (s < 12 ? 1 : (s < 28 ? 2 : (s < 48 ? 4 : 12))))
-        editorSizes << QString::number(s);
+    const QStringList editorSizes = sizes + QStringList{QStringLiteral("60"), QStringLiteral("72")};
     FontsSizeComboBox = Combo(StringGrid9, "FontsSizeComboBox", editorSizes);
     FontsSizeComboBox->hide();
     StartCharComboBox = Combo(StringGrid9, "StartCharComboBox", {QStringLiteral("*")});

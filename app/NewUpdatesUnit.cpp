@@ -56,6 +56,8 @@ void StampLastUpdated()
 
 QString LangText(QString TLangForm::*field) { return LangForm ? LangForm->*field : QString(); }
 
+QString PublisherKey() { return SettingsForm ? SettingsForm->UpdatePublisherKey : QString(); }
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -115,6 +117,40 @@ bool UpdateFiles::LooksLikeIni(const QByteArray &body)
 }
 
 int64_t UpdateFiles::Now() { return Clock().CurrentDateTime().toSecsSinceEpoch(); }
+
+QString UpdateFiles::BreakLongLines(const QString &text, qsizetype longest)
+{
+    if (longest < 2)
+        return text;
+    QString out;
+    qsizetype lineStart = 0;
+    qsizetype at = 0;
+    const qsizetype size = text.size();
+    while (at < size) {
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'), at);
+        const qsizetype end = lineEnd < 0 ? size : lineEnd;
+        while (end - at > longest) {
+            qsizetype cut = at + longest;
+            for (qsizetype i = cut - 1; i > at + longest / 2; --i)
+                if (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t')) {
+                    cut = i + 1;
+                    break;
+                }
+            if (cut == at + longest && text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate())
+                --cut;
+            if (out.isEmpty())
+                out.reserve(size + size / longest + 1);
+            out += QStringView(text).mid(lineStart, cut - lineStart);
+            out += QLatin1Char('\n');
+            lineStart = at = cut;
+        }
+        at = end + 1;
+    }
+    if (lineStart == 0)
+        return text;
+    out += QStringView(text).mid(lineStart);
+    return out;
+}
 
 // ---------------------------------------------------------------------------
 // The window
@@ -210,6 +246,31 @@ QString TNewUpdatesForm::VerificationFailedText()
                           "signature could not be checked. The download has been deleted.");
 }
 
+QString TNewUpdatesForm::MissingSignatureText()
+{
+    return QStringLiteral("The update package has no signature on the update server (%1.sig was not found), so it "
+                          "cannot be checked. The downloaded package has been deleted.")
+        .arg(UpdateFiles::Package);
+}
+
+QString TNewUpdatesForm::SignatureNotFetchedText()
+{
+    return QStringLiteral("The signature of the update package could not be downloaded, so the package cannot be "
+                          "checked. The downloaded package has been deleted.");
+}
+
+QString TNewUpdatesForm::NoPublisherKeyText()
+{
+    return QStringLiteral("No publisher key is set: the setting UpdatePublisherKey in brivanto.cfg is empty, so no "
+                          "update package can be checked. Nothing has been downloaded.");
+}
+
+QString TNewUpdatesForm::BadPublisherKeyText()
+{
+    return QStringLiteral("The setting UpdatePublisherKey in brivanto.cfg is not an Ed25519 public key, so no update "
+                          "package can be checked. Nothing has been downloaded.");
+}
+
 QString TNewUpdatesForm::PackageReadyText(const QString &path)
 {
     return QStringLiteral("The update package has been verified:\n%1\n\nInstall it with your package installer. "
@@ -277,15 +338,14 @@ bool TNewUpdatesForm::SaveSettings() { return SettingsForm && SettingsForm->Save
 
 QString TNewUpdatesForm::ServerUrl(const QString &path) { return HomePageAddress() + path; }
 
-void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBody)
+void TNewUpdatesForm::Get(const QString &url, const QString &file, qint64 maxBody, int deadlineMs)
 {
     const QUrl address(url, QUrl::StrictMode);
-    const QUrl server(ServerUrl(QString()));
     // The server names the package's address: it may only lead to the
-    // update server's own host, over http or https.
-    if (address.host().compare(server.host(), Qt::CaseInsensitive) != 0)
+    // update server itself, the same scheme, host and port.
+    if (!THttpClient::SameOrigin(address, QUrl(ServerUrl(QString()))))
         throw std::runtime_error("The address " + url.toStdString() + " is not on the update server");
-    NMHTTP1.Get(address, UpdateFiles::Path(file), maxBody);
+    NMHTTP1.Get(address, UpdateFiles::Path(file), maxBody, deadlineMs);
 }
 
 void TNewUpdatesForm::Timer1Timer()
@@ -392,14 +452,18 @@ void TNewUpdatesForm::PackageArrived()
         Get(url + QStringLiteral(".sig"), UpdateFiles::Signature, UpdateFiles::kMaxConfig);
     } catch (const std::exception &e) {
         qWarning().noquote() << "Update download:" << e.what();
-        DownloadFailed();
+        DownloadFailed(SignatureNotFetchedText());
     }
 }
 
 void TNewUpdatesForm::SignatureArrived()
 {
-    UpdateFiles::WriteDateKey(QStringLiteral("ExeDownloaded"), QStringLiteral("1"));
     AutoClose = true;
+    // Checked the moment it is whole: a package that is not the
+    // publisher's is never kept, whatever the user answers afterwards.
+    if (!PackageVerified())
+        return;
+    UpdateFiles::WriteDateKey(QStringLiteral("ExeDownloaded"), QStringLiteral("1"));
     if (MessageDlg(LangText(&TLangForm::ConfirmInstall), mtConfirmation, mbYes | mbNo) == mrYes) {
         InstallDownloaded();
         return;
@@ -416,32 +480,39 @@ void TNewUpdatesForm::DeleteDownload()
     UpdateFiles::WriteDateKey(QStringLiteral("ExeDownloaded"), QStringLiteral("0"));
 }
 
-void TNewUpdatesForm::DownloadFailed()
+void TNewUpdatesForm::DownloadFailed(const QString &message)
 {
     NMHTTP1.Disconnect();
     DeleteDownload();
     CGauge1->SetProgress(0);
     AutoClose = true;
-    MessageDlg(LangText(&TLangForm::ErrorCheckingForUpdates), mtError, mbOK);
+    MessageDlg(message, mtError, mbOK);
     Button3->setEnabled(true);
+}
+
+bool TNewUpdatesForm::PackageVerified()
+{
+    const TSignatureResult verdict = VerifyDetachedSignature(
+        UpdateFiles::Path(UpdateFiles::Package), UpdateFiles::Path(UpdateFiles::Signature), PublisherKey());
+    if (verdict == TSignatureResult::Valid)
+        return true;
+    qWarning().noquote() << "Update package:"
+                         << (verdict == TSignatureResult::Invalid ? "the signature does not match"
+                                                                  : "the signature cannot be checked");
+    DeleteDownload();
+    MessageDlg(VerificationFailedText(), mtError, mbOK);
+    if (isMinimized())
+        showNormal();
+    Button3->setEnabled(true);
+    return false;
 }
 
 void TNewUpdatesForm::InstallDownloaded()
 {
-    const QString package = UpdateFiles::Path(UpdateFiles::Package);
-    const TSignatureResult verdict = VerifyDetachedSignature(
-        package, UpdateFiles::Path(UpdateFiles::Signature), SettingsForm ? SettingsForm->UpdatePublisherKey : QString());
-    if (verdict != TSignatureResult::Valid) {
-        qWarning().noquote() << "Update package:"
-                             << (verdict == TSignatureResult::Invalid ? "the signature does not match"
-                                                                      : "the signature cannot be checked");
-        DeleteDownload();
-        MessageDlg(VerificationFailedText(), mtError, mbOK);
-        if (isMinimized())
-            showNormal();
-        Button3->setEnabled(true);
+    // Checked again: the file may have changed since it arrived.
+    if (!PackageVerified())
         return;
-    }
+    const QString package = UpdateFiles::Path(UpdateFiles::Package);
     // Never run: the user installs it with their own package tool.
     Shell::OpenUrl(QUrl::fromLocalFile(QFileInfo(package).absolutePath()));
     MessageDlg(PackageReadyText(package), mtInformation, mbOK);
@@ -452,8 +523,12 @@ void TNewUpdatesForm::InstallDownloaded()
 void TNewUpdatesForm::NMHTTP1Failure()
 {
     const QString file = QFileInfo(NMHTTP1.BodyFile()).fileName();
-    if (file == UpdateFiles::Package || file == UpdateFiles::Signature) {
-        DownloadFailed();
+    if (file == UpdateFiles::Package) {
+        DownloadFailed(LangText(&TLangForm::ErrorCheckingForUpdates));
+        return;
+    }
+    if (file == UpdateFiles::Signature) {
+        DownloadFailed(NMHTTP1.Status() == 404 ? MissingSignatureText() : SignatureNotFetchedText());
         return;
     }
     AddLine(LangText(&TLangForm::ErrorCheckingForUpdates));
@@ -475,7 +550,8 @@ void TNewUpdatesForm::ShowStoredMessage()
     const QByteArray bytes = file.read(UpdateFiles::kMaxMessage);
     const std::string raw = bytes.toStdString();
     // Shown as plain text, never as rich text.
-    RichEdit1->setPlainText(RtfText::IsRtf(raw) ? QString::fromStdString(RtfText::ToText(raw)) : DecodeText(bytes));
+    const QString text = RtfText::IsRtf(raw) ? QString::fromStdString(RtfText::ToText(raw)) : DecodeText(bytes);
+    RichEdit1->setPlainText(UpdateFiles::BreakLongLines(text));
     RichEdit1->verticalScrollBar()->setValue(0);
 }
 
@@ -487,6 +563,12 @@ void TNewUpdatesForm::CloseIfAllowed()
 
 void TNewUpdatesForm::Button3Click()
 {
+    // Without the publisher's key no package could be checked: none is
+    // fetched, and one fetched before stays until the key is set.
+    if (!IsPublicKey(PublisherKey())) {
+        MessageDlg(PublisherKey().trimmed().isEmpty() ? NoPublisherKeyText() : BadPublisherKeyText(), mtError, mbOK);
+        return;
+    }
     const TIniFile cfg(UpdateFiles::Path(UpdateFiles::Config));
     const bool downloaded = cfg.ReadBool(kDateSection, QStringLiteral("ExeDownloaded"), false);
     const QString url = PackageUrl(cfg);
@@ -503,7 +585,7 @@ void TNewUpdatesForm::Button3Click()
     CGauge1->SetProgress(0);
     NMHTTP1.Disconnect();
     try {
-        Get(url, UpdateFiles::Package, UpdateFiles::kMaxPackage);
+        Get(url, UpdateFiles::Package, UpdateFiles::kMaxPackage, 0);
     } catch (const std::exception &e) {
         qWarning().noquote() << "Update download:" << e.what();
         MessageDlg(LangText(&TLangForm::ErrorCheckingForUpdates), mtError, mbOK);

@@ -34,6 +34,9 @@ inline const QString ConfigDownload = QStringLiteral("updates.cfg.download");
 constexpr qint64 kMaxConfig = 64 * 1024;
 constexpr qint64 kMaxMessage = 1024 * 1024;
 constexpr qint64 kMaxPackage = 512ll * 1024 * 1024;
+// The longest the offer, the note and the signature may take, each; the
+// package is limited only by silence (the client's time-out).
+constexpr int kCheckDeadlineMs = 60000;
 
 // The file's path in the program folder.
 QString Path(const QString &name);
@@ -63,6 +66,14 @@ bool LooksLikeIni(const QByteArray &body);
 
 // Seconds since 1970 on the program's clock.
 int64_t Now();
+
+// The longest line a note is shown with. The text box lays out a line
+// with a cost that grows with the square of its length when it has no
+// place to break, so a longer line is cut into lines of at most this many
+// characters, after its last space or tab in the second half of a piece
+// when there is one, else at the limit (never inside a surrogate pair).
+constexpr qsizetype kLongestNoteLine = 2000;
+QString BreakLongLines(const QString &text, qsizetype longest = kLongestNoteLine);
 } // namespace UpdateFiles
 
 class TNewUpdatesForm : public QDialog
@@ -112,6 +123,10 @@ public:
 
     // Texts of the boxes this window shows.
     static QString VerificationFailedText();
+    static QString MissingSignatureText();
+    static QString SignatureNotFetchedText();
+    static QString NoPublisherKeyText();
+    static QString BadPublisherKeyText();
     static QString PackageReadyText(const QString &path);
 
 protected:
@@ -121,17 +136,21 @@ protected:
 private:
     // The update server's address followed by path.
     static QString ServerUrl(const QString &path);
-    // A GET of an address on the update server's host into a program-folder
-    // file; throws when it cannot start (another host among the reasons).
-    void Get(const QString &url, const QString &file, qint64 maxBody);
+    // A GET of an address on the update server into a program-folder file,
+    // with a deadline unless deadlineMs is 0; throws when it cannot start
+    // (another scheme, host or port among the reasons).
+    void Get(const QString &url, const QString &file, qint64 maxBody, int deadlineMs = UpdateFiles::kCheckDeadlineMs);
     void AddLine(const QString &line);
     void ConfigArrived();
     void MessageArrived();
     void PackageArrived();
     void SignatureArrived();
     // A package or signature download that failed: its files go, the
-    // user is told, "Get the update" can be pressed again.
-    void DownloadFailed();
+    // user is told `message`, "Get the update" can be pressed again.
+    void DownloadFailed(const QString &message);
+    // Whether the downloaded package carries the publisher's signature;
+    // when not, it is deleted with its signature and the user is told.
+    bool PackageVerified();
     void DeleteDownload();
     void SetButtons(bool enabled);
     bool SaveSettings();

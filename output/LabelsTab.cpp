@@ -755,9 +755,7 @@ void TForm1::ConnectLabelsTab()
     LabelsComboBox->installEventFilter(new TStyleListKeys(this, LabelsComboBox));
     connect(UpDown1, &QSpinBox::valueChanged, this, run(&TForm1::UpDown1Click));
     // The zoom applies when chosen from the list or confirmed with Enter.
-    connect(LabelZoomComboBox, &QComboBox::textActivated, this, run(&TForm1::LabelZoomComboBoxChange));
-    if (QLineEdit *edit = LabelZoomComboBox->lineEdit())
-        connect(edit, &QLineEdit::returnPressed, this, run(&TForm1::LabelZoomComboBoxChange));
+    ConnectZoomBox(*LabelZoomComboBox, [this] { LabelZoomComboBoxChange(); });
     connect(OVLabelPreview, &TOVPreview::PageChange, this, run(&TForm1::OVLabelPreviewPageChange));
     ForwardPreviewMouse(
         *OVLabelPreview, [this](int delta) { OVLabelPreviewMouseWheel(delta); }, [this] { OVLabelPreviewMouseUp(); });

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -150,6 +151,45 @@ private:
 void ForwardPreviewMouse(TOVPreview &preview, std::function<void(int delta)> wheel, std::function<void()> released)
 {
     preview.viewport()->installEventFilter(new TPreviewMouse(std::move(wheel), std::move(released), &preview));
+}
+
+namespace {
+
+// Enter in a zoom box's text applies the text once and goes no further:
+// left to the combo box, one key press reaches the text twice and the
+// combo box activates the text once more, so a bad text is reported
+// several times over.
+class TZoomEnter : public QObject
+{
+public:
+    TZoomEnter(std::function<void()> apply, QObject *parent) : QObject(parent), m_apply(std::move(apply)) {}
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                TApplication::Guard(m_apply);
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_apply;
+};
+
+} // namespace
+
+void ConnectZoomBox(QComboBox &box, std::function<void()> apply)
+{
+    // A typed text is applied, never added to the list.
+    box.setInsertPolicy(QComboBox::NoInsert);
+    QObject::connect(&box, &QComboBox::textActivated, &box, [apply](const QString &) { TApplication::Guard(apply); });
+    if (QLineEdit *edit = box.lineEdit())
+        edit->installEventFilter(new TZoomEnter(apply, edit));
 }
 
 TPrintPreviewHost TPrintPreviewHost::MainWindow()
@@ -294,8 +334,7 @@ void TPrintPreviewForm::BuildComponents()
 
     // A zoom is applied when chosen from the list or typed and confirmed
     // with Enter, not at every keystroke.
-    connect(ComboBox1, &QComboBox::textActivated, this, Guarded([this] { ComboBox1Change(); }));
-    connect(ComboBox1->lineEdit(), &QLineEdit::returnPressed, this, Guarded([this] { ComboBox1Change(); }));
+    ConnectZoomBox(*ComboBox1, [this] { ComboBox1Change(); });
     connect(ComboBox2, &QComboBox::activated, this, Guarded([this] { ComboBox2Change(); }));
     connect(PanelDetailsCheckBox, &QCheckBox::toggled, this, Guarded([this] { PanelDetailsCheckBoxClick(); }));
     connect(HideLayoutsCheckBox, &QCheckBox::toggled, this, Guarded([this] { HideLayoutsCheckBoxClick(); }));

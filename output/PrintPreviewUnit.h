@@ -43,6 +43,9 @@ void EnablePageButtons(int current, int count, QWidget *first, QWidget *previous
 // Passes the wheel (taken) and the mouse release on a preview's page area
 // to the handlers, guarded as every event handler is.
 void ForwardPreviewMouse(TOVPreview &preview, std::function<void(int delta)> wheel, std::function<void()> released);
+// An editable zoom box: a text chosen from the list, or typed and confirmed
+// with Enter, runs `apply` once (guarded); typed texts join no list.
+void ConnectZoomBox(QComboBox &box, std::function<void()> apply);
 
 // The tabs of the main window, by page index.
 enum TMainTab { tabLists = 0, tabCuttingPlan = 1, tabTotals = 2, tabLabels = 3, tabStock = 4 };

@@ -587,7 +587,12 @@ int TCellGrid::MeasureHeight(int col, int row, const TDrawState &state, TMeasuri
     const QFontMetrics &metrics = measuring.Metrics(state.Font);
     int height = 0;
     if (Column(col).WordWrap && row >= m_fixedRows) {
-        const int width = std::max(1, ColWidth(col) - kTextMargins - (showGrid() ? 1 : 0));
+        // A merged cell wraps its text over all the columns it spans.
+        int spanned = ColWidth(col);
+        if (col >= m_fixedCols)
+            for (int c = col + 1, last = col + columnSpan(row - m_fixedRows, col - m_fixedCols); c < last; ++c)
+                spanned += ColWidth(c);
+        const int width = std::max(1, spanned - kTextMargins - (showGrid() ? 1 : 0));
         height = measuring.WrappedHeight(state.Font, state.Text, width);
     } else {
         height = metrics.height() * int(state.Text.count(QLatin1Char('\n')) + 1);

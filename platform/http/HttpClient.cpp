@@ -23,23 +23,35 @@ bool RedirectAllowed(const QUrl &from, const QUrl &to)
 {
     if (!IsWebAddress(to) || from.host().compare(to.host(), Qt::CaseInsensitive) != 0)
         return false;
-    const QString fromScheme = from.scheme().toLower();
-    const QString toScheme = to.scheme().toLower();
-    if (fromScheme == toScheme)
-        return PortOf(from) == PortOf(to);
-    return fromScheme == QLatin1String("http") && toScheme == QLatin1String("https");
+    if (THttpClient::SameOrigin(from, to))
+        return true;
+    return from.scheme().toLower() == QLatin1String("http") && to.scheme().toLower() == QLatin1String("https");
 }
 
 } // namespace
 
-THttpClient::THttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this)) {}
+bool THttpClient::SameOrigin(const QUrl &a, const QUrl &b)
+{
+    return IsWebAddress(a) && IsWebAddress(b) && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0 &&
+           a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && PortOf(a) == PortOf(b);
+}
+
+THttpClient::THttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+{
+    m_deadline.SetOneShot(true);
+    m_deadline.OnTimer = [this] {
+        if (m_reply)
+            Fail(QStringLiteral("%1 did not end within %2 s").arg(m_origin.toDisplayString()).arg(m_deadline.Interval() / 1000.0));
+    };
+}
 
 THttpClient::~THttpClient() { Drop(); }
 
-void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody)
+void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, int deadlineMs)
 {
     Drop();
     m_bodyFile = bodyFile;
+    m_status = 0;
     if (!IsWebAddress(url))
         throw std::runtime_error("Not an http or https address: " + url.toDisplayString().toStdString());
     auto body = std::make_unique<QSaveFile>(bodyFile);
@@ -60,12 +72,17 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody)
     connect(m_reply, &QNetworkReply::downloadProgress, this, &THttpClient::Progress);
     connect(m_reply, &QNetworkReply::redirected, this, &THttpClient::Redirected);
     connect(m_reply, &QNetworkReply::finished, this, &THttpClient::Finished);
+    if (deadlineMs > 0) {
+        m_deadline.SetInterval(deadlineMs);
+        m_deadline.SetEnabled(true);
+    }
 }
 
 void THttpClient::Disconnect() { Drop(); }
 
 void THttpClient::Drop()
 {
+    m_deadline.SetEnabled(false);
     if (QNetworkReply *reply = m_reply) {
         m_reply = nullptr;
         // abort() tells finished at once: cut every signal first.
@@ -137,6 +154,7 @@ void THttpClient::Finished()
         return; // the last bytes broke the cap or could not be written
     const QNetworkReply::NetworkError error = reply->error();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    m_status = status;
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     const QString address = m_origin.toDisplayString();
     if (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError ||
@@ -158,6 +176,7 @@ void THttpClient::Finished()
         return;
     }
     // Complete: the body file is replaced now, and only now.
+    m_deadline.SetEnabled(false);
     m_reply = nullptr;
     disconnect(reply, nullptr, this, nullptr);
     reply->deleteLater();

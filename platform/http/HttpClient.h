@@ -15,6 +15,12 @@
 // failure. Encodings are refused (Accept-Encoding: identity), so the size
 // announced is the size written. A body without announced size is complete
 // when it ends without error.
+//
+// Besides the time-out on silence a request may be given a deadline for
+// the whole transfer, on the program's clock: a server that sends a byte
+// now and then cannot keep it open for longer.
+
+#include "Clock.h"
 
 #include <QObject>
 #include <QString>
@@ -36,16 +42,22 @@ public:
     ~THttpClient() override;
 
     // Starts a GET of url into bodyFile, dropping a request still under
-    // way. Throws std::runtime_error when it cannot start: an address that
-    // is not http or https with a host, or a body file that cannot be
-    // written.
-    void Get(const QUrl &url, const QString &bodyFile, qint64 maxBody = kDefaultMaxBody);
+    // way; a deadlineMs above 0 fails it when it has not ended that many
+    // milliseconds later. Throws std::runtime_error when it cannot start:
+    // an address that is not http or https with a host, or a body file
+    // that cannot be written.
+    void Get(const QUrl &url, const QString &bodyFile, qint64 maxBody = kDefaultMaxBody, int deadlineMs = 0);
+    // Whether two http or https addresses have the same scheme, host and
+    // port (a missing port is the scheme's own).
+    static bool SameOrigin(const QUrl &a, const QUrl &b);
     // Drops the request under way, if any; no event follows for it.
     void Disconnect();
     // A request is under way.
     bool Connected() const { return m_reply != nullptr; }
     // The body file of the last Get (also while its events are told).
     QString BodyFile() const { return m_bodyFile; }
+    // The HTTP status of the last Get's answer; 0 until one has come.
+    int Status() const { return m_status; }
 
     // Milliseconds without data after which a transfer fails (30000).
     int TransferTimeout() const { return m_timeout; }
@@ -56,7 +68,7 @@ public:
     // The whole body is in the body file.
     std::function<void()> OnSuccess;
     // The request failed after the connection was made (status, cut body,
-    // cap, refused redirect, time-out); the reason for the log.
+    // cap, refused redirect, time-out, deadline); the reason for the log.
     std::function<void(const QString &reason)> OnFailure;
     // No connection could be made (nothing listening, unknown host).
     std::function<void(const QString &reason)> OnConnectionFailed;
@@ -74,9 +86,11 @@ private:
     QNetworkAccessManager *m_manager;
     QNetworkReply *m_reply = nullptr;
     std::unique_ptr<QSaveFile> m_body;
+    TTimer m_deadline;
     QUrl m_origin;
     QString m_bodyFile;
     qint64 m_maxBody = kDefaultMaxBody;
     qint64 m_written = 0;
+    int m_status = 0;
     int m_timeout = 30000;
 };

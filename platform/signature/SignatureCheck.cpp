@@ -37,6 +37,8 @@ std::unique_ptr<EVP_PKEY, TKeyFree> ReadPublicKey(const QString &base64)
 
 } // namespace
 
+bool IsPublicKey(const QString &publicKeyBase64) { return ReadPublicKey(publicKeyBase64) != nullptr; }
+
 TSignatureResult VerifyDetachedSignature(const QString &file, const QString &signatureFile,
                                          const QString &publicKeyBase64)
 {

@@ -14,5 +14,8 @@ enum class TSignatureResult {
     CannotVerify, // no usable key, or the file or its signature cannot be read
 };
 
+// Whether the text is a publisher key as described above.
+bool IsPublicKey(const QString &publicKeyBase64);
+
 TSignatureResult VerifyDetachedSignature(const QString &file, const QString &signatureFile,
                                          const QString &publicKeyBase64);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
@@ -30,6 +31,9 @@ struct TScriptedResponse
     // Sends the head and CutAfter bytes (or none), then nothing more and
     // keeps the connection open.
     bool Stall = false;
+    // Sends the head at once, then one body byte every TrickleMs (real
+    // time), then closes; 0 sends the body at once.
+    int TrickleMs = 0;
     // A redirect (status 302 unless another 3xx is set) to this address.
     QString RedirectTo;
 
@@ -156,6 +160,22 @@ private:
             if (r.CutAfter < 0 && !r.Stall)
                 chunked += "0\r\n\r\n";
             body = chunked;
+        }
+        if (r.TrickleMs > 0) {
+            socket->write(head);
+            auto *timer = new QTimer(socket);
+            auto rest = std::make_shared<QByteArray>(body);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, rest] {
+                if (rest->isEmpty()) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(rest->left(1));
+                rest->remove(0, 1);
+            });
+            timer->start(r.TrickleMs);
+            return;
         }
         socket->write(head + body);
         if (r.Stall)

@@ -3,9 +3,11 @@
 // buttons of the update window and the signed package.
 
 #include "FormsFixture.h"
+#include "Gauge.h"
 #include "IniFile.h"
 #include "LangUnit.h"
 #include "NewUpdatesUnit.h"
+#include "RtfText.h"
 #include "Shell.h"
 #include "SigningKey.h"
 #include "TestHttpServer.h"
@@ -20,6 +22,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
+
+#include <algorithm>
 
 namespace {
 
@@ -263,6 +267,46 @@ TEST_F(UpdatesTest, TheServersOfferDecidesWhatIsFetchedAndShown)
     }
 }
 
+TEST_F(UpdatesTest, ATricklingServerEndsTheCheckAtItsDeadline)
+{
+    TScriptedResponse trickle;
+    trickle.TrickleMs = 100;
+    const struct
+    {
+        const char *Name;
+        QString Slow; // the path that trickles
+        QStringList Paths;
+    } cases[] = {
+        {"the offer", "/updates", {"/updates"}},
+        {"the note", "/regmsg.rtf", {"/updates", "/regmsg.rtf"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        CloseWindow();
+        QFile::remove(File(UpdateFiles::Config));
+        QFile::remove(File(UpdateFiles::Message));
+        Server.Script("/updates", TScriptedResponse::Ok(Offer(2, 6, 0)));
+        Server.Script("/regmsg.rtf", TScriptedResponse::Ok(kNote));
+        trickle.Body = c.Slow == "/updates" ? Offer(2, 6, 0) : kNote;
+        Server.Script(c.Slow, trickle);
+        Form1->Updates1Click();
+        Time.Advance(1000);
+        QDeadlineTimer wait(8000);
+        while ((Server.Requests().size() < c.Paths.size() || NewUpdatesForm->CGauge1->Progress() == 0) &&
+               !wait.hasExpired())
+            QTest::qWait(10);
+        ASSERT_EQ(Server.Requests(), c.Paths);
+        ASSERT_TRUE(NewUpdatesForm->NMHTTP1.Connected());
+        Time.Advance(UpdateFiles::kCheckDeadlineMs - 1);
+        EXPECT_TRUE(WindowOpen());
+        Time.Advance(1);
+        EXPECT_FALSE(NewUpdatesForm->NMHTTP1.Connected());
+        EXPECT_TRUE(Lines().endsWith(LangForm->ErrorCheckingForUpdates));
+        EXPECT_FALSE(WindowOpen());
+        EXPECT_FALSE(QFile::exists(File(UpdateFiles::Message)));
+    }
+}
+
 TEST_F(UpdatesTest, NothingListeningIsAnErrorAndTheWindowCloses)
 {
     SettingsForm->UpdateServer = "http://127.0.0.1:9";
@@ -331,6 +375,72 @@ TEST_F(UpdatesTest, ANoteThatIsNotRtfShowsAsItIs)
     EXPECT_EQ(Lines(), QString::fromUtf8("Plain <b>note</b>\nwith \xC3\xA9t\xC3\xA9"));
 }
 
+TEST(NoteLinesTest, ALineLongerThanTheLimitIsCutAfterASpaceOrAtTheLimit)
+{
+    const QString pair = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character, two UTF-16 units
+    const struct
+    {
+        const char *Name;
+        QString Text, Shown;
+    } cases[] = {
+        {"short lines stay", "one two\nthree", "one two\nthree"},
+        {"a line of the limit stays", "abcdefghij\nabc", "abcdefghij\nabc"},
+        {"no space: cut at the limit", "abcdefghijklmnopqrstuvwxy", "abcdefghij\nklmnopqrst\nuvwxy"},
+        {"after the last space of the second half", "abc defg hijklmn", "abc defg \nhijklmn"},
+        {"a space in the first half only", "ab cdefghijklmn", "ab cdefghi\njklmn"},
+        {"a tab counts as a space", "abcdef\tghijkl", "abcdef\t\nghijkl"},
+        {"each line on its own", "abcdefghijkl\nab\nabcdefghijkl", "abcdefghij\nkl\nab\nabcdefghij\nkl"},
+        {"never inside a pair", "abcdefghi" + pair + "z", "abcdefghi\n" + pair + "z"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(UpdateFiles::BreakLongLines(c.Text, 10), c.Shown);
+    }
+}
+
+TEST_F(UpdatesTest, ANoteOfTheLargestSizeIsShownWhateverItsLines)
+{
+    const qint64 cap = UpdateFiles::kMaxMessage;
+    QByteArray shortLines = "{\\rtf1 ";
+    while (shortLines.size() < cap - 40)
+        shortLines += "A short line of the note, number " + QByteArray::number(shortLines.size() % 997) + "\\par ";
+    QByteArray words = "{\\rtf1 ";
+    while (words.size() < cap - 10)
+        words += "word ";
+    const struct
+    {
+        const char *Name;
+        QByteArray Note;
+        bool AsItIs; // no line is cut
+    } cases[] = {
+        {"one line of letters", "{\\rtf1 " + QByteArray(cap - 8, 'a') + "}", false},
+        {"one line of words", words + "}", false},
+        {"short lines", shortLines + "}", true},
+        {"plain text of letters", QByteArray(cap, 'b'), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_LE(c.Note.size(), cap);
+        WriteFile(UpdateFiles::Message, c.Note);
+        NewUpdatesForm->CheckNow = false;
+        NewUpdatesForm->ShowWindow();
+        QCoreApplication::processEvents();
+        const std::string raw = c.Note.toStdString();
+        const QString text = RtfText::IsRtf(raw) ? QString::fromStdString(RtfText::ToText(raw)) : QString(c.Note);
+        const QString shown = Lines();
+        qsizetype longest = 0;
+        for (const QStringView line : QStringView(shown).split(u'\n'))
+            longest = std::max(longest, line.size());
+        EXPECT_LE(longest, UpdateFiles::kLongestNoteLine);
+        if (c.AsItIs) {
+            EXPECT_EQ(shown, text);
+        }
+        EXPECT_EQ(QString(shown).remove(u'\n'), QString(text).remove(u'\n'));
+        EXPECT_TRUE(NewUpdatesForm->Button3->isEnabled());
+        CloseWindow();
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The signed package
 
@@ -371,7 +481,7 @@ protected:
     {
         EXPECT_FALSE(QFile::exists(File(UpdateFiles::Package)));
         EXPECT_FALSE(QFile::exists(File(UpdateFiles::Signature)));
-        EXPECT_FALSE(Cfg().ReadBool("Date", "ExeDownloaded", true));
+        EXPECT_FALSE(Cfg().ReadBool("Date", "ExeDownloaded", false));
         ASSERT_FALSE(Answers.Messages().isEmpty());
         EXPECT_EQ(Answers.Messages().back(), message);
         EXPECT_EQ(Answers.Requests().back().Type, mtError);
@@ -417,66 +527,153 @@ TEST_F(PackageTest, AnAnsweredNoKeepsThePackageAndTheNextGetAsksWithoutARequest)
     EXPECT_FALSE(Form1->isVisible());
 }
 
-TEST_F(PackageTest, APackageThatFailsItsCheckIsDeletedAndNothingIsOpened)
+TEST_F(PackageTest, APackageThatFailsItsCheckIsDeletedAtOnceWhateverTheAnswer)
 {
     QByteArray changedSignature = Publisher.Sign(Package);
     changedSignature[7] = char(changedSignature[7] ^ 0x20);
     QByteArray changedPackage = Package;
     changedPackage[3000] = 'X';
+    TScriptedResponse brokenSignature = TScriptedResponse::Ok("oops");
+    brokenSignature.Status = 500;
     const QString failed = TNewUpdatesForm::VerificationFailedText();
-    const QString error = LangForm->ErrorCheckingForUpdates;
+    const QStringList both = {"/downloads/Brivanto_update.deb", "/downloads/Brivanto_update.deb.sig"};
     struct
     {
         const char *Name;
-        QByteArray Served, Signature;
-        QString Key; // "" for no key, "stranger" for another key
+        QByteArray Served, Signature; // no signature: 404
+        QString Key;                  // "publisher", "stranger" or the key's text
         QString Message;
+        QStringList Paths;
+        TScriptedResponse SignatureResponse = {};
     } cases[] = {
-        {"a byte of the package changed", changedPackage, Publisher.Sign(Package), "publisher", failed},
-        {"a byte of the signature changed", Package, changedSignature, "publisher", failed},
-        {"signed by another key", Package, Stranger.Sign(Package), "publisher", failed},
-        {"the key of a stranger", Package, Publisher.Sign(Package), "stranger", failed},
-        {"no key", Package, Publisher.Sign(Package), "", failed},
-        {"no signature on the server", Package, QByteArray(), "publisher", error},
+        {"a byte of the package changed", changedPackage, Publisher.Sign(Package), "publisher", failed, both},
+        {"a byte of the signature changed", Package, changedSignature, "publisher", failed, both},
+        {"signed by another key", Package, Stranger.Sign(Package), "publisher", failed, both},
+        {"the key of a stranger", Package, Publisher.Sign(Package), "stranger", failed, both},
+        {"no signature on the server", Package, QByteArray(), "publisher", TNewUpdatesForm::MissingSignatureText(),
+         both},
+        {"the signature's server fails", Package, "-", "publisher", TNewUpdatesForm::SignatureNotFetchedText(), both,
+         brokenSignature},
+        {"no key", Package, Publisher.Sign(Package), " ", TNewUpdatesForm::NoPublisherKeyText(), {}},
+        {"not a key", Package, Publisher.Sign(Package), "MCowBQYDK2VwAyEA", TNewUpdatesForm::BadPublisherKeyText(),
+         {}},
     };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.Name);
-        CloseWindow();
-        Shell.Clear();
-        ServePackage(c.Served, c.Signature);
-        SettingsForm->UpdatePublisherKey = c.Key == "publisher" ? Publisher.PublicKeyBase64()
-                                           : c.Key == "stranger" ? Stranger.PublicKeyBase64()
-                                                                 : QString();
-        OpenAndGet(mrYes);
-        ExpectRefused(c.Message);
+    for (const int answer : {mrYes, mrNo}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.Name) + (answer == mrYes ? " (yes)" : " (no)"));
+            CloseWindow();
+            Shell.Clear();
+            ServePackage(c.Served, c.Signature);
+            if (c.Signature == "-")
+                Server.Script("/downloads/Brivanto_update.deb.sig", c.SignatureResponse);
+            SettingsForm->UpdatePublisherKey = c.Key == "publisher"  ? Publisher.PublicKeyBase64()
+                                               : c.Key == "stranger" ? Stranger.PublicKeyBase64()
+                                                                     : c.Key;
+            NewUpdatesForm->CheckNow = false;
+            NewUpdatesForm->ShowWindow();
+            Answers.Queue(TDialogAnswer::Press(answer));
+            NewUpdatesForm->Button3->click();
+            Settle();
+            EXPECT_EQ(Server.Requests(), c.Paths);
+            ExpectRefused(c.Message);
+            // Nothing is asked about a package that is gone.
+            EXPECT_FALSE(Answers.Messages().contains(LangForm->ConfirmInstall));
+            EXPECT_EQ(Answers.Requests().size(), 1u);
+        }
     }
 }
 
-TEST_F(PackageTest, ThePackageComesOnlyFromTheUpdateServersHost)
+TEST_F(PackageTest, AKeptPackageThatChangedOnDiskIsRefusedAtInstall)
 {
-    WriteFile(UpdateFiles::Config,
-              Offer(2, 6, 0) + QStringLiteral("DownloadUrl=http://localhost:%1/downloads/Brivanto_update.deb\r\n")
-                                   .arg(Server.Port())
-                                   .toLatin1());
-    NewUpdatesForm->CheckNow = false;
-    NewUpdatesForm->ShowWindow();
-    NewUpdatesForm->Button3->click();
-    Settle();
-    EXPECT_TRUE(Server.Requests().isEmpty());
-    EXPECT_EQ(Answers.Messages(), QStringList{LangForm->ErrorCheckingForUpdates});
-    EXPECT_TRUE(NewUpdatesForm->AutoClose);
-    EXPECT_TRUE(WindowOpen());
-
-    // A download address on the same host is taken, its signature beside it.
+    OpenAndGet(mrNo);
+    ASSERT_TRUE(Cfg().ReadBool("Date", "ExeDownloaded", false));
+    QByteArray changed = Package;
+    changed[100] = 'Y';
+    WriteFile(UpdateFiles::Package, changed);
     Answers.Clear();
+    Answers.Queue(TDialogAnswer::Press(mrYes));
+    NewUpdatesForm->Button3->click();
+    ExpectRefused(TNewUpdatesForm::VerificationFailedText());
+    EXPECT_EQ(Answers.Requests()[0].Text, LangForm->ConfirmInstall);
+}
+
+TEST_F(PackageTest, ThePackageComesOnlyFromTheUpdateServerItself)
+{
+    TTestHttpServer other;
+    ASSERT_TRUE(other.Listening());
+    other.Script("/downloads/Brivanto_update.deb", TScriptedResponse::Ok(Package));
+    other.Script("/downloads/Brivanto_update.deb.sig", TScriptedResponse::Ok(Publisher.Sign(Package)));
+    const QString path = "/downloads/Brivanto_update.deb";
+    const struct
+    {
+        const char *Name;
+        QString Url;
+    } refused[] = {
+        {"another host name", QStringLiteral("http://localhost:%1").arg(Server.Port()) + path},
+        {"another port", other.Url(path)},
+        {"another scheme", QStringLiteral("https://127.0.0.1:%1").arg(Server.Port()) + path},
+        {"no scheme", QStringLiteral("127.0.0.1:%1").arg(Server.Port()) + path},
+    };
+    for (const auto &c : refused) {
+        SCOPED_TRACE(c.Name);
+        CloseWindow();
+        WriteFile(UpdateFiles::Config, Offer(2, 6, 0) + "DownloadUrl=" + c.Url.toLatin1() + "\r\n");
+        NewUpdatesForm->CheckNow = false;
+        NewUpdatesForm->ShowWindow();
+        NewUpdatesForm->Button3->click();
+        Settle();
+        EXPECT_TRUE(Server.Requests().isEmpty());
+        EXPECT_TRUE(other.Requests().isEmpty());
+        EXPECT_EQ(Answers.Messages(), QStringList{LangForm->ErrorCheckingForUpdates});
+        EXPECT_FALSE(QFile::exists(File(UpdateFiles::Package)));
+        EXPECT_TRUE(NewUpdatesForm->AutoClose);
+        EXPECT_TRUE(WindowOpen());
+        EXPECT_TRUE(NewUpdatesForm->Button3->isEnabled());
+    }
+
+    // A download address on the update server itself is taken, its signature beside it.
+    CloseWindow();
     Server.Script("/elsewhere/pkg.deb", TScriptedResponse::Ok(Package));
     Server.Script("/elsewhere/pkg.deb.sig", TScriptedResponse::Ok(Publisher.Sign(Package)));
     WriteFile(UpdateFiles::Config, Offer(2, 6, 0) + "DownloadUrl=" + Server.Url("/elsewhere/pkg.deb").toLatin1() + "\r\n");
-    Answers.Queue(TDialogAnswer::Press(mrNo));
-    NewUpdatesForm->Button3->click();
-    Settle();
+    OpenAndGet(mrNo);
     EXPECT_EQ(Server.Requests(), QStringList({"/elsewhere/pkg.deb", "/elsewhere/pkg.deb.sig"}));
     EXPECT_EQ(ReadFile(UpdateFiles::Package), Package);
+    EXPECT_TRUE(other.Requests().isEmpty());
+}
+
+TEST_F(PackageTest, APackageDownloadHasNoDeadlineButItsSignatureHas)
+{
+    TScriptedResponse trickle = TScriptedResponse::Ok(Package.left(200));
+    trickle.TrickleMs = 100;
+    Server.Script("/downloads/Brivanto_update.deb", trickle);
+    NewUpdatesForm->CheckNow = false;
+    NewUpdatesForm->ShowWindow();
+    NewUpdatesForm->Button3->click();
+    QDeadlineTimer wait(8000);
+    while (NewUpdatesForm->CGauge1->Progress() == 0 && !wait.hasExpired())
+        QTest::qWait(10);
+    ASSERT_GT(NewUpdatesForm->CGauge1->Progress(), 0);
+    Time.Advance(3600 * 1000);
+    EXPECT_TRUE(NewUpdatesForm->NMHTTP1.Connected());
+    EXPECT_TRUE(Answers.Requests().empty());
+    NewUpdatesForm->close(); // closing the window drops it
+    EXPECT_FALSE(NewUpdatesForm->NMHTTP1.Connected());
+    EXPECT_FALSE(QFile::exists(File(UpdateFiles::Package)));
+
+    // The signature is a check of its own: it ends at the deadline.
+    ServePackage(Package, {});
+    trickle.Body = Publisher.Sign(Package);
+    Server.Script("/downloads/Brivanto_update.deb.sig", trickle);
+    Server.ClearLog();
+    NewUpdatesForm->ShowWindow();
+    NewUpdatesForm->Button3->click();
+    wait = QDeadlineTimer(8000);
+    while (Server.Requests().size() < 2 && !wait.hasExpired())
+        QTest::qWait(10);
+    ASSERT_EQ(Server.Requests().size(), 2);
+    Time.Advance(UpdateFiles::kCheckDeadlineMs);
+    ExpectRefused(TNewUpdatesForm::SignatureNotFetchedText());
 }
 
 TEST_F(PackageTest, ExitFromTheToolBarDropsTheDownload)

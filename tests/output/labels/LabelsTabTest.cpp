@@ -18,6 +18,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QStyleOptionComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWheelEvent>
 #include <QTabWidget>
@@ -413,6 +415,76 @@ TEST_F(LabelsTabTest, ThePreviewPagesAndZoom)
     Form1->StringGrid9->setFocus();
     QTest::mouseRelease(Form1->OVLabelPreview->viewport(), Qt::LeftButton, {}, QPoint(10, 10));
     EXPECT_TRUE(Form1->OVLabelPreview->hasFocus());
+}
+
+TEST_F(LabelsTabTest, AZoomTypedWithEnterIsAppliedOnceAndJoinsNoList)
+{
+    Plan(3);
+    for (QComboBox *box : {Form1->LabelZoomComboBox, PrintPreviewForm->ComboBox1}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        TOVPreview *preview = box == Form1->LabelZoomComboBox ? Form1->OVLabelPreview : PrintPreviewForm->OVPreview;
+        const auto type = [box](const QString &text) {
+            box->lineEdit()->clear();
+            QTest::keyClicks(box->lineEdit(), text);
+            QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        };
+        Asked();
+        type("75%");
+        EXPECT_EQ(preview->ZoomKind(), zkPercent);
+        EXPECT_EQ(preview->Zoom(), 75);
+        type("abc");
+        EXPECT_EQ(Asked(), QStringList{"'abc' is not a valid integer value"});
+        EXPECT_EQ(preview->Zoom(), 75);
+        EXPECT_EQ(box->count(), 6);
+        // A choice from the list applies once too.
+        box->setCurrentIndex(box->findText("fitWidth"));
+        emit box->textActivated("fitWidth");
+        EXPECT_EQ(preview->ZoomKind(), zkPageWidth);
+        EXPECT_TRUE(Asked().isEmpty());
+    }
+}
+
+TEST_F(LabelsTabTest, TheStyleControlsListTheirSizesAndShowTheirTextsWhole)
+{
+    const auto items = [](const QComboBox *box) {
+        QStringList list;
+        for (int i = 0; i < box->count(); ++i)
+            list << box->itemText(i);
+        return list;
+    };
+    const QStringList sizes = {"6", "8", "9", "10", "11", "12", "14", "16", "18", "20", "22", "24", "28", "36", "48"};
+    const QStringList editorSizes = sizes + QStringList{"60", "72"};
+    EXPECT_EQ(items(Form1->DBComboBox2), sizes);
+    EXPECT_EQ(items(Form1->FontsSizeComboBox), editorSizes);
+
+    // Every item of the orientation and border-style boxes fits their text field.
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet4);
+    QApplication::processEvents();
+    for (QComboBox *box : {Form1->ComboBox5, Form1->ComboBox4}) {
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        option.editable = box->isEditable();
+        const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+        for (const QString &item : items(box))
+            EXPECT_GE(field.width(), box->fontMetrics().horizontalAdvance(item)) << item.toStdString();
+    }
+
+    // The barcode font's name, wider than its column, wraps in a row that
+    // grows to hold it; so does a long style name in the first row.
+    ChooseStyle(3);
+    TCellGrid *grid = Form1->StringGrid9;
+    for (const auto &[row, width] : {std::pair{15, grid->ColWidth(1)}, {1, grid->ColWidth(1) + grid->ColWidth(2)}}) {
+        const TDrawState state = grid->DrawState(1, row);
+        const QFontMetrics metrics(state.Font);
+        if (row == 15) {
+            ASSERT_GT(metrics.horizontalAdvance(state.Text), width) << state.Text.toStdString();
+        }
+        const int needed = metrics.boundingRect(QRect(0, 0, width - 8, 1000), Qt::TextWordWrap, state.Text).height();
+        EXPECT_GE(grid->RowHeight(row), needed) << row;
+    }
+    Type(1, 1, "a label style with a name too long for one line");
+    ChooseStyle(3);
+    EXPECT_GT(grid->RowHeight(1), grid->RowHeight(2));
 }
 
 TEST_F(LabelsTabTest, TheReportViewTurnsTheStyleControlsOffAndPrintsTheEntries)

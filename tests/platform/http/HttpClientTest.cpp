@@ -1,3 +1,4 @@
+#include "Clock.h"
 #include "HttpClient.h"
 #include "TestHttpServer.h"
 
@@ -140,6 +141,37 @@ TEST_F(HttpClientTest, ProgressCountsTheBodyAgainstTheAnnouncedSize)
     // The server was told not to encode the body.
     ASSERT_EQ(Server.Heads().size(), 1);
     EXPECT_TRUE(Server.Heads()[0].toLower().contains("accept-encoding: identity"));
+}
+
+TEST_F(HttpClientTest, ATricklingBodyFailsAtItsDeadlineOnly)
+{
+    TManualClock time;
+    TClockScope scope(time);
+    TScriptedResponse trickle = TScriptedResponse::Ok("[version]\r\nMajor=2\r\nMinor=6\r\nRelease=0\r\n");
+    trickle.TrickleMs = 100;
+    Server.Script("/slow", trickle);
+    for (const int deadline : {60000, 0}) {
+        SCOPED_TRACE(deadline);
+        SetUp();
+        THttpClient client;
+        TEvents events;
+        Hook(client, events);
+        client.Get(QUrl(Server.Url("/slow")), Body(), THttpClient::kDefaultMaxBody, deadline);
+        QDeadlineTimer wait(5000);
+        while (events.Packets.size() < 2 && !wait.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        ASSERT_GE(events.Packets.size(), 2u); // bytes keep coming: no silence
+        time.Advance(59999);
+        EXPECT_TRUE(client.Connected());
+        EXPECT_TRUE(events.Told.isEmpty());
+        time.Advance(1);
+        EXPECT_EQ(client.Connected(), deadline == 0);
+        EXPECT_EQ(events.Told, deadline == 0 ? QStringList() : QStringList{"failure"});
+        EXPECT_EQ(ReadAll(Body()), "old");
+        // A later Get starts without the old deadline.
+        client.Disconnect();
+        EXPECT_EQ(time.ArmedCount(), 0);
+    }
 }
 
 TEST_F(HttpClientTest, NothingListeningIsAFailedConnection)
