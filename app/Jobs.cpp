@@ -34,6 +34,20 @@ const char kEmptyPlan[] = "v.2.5#8#1#8#1#0#";
 
 const char *const kJobFiles[] = {"panels.plc", "parts.pie", "plan.pln"};
 
+QStringList JobFileNames()
+{
+    QStringList names;
+    for (const char *file : kJobFiles)
+        names << QLatin1String(file);
+    return names;
+}
+
+bool IsJobFolderName(const QString &name)
+{
+    bool number = false;
+    return name.toInt(&number) > 0 && number && name == QString::number(name.toInt());
+}
+
 TDbaseTable *Jobs() { return DataModule2 ? DataModule2->Table7 : nullptr; }
 
 // The first data row of a grid whose first cell keeps that record number.
@@ -172,6 +186,10 @@ bool TForm1::OpenJob(int recNo, bool load)
         const QScopedValueRollback busy(Busy, true);
         OpenJobId = id;
         const QString folder = JobFolder();
+        // A job whose folder is missing (a first start stopped before it
+        // was made) gets it back, so that its lists can be saved.
+        if (!QFileInfo(folder).exists())
+            QDir().mkpath(folder);
         StartNewList(TListKind::Panels);
         if (QFileInfo::exists(folder + QStringLiteral("/panels.plc")))
             LoadPanelList(folder + QStringLiteral("/panels.plc"));
@@ -292,6 +310,7 @@ void TForm1::DeleteJob()
         for (const char *file : kJobFiles)
             if (QFileInfo(folder.filePath(QLatin1String(file))).isFile())
                 QFile::remove(folder.filePath(QLatin1String(file)));
+        RemoveLeftTemporaryFiles(folder.path(), JobFileNames());
         QDir(DataDir).rmdir(name); // refused while other files are in it
     }
     t->Pack();
@@ -312,6 +331,20 @@ void TForm1::DeleteJob()
     const int recNo = JobsGrid->CustomData(0, JobsGrid->Row()).toInt();
     if (OpenJobId != JobIdOfRecord(recNo))
         OpenJob(recNo, true);
+}
+
+void TForm1::RemoveInterruptedJobWrites()
+{
+    // The folders of the data folder are this program's while it holds the
+    // data folder: a job's own files that a kill stopped half written go,
+    // those of deleted jobs included, so that their folders can go too.
+    if (DataDir.isEmpty() || !QDir::isAbsolutePath(DataDir))
+        return;
+    const QDir data(DataDir);
+    const QStringList files = JobFileNames();
+    for (const QString &name : data.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (IsJobFolderName(name))
+            RemoveLeftTemporaryFiles(data.filePath(name), files);
 }
 
 void TForm1::EnsureStartJob()

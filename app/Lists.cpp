@@ -595,21 +595,33 @@ void TForm1::Listanoua1Click() { NewPanelList(); }
 
 void TForm1::MenuItem1Click() { NewPartList(); }
 
+bool TForm1::OfferToSaveClosingList(TListKind list)
+{
+    if (!DataModule2)
+        return true;
+    ListGrid(list)->HideEditor(true);
+    if (!ListModified(list))
+        return true;
+    PageControl1->setCurrentWidget(TabSheet1);
+    const QString &question = list == TListKind::Panels ? LangForm->ConfirmPanelsChanges : LangForm->ConfirmPartsChanges;
+    return MessageDlg(question, mtConfirmation, mbOK | mbCancel) != mrOK
+           || (list == TListKind::Panels ? SavePanelList() : SavePartList());
+}
+
 void TForm1::CloseList(TListKind list)
+{
+    // A list that was to be saved and could not be stays as it is.
+    if (DataModule2 && OfferToSaveClosingList(list))
+        CloseListUnasked(list);
+}
+
+void TForm1::CloseListUnasked(TListKind list)
 {
     if (!DataModule2)
         return;
     TCellGrid *g = ListGrid(list);
     TDbaseTable *t = ListTable(list);
     g->HideEditor(true);
-    if (ListModified(list)) {
-        PageControl1->setCurrentWidget(TabSheet1);
-        const QString &question =
-            list == TListKind::Panels ? LangForm->ConfirmPanelsChanges : LangForm->ConfirmPartsChanges;
-        if (MessageDlg(question, mtConfirmation, mbOK | mbCancel) == mrOK
-            && !(list == TListKind::Panels ? SavePanelList() : SavePartList()))
-            return; // not written: the list stays as it is
-    }
     if (!t->Active())
         t->Open();
     t->EmptyTable();

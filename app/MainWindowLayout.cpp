@@ -9,6 +9,7 @@
 
 #include "CellGrid.h"
 #include "Gauge.h"
+#include "Glyphs.h"
 #include "OVPreview.h"
 #include "PaintBox.h"
 #include "RadioGroup.h"
@@ -33,6 +34,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -77,16 +80,16 @@ QGroupBox *Group(QWidget *parent, const char *name, const QString &title, bool b
 }
 
 QToolButton *Button(QWidget *parent, const char *name, const QString &text = QString(),
-                    QStyle::StandardPixmap icon = QStyle::SP_CustomBase)
+                    std::optional<TGlyph> glyph = std::nullopt)
 {
     auto *b = Make<QToolButton>(parent, name);
     if (!text.isEmpty())
         b->setText(text);
-    if (icon != QStyle::SP_CustomBase)
-        b->setIcon(b->style()->standardIcon(icon));
-    b->setToolButtonStyle(icon != QStyle::SP_CustomBase && !text.isEmpty() ? Qt::ToolButtonTextBesideIcon
-                          : icon != QStyle::SP_CustomBase                 ? Qt::ToolButtonIconOnly
-                                                                         : Qt::ToolButtonTextOnly);
+    if (glyph)
+        b->setIcon(GlyphIcon(*glyph));
+    b->setToolButtonStyle(glyph && !text.isEmpty() ? Qt::ToolButtonTextBesideIcon
+                          : glyph                 ? Qt::ToolButtonIconOnly
+                                                  : Qt::ToolButtonTextOnly);
     b->setAutoRaise(true);
     return b;
 }
@@ -329,30 +332,30 @@ void TForm1::CreateToolBar()
     ToolBar6->setIconSize(QSize(24, 24));
     addToolBar(Qt::TopToolBarArea, ToolBar6);
 
-    auto add = [this](const char *name, QStyle::StandardPixmap icon) {
-        QToolButton *b = Button(ToolBar6, name, QString(), icon);
+    auto add = [this](const char *name, TGlyph glyph) {
+        QToolButton *b = Button(ToolBar6, name, QString(), glyph);
         b->setFixedSize(34, 35);
         b->setIconSize(QSize(24, 24));
         ToolBar6->addWidget(b);
         return b;
     };
-    SpeedButton48 = add("SpeedButton48", QStyle::SP_FileDialogDetailedView);
-    SpeedButton49 = add("SpeedButton49", QStyle::SP_MediaPlay);
-    SpeedButton50 = add("SpeedButton50", QStyle::SP_FileDialogContentsView);
-    SpeedButton61 = add("SpeedButton61", QStyle::SP_DialogSaveButton);
-    SpeedButton62 = add("SpeedButton62", QStyle::SP_DialogOpenButton);
-    SpeedButton60 = add("SpeedButton60", QStyle::SP_FileIcon);
+    SpeedButton48 = add("SpeedButton48", TGlyph::Settings);
+    SpeedButton49 = add("SpeedButton49", TGlyph::Optimize);
+    SpeedButton50 = add("SpeedButton50", TGlyph::Preview);
+    SpeedButton61 = add("SpeedButton61", TGlyph::Save);
+    SpeedButton62 = add("SpeedButton62", TGlyph::Open);
+    SpeedButton60 = add("SpeedButton60", TGlyph::Print);
     ToolBar6->addSeparator();
-    SpeedButton51 = add("SpeedButton51", QStyle::SP_MediaSkipBackward);
-    SpeedButton52 = add("SpeedButton52", QStyle::SP_MediaSeekBackward);
-    SpeedButton53 = add("SpeedButton53", QStyle::SP_MediaSeekForward);
-    SpeedButton54 = add("SpeedButton54", QStyle::SP_MediaSkipForward);
+    SpeedButton51 = add("SpeedButton51", TGlyph::First);
+    SpeedButton52 = add("SpeedButton52", TGlyph::Previous);
+    SpeedButton53 = add("SpeedButton53", TGlyph::Next);
+    SpeedButton54 = add("SpeedButton54", TGlyph::Last);
     ToolBar6->addSeparator();
-    SpeedButton55 = add("SpeedButton55", QStyle::SP_FileDialogNewFolder);
-    SpeedButton56 = add("SpeedButton56", QStyle::SP_TrashIcon);
+    SpeedButton55 = add("SpeedButton55", TGlyph::Add);
+    SpeedButton56 = add("SpeedButton56", TGlyph::Delete);
     ToolBar6->addSeparator();
-    SpeedButton57 = add("SpeedButton57", QStyle::SP_DialogHelpButton);
-    SpeedButton58 = add("SpeedButton58", QStyle::SP_DialogCloseButton);
+    SpeedButton57 = add("SpeedButton57", TGlyph::Help);
+    SpeedButton58 = add("SpeedButton58", TGlyph::Exit);
     // Shown by the plan commands only.
     ToolBar6->actions().at(2)->setVisible(false);
 }
@@ -383,7 +386,7 @@ void TForm1::CreateJobsAndListsTab()
     jl->addWidget(Panel17);
     // The optimise button above the two choices, side by side.
     auto *ol = VBox(Panel17, 2);
-    SpeedButton1 = Button(Panel17, "SpeedButton1", QStringLiteral("Optimize - F7 "), QStyle::SP_MediaPlay);
+    SpeedButton1 = Button(Panel17, "SpeedButton1", QStringLiteral("Optimize - F7 "), TGlyph::Optimize);
     SpeedButton1->setFixedSize(144, 30);
     QFont bold = SpeedButton1->font();
     bold.setBold(true);
@@ -419,19 +422,19 @@ void TForm1::CreateJobsAndListsTab()
     ToolBar4 = Make<QToolBar>(Panel2, "ToolBar4");
     ToolBar4->setIconSize(QSize(16, 16));
     p2->addWidget(ToolBar4);
-    SpeedButton24 = Button(ToolBar4, "SpeedButton24", QStringLiteral("Placi      "), QStyle::SP_ArrowDown);
+    SpeedButton24 = Button(ToolBar4, "SpeedButton24", QStringLiteral("Placi      "), TGlyph::Menu);
     SpeedButton24->setFont(bold);
     ToolBar4->addWidget(SpeedButton24);
-    const std::pair<QToolButton **, std::pair<const char *, QStyle::StandardPixmap>> panelButtons[] = {
-        {&SpeedButton13, {"SpeedButton13", QStyle::SP_FileIcon}},
-        {&SpeedButton14, {"SpeedButton14", QStyle::SP_DialogOpenButton}},
-        {&SpeedButton15, {"SpeedButton15", QStyle::SP_DirHomeIcon}},
-        {&SpeedButton16, {"SpeedButton16", QStyle::SP_ArrowLeft}},
-        {&SpeedButton17, {"SpeedButton17", QStyle::SP_ArrowRight}},
-        {&SpeedButton18, {"SpeedButton18", QStyle::SP_DialogSaveButton}},
-        {&SpeedButton19, {"SpeedButton19", QStyle::SP_FileDialogNewFolder}},
-        {&SpeedButton20, {"SpeedButton20", QStyle::SP_TrashIcon}},
-        {&SpeedButton23, {"SpeedButton23", QStyle::SP_FileDialogDetailedView}},
+    const std::pair<QToolButton **, std::pair<const char *, TGlyph>> panelButtons[] = {
+        {&SpeedButton13, {"SpeedButton13", TGlyph::NewList}},
+        {&SpeedButton14, {"SpeedButton14", TGlyph::Open}},
+        {&SpeedButton15, {"SpeedButton15", TGlyph::AddFromStock}},
+        {&SpeedButton16, {"SpeedButton16", TGlyph::Import}},
+        {&SpeedButton17, {"SpeedButton17", TGlyph::Export}},
+        {&SpeedButton18, {"SpeedButton18", TGlyph::Save}},
+        {&SpeedButton19, {"SpeedButton19", TGlyph::Add}},
+        {&SpeedButton20, {"SpeedButton20", TGlyph::Delete}},
+        {&SpeedButton23, {"SpeedButton23", TGlyph::Settings}},
     };
     for (const auto &[field, button] : panelButtons) {
         *field = Button(ToolBar4, button.first, QString(), button.second);
@@ -455,19 +458,19 @@ void TForm1::CreateJobsAndListsTab()
     ToolBar2 = Make<QToolBar>(Panel11, "ToolBar2");
     ToolBar2->setIconSize(QSize(16, 16));
     p11->addWidget(ToolBar2);
-    SpeedButton25 = Button(ToolBar2, "SpeedButton25", QStringLiteral("Piese     "), QStyle::SP_ArrowDown);
+    SpeedButton25 = Button(ToolBar2, "SpeedButton25", QStringLiteral("Piese     "), TGlyph::Menu);
     SpeedButton25->setFont(bold);
     ToolBar2->addWidget(SpeedButton25);
-    const std::pair<QToolButton **, std::pair<const char *, QStyle::StandardPixmap>> partButtons[] = {
-        {&SpeedButton6, {"SpeedButton6", QStyle::SP_FileIcon}},
-        {&SpeedButton7, {"SpeedButton7", QStyle::SP_DialogOpenButton}},
-        {&SpeedButton8, {"SpeedButton8", QStyle::SP_ArrowLeft}},
-        {&SpeedButton9, {"SpeedButton9", QStyle::SP_ArrowRight}},
-        {&SpeedButton10, {"SpeedButton10", QStyle::SP_DialogSaveButton}},
-        {&SpeedButton11, {"SpeedButton11", QStyle::SP_FileDialogNewFolder}},
-        {&SpeedButton12, {"SpeedButton12", QStyle::SP_TrashIcon}},
-        {&SpeedButton21, {"SpeedButton21", QStyle::SP_FileDialogDetailedView}},
-        {&SpeedButton22, {"SpeedButton22", QStyle::SP_FileDialogInfoView}},
+    const std::pair<QToolButton **, std::pair<const char *, TGlyph>> partButtons[] = {
+        {&SpeedButton6, {"SpeedButton6", TGlyph::NewList}},
+        {&SpeedButton7, {"SpeedButton7", TGlyph::Open}},
+        {&SpeedButton8, {"SpeedButton8", TGlyph::Import}},
+        {&SpeedButton9, {"SpeedButton9", TGlyph::Export}},
+        {&SpeedButton10, {"SpeedButton10", TGlyph::Save}},
+        {&SpeedButton11, {"SpeedButton11", TGlyph::Add}},
+        {&SpeedButton12, {"SpeedButton12", TGlyph::Delete}},
+        {&SpeedButton21, {"SpeedButton21", TGlyph::Settings}},
+        {&SpeedButton22, {"SpeedButton22", TGlyph::Font}},
     };
     for (const auto &[field, button] : partButtons) {
         *field = Button(ToolBar2, button.first, QString(), button.second);
@@ -698,8 +701,8 @@ void TForm1::CreateLabelsTab()
     p20->setContentsMargins(2, 2, 2, 2);
     p20->setSpacing(2);
     LabelsComboBox = Combo(Panel20, "LabelsComboBox");
-    SpeedButton2 = Button(Panel20, "SpeedButton2", QString(), QStyle::SP_FileDialogNewFolder);
-    SpeedButton3 = Button(Panel20, "SpeedButton3", QString(), QStyle::SP_TrashIcon);
+    SpeedButton2 = Button(Panel20, "SpeedButton2", QString(), TGlyph::Add);
+    SpeedButton3 = Button(Panel20, "SpeedButton3", QString(), TGlyph::Delete);
     BitBtn2 = Make<QPushButton>(Panel20, "BitBtn2");
     BitBtn2->setText(QStringLiteral("Preview"));
     BitBtn2->setDefault(true);
@@ -710,7 +713,7 @@ void TForm1::CreateLabelsTab()
     // The narrow style pane has no room for a long caption on one line.
     Label9->setWordWrap(true);
     ComboBox5 = Combo(Panel20, "ComboBox5", {QStringLiteral("Portrait"), QStringLiteral("Landscape")});
-    SpeedButton4 = Button(Panel20, "SpeedButton4", QString(), QStyle::SP_FileDialogDetailedView);
+    SpeedButton4 = Button(Panel20, "SpeedButton4", QString(), TGlyph::PrinterSetup);
     DBCheckBox1 = Make<QCheckBox>(Panel20, "DBCheckBox1");
     DBCheckBox1->setText(QStringLiteral("Chenar"));
     ComboBox4 = Combo(Panel20, "ComboBox4",
@@ -727,10 +730,12 @@ void TForm1::CreateLabelsTab()
     DBComboBox2 = Combo(ToolBar1, "DBComboBox2", sizes);
     ToolBar1->addWidget(DBComboBox1);
     ToolBar1->addWidget(DBComboBox2);
-    ToolButton12 = Button(ToolBar1, "ToolButton12", QStringLiteral("L"));
-    ToolButton13 = Button(ToolBar1, "ToolButton13", QStringLiteral("C"));
-    ToolButton14 = Button(ToolBar1, "ToolButton14", QStringLiteral("R"));
+    ToolButton12 = Button(ToolBar1, "ToolButton12", QStringLiteral("L"), TGlyph::AlignLeft);
+    ToolButton13 = Button(ToolBar1, "ToolButton13", QStringLiteral("C"), TGlyph::AlignCenter);
+    ToolButton14 = Button(ToolBar1, "ToolButton14", QStringLiteral("R"), TGlyph::AlignRight);
+    ToolBar1->setIconSize(QSize(16, 16));
     for (QToolButton *b : {ToolButton12, ToolButton13, ToolButton14}) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly); // the letters stay as the buttons' texts
         b->setCheckable(true);
         ToolBar1->addWidget(b);
     }
@@ -798,8 +803,8 @@ void TForm1::CreateStockTab()
         panel->setFixedHeight(50);
         auto *pl = new QGridLayout(panel);
         pl->setContentsMargins(2, 2, 2, 2);
-        refresh = Button(panel, refreshName, QStringLiteral("Actualizare"), QStyle::SP_BrowserReload);
-        book = Button(panel, bookName, QStringLiteral("Reglare stoc"), QStyle::SP_ArrowForward);
+        refresh = Button(panel, refreshName, QStringLiteral("Actualizare"), TGlyph::Refresh);
+        book = Button(panel, bookName, QStringLiteral("Reglare stoc"), TGlyph::Book);
         check = Make<QCheckBox>(panel, checkName);
         pl->addWidget(refresh, 0, 0);
         pl->addWidget(book, 0, 1);

@@ -1,6 +1,7 @@
 #include "ProgressUnit.h"
 
 #include "Application.h"
+#include "Glyphs.h"
 #include "ProgressBar.h"
 #include "Unit1.h"
 
@@ -37,7 +38,7 @@ TProgressForm::TProgressForm(QWidget *owner)
     BitBtn1 = new QPushButton(Panel4);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setText(QStringLiteral("Stop "));
-    BitBtn1->setIcon(style()->standardIcon(QStyle::SP_BrowserStop));
+    BitBtn1->setIcon(GlyphIcon(TGlyph::Stop));
     BitBtn1->setGeometry(409, 16, 75, 25);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { TApplication::Guard([this] { BitBtn1Click(); }); });
 

@@ -1,12 +1,14 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "AtomicFile.h"
 #include "DisplayOptionsUnit.h"
 #include "Gauge.h"
 #include "LangBinding.h"
 #include "LangUnit.h"
 #include "NewUpdatesUnit.h"
 #include "PrintPreviewUnit.h"
+#include "ProgramPaths.h"
 #include "ProgressUnit.h"
 #include "SplashUnit.h"
 #include "Unit1.h"
@@ -14,9 +16,11 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "Unit5.h"
+#include "UserRegistry.h"
 #include "setari.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QThread>
 
@@ -49,6 +53,23 @@ void LinkSettingsDialog()
     };
 }
 
+// What writes stopped by a kill left behind: temporary files beside the
+// settings, the update files, the language files, the registry file and,
+// through the main window, the job files. They are never read as data; they
+// go once this program holds its data folder, so no other instance is
+// writing them.
+void RemoveInterruptedWrites()
+{
+    RemoveLeftTemporaryFiles(ProgramPaths::ProgramDir(),
+                             {QFileInfo(ProgramPaths::SettingsFile()).fileName(), UpdateFiles::Config,
+                              UpdateFiles::ConfigDownload, UpdateFiles::Message, UpdateFiles::Package,
+                              UpdateFiles::Signature});
+    RemoveLeftTemporaryFiles(ProgramPaths::LanguageDir(), {QStringLiteral("*.lng")});
+    const QFileInfo registry(TUserRegistry::DefaultPath());
+    RemoveLeftTemporaryFiles(registry.absolutePath(), {registry.fileName()});
+    Form1->RemoveInterruptedJobWrites();
+}
+
 } // namespace
 
 void CreateForms(TSplashForm &splash, const TStartupStep &onStep)
@@ -75,6 +96,7 @@ void CreateForms(TSplashForm &splash, const TStartupStep &onStep)
     LinkSettingsDialog();
     step("SettingsForm", 15);
     new TDataModule2(Form1->DataModuleLinks()); // sets DataModule2 once it stands
+    RemoveInterruptedWrites();
     splash.ShowHomePage();
     step("DataModule2", 20);
     Form4 = new TForm4();

@@ -421,11 +421,22 @@ void TForm1::Panel6Resize() {}
 // ---------------------------------------------------------------------------
 // Closing and destruction
 
-void TForm1::FormClose()
+bool TForm1::FormClose()
 {
     Closing = true;
-    Sterge1Click();
-    MenuItem4Click();
+    // Both lists are offered for saving before either is closed: a save
+    // that fails (a full disk, a folder that cannot be written) keeps the
+    // program open with both lists as they were, so that the user can make
+    // room or save them elsewhere.
+    if (!OfferToSaveClosingList(TListKind::Panels) || !OfferToSaveClosingList(TListKind::Parts)) {
+        Closing = false;
+        return false;
+    }
+    // The lists live on in the job folder now; a table that cannot be
+    // emptied (a full disk) is reported and emptied at the next start, and
+    // the window values are still written.
+    TApplication::Guard([this] { CloseListUnasked(TListKind::Panels); });
+    TApplication::Guard([this] { CloseListUnasked(TListKind::Parts); });
 
     TUserRegistry reg(RegistryKey);
     WriteRegistry(reg);
@@ -435,6 +446,7 @@ void TForm1::FormClose()
 
     if (PrintPreviewForm && PrintPreviewForm->Printout && PageControl1->currentIndex() != 3)
         PrintPreviewForm->Printout.reset();
+    return true;
 }
 
 void TForm1::WriteRegistry(TUserRegistry &reg) const
@@ -610,7 +622,12 @@ void TForm1::closeEvent(QCloseEvent *event)
         }
         return;
     }
-    TApplication::Guard([this] { FormClose(); });
+    bool close = true;
+    TApplication::Guard([this, &close] { close = FormClose(); });
+    if (!close) {
+        event->ignore();
+        return;
+    }
     event->accept();
 }
 

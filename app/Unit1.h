@@ -136,8 +136,10 @@ public:
     void FormShow();
     void FormResize();
     void FormActivate();
-    // Closes the lists and writes every registry value.
-    void FormClose();
+    // Closes the lists and writes every registry value. False, with both
+    // lists and their modified flags kept, when a list the user chose to
+    // save could not be written: the program then stays open.
+    bool FormClose();
     void FormDestroy();
     // Commands 1 (help context) and 8 (context pop-up) show the topic;
     // callHelp is cleared and the request counts as handled in every case.
@@ -301,6 +303,9 @@ public:
     // until then; false when such a save failed, and then nothing changed.
     bool OpenJob(int recNo, bool load);
     void EnsureStartJob();
+    // Removes the temporary files that writes stopped by a kill left in the
+    // job folders (Jobs.cpp); run at start, once the data folder is held.
+    void RemoveInterruptedJobWrites();
     void NewJob();
     void DeleteJob();
     // Recomputes the open job's totals from the parts table.
@@ -379,6 +384,11 @@ public:
     // Empties the list's table to one blank record and shows it.
     void StartNewList(TListKind list);
     void CloseList(TListKind list);
+    // Offers a changed list for saving as closing it does (the jobs and
+    // lists tab shown for the question); false when the save failed.
+    bool OfferToSaveClosingList(TListKind list);
+    // Empties and closes the list's table, its changes dropped.
+    void CloseListUnasked(TListKind list);
     void SaveListCommand(TListKind list);
     void ListCellChangedEx(TListKind list, int col, int row, const QString &value);
     void SetAllTurns(bool allowed);

@@ -4,19 +4,19 @@
 // the tests find it, and the window bounds both read from the registry.
 #include <QAction>
 #include <QMenu>
-#include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "Glyphs.h"
 #include "UserRegistry.h"
 
 namespace FormTools {
 
-inline QToolButton *Tool(QToolBar *bar, const char *name, QStyle::StandardPixmap icon)
+inline QToolButton *Tool(QToolBar *bar, const char *name, TGlyph glyph)
 {
     auto *b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
-    b->setIcon(bar->style()->standardIcon(icon));
+    b->setIcon(GlyphIcon(glyph));
     bar->addWidget(b);
     return b;
 }

@@ -141,6 +141,9 @@ TDataModule2::TDataModule2(TDataModuleLinks links, QObject *owner)
     // One program at a time works on the data: a second one stops here,
     // before it has opened or changed anything.
     m_Lock.Acquire(dir);
+    // The folder is this program's now: what a pack or a new table stopped
+    // by a kill left beside the tables goes.
+    RemoveLeftTemporaryFiles(dir, {QStringLiteral("*.db"), QStringLiteral("*.db.tmp")});
 
     for (TDbaseTable *table : {Table1, Table2, Table4, Table5, Table6, Table7})
         table->SetFilePath(dir);

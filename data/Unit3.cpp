@@ -49,18 +49,18 @@ TForm3::TForm3(QWidget *owner) : QDialog(owner)
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    SpeedButton60 = Tool(bar, "SpeedButton60", QStyle::SP_FileIcon);
+    SpeedButton60 = Tool(bar, "SpeedButton60", TGlyph::Print);
     bar->addSeparator();
-    SpeedButton51 = Tool(bar, "SpeedButton51", QStyle::SP_MediaSkipBackward);
-    SpeedButton52 = Tool(bar, "SpeedButton52", QStyle::SP_MediaSeekBackward);
-    SpeedButton53 = Tool(bar, "SpeedButton53", QStyle::SP_MediaSeekForward);
-    SpeedButton54 = Tool(bar, "SpeedButton54", QStyle::SP_MediaSkipForward);
+    SpeedButton51 = Tool(bar, "SpeedButton51", TGlyph::First);
+    SpeedButton52 = Tool(bar, "SpeedButton52", TGlyph::Previous);
+    SpeedButton53 = Tool(bar, "SpeedButton53", TGlyph::Next);
+    SpeedButton54 = Tool(bar, "SpeedButton54", TGlyph::Last);
     bar->addSeparator();
-    SpeedButton55 = Tool(bar, "SpeedButton55", QStyle::SP_FileDialogNewFolder);
-    SpeedButton56 = Tool(bar, "SpeedButton56", QStyle::SP_TrashIcon);
+    SpeedButton55 = Tool(bar, "SpeedButton55", TGlyph::Add);
+    SpeedButton56 = Tool(bar, "SpeedButton56", TGlyph::Delete);
     bar->addSeparator();
-    SpeedButton57 = Tool(bar, "SpeedButton57", QStyle::SP_DialogHelpButton);
-    SpeedButton58 = Tool(bar, "SpeedButton58", QStyle::SP_DialogCloseButton);
+    SpeedButton57 = Tool(bar, "SpeedButton57", TGlyph::Help);
+    SpeedButton58 = Tool(bar, "SpeedButton58", TGlyph::Exit);
     layout->addWidget(bar);
 
     GroupBox2 = new QGroupBox(QStringLiteral("Materials"), this);

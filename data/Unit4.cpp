@@ -93,15 +93,15 @@ TForm4::TForm4(QWidget *owner) : QDialog(owner)
     auto *layout = new QVBoxLayout(this);
     auto *bar = new QToolBar(this);
     bar->setObjectName(QStringLiteral("ToolBar1"));
-    SpeedButton23 = Tool(bar, "SpeedButton23", QStyle::SP_DialogSaveButton);
+    SpeedButton23 = Tool(bar, "SpeedButton23", TGlyph::Save);
     bar->addSeparator();
-    SpeedButton3 = Tool(bar, "SpeedButton3", QStyle::SP_MediaSkipBackward);
-    SpeedButton4 = Tool(bar, "SpeedButton4", QStyle::SP_MediaSeekBackward);
-    SpeedButton5 = Tool(bar, "SpeedButton5", QStyle::SP_MediaSeekForward);
-    SpeedButton6 = Tool(bar, "SpeedButton6", QStyle::SP_MediaSkipForward);
+    SpeedButton3 = Tool(bar, "SpeedButton3", TGlyph::First);
+    SpeedButton4 = Tool(bar, "SpeedButton4", TGlyph::Previous);
+    SpeedButton5 = Tool(bar, "SpeedButton5", TGlyph::Next);
+    SpeedButton6 = Tool(bar, "SpeedButton6", TGlyph::Last);
     bar->addSeparator();
-    SpeedButton7 = Tool(bar, "SpeedButton7", QStyle::SP_DialogHelpButton);
-    SpeedButton8 = Tool(bar, "SpeedButton8", QStyle::SP_DialogCloseButton);
+    SpeedButton7 = Tool(bar, "SpeedButton7", TGlyph::Help);
+    SpeedButton8 = Tool(bar, "SpeedButton8", TGlyph::Exit);
     layout->addWidget(bar);
 
     GroupBox12 = new QGroupBox(QStringLiteral("Filter"), this);

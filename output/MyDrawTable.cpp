@@ -1,5 +1,8 @@
 #include "MyDrawTable.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 TMyDrawTable::TMyDrawTable(TOVPrintout *printout, const TCellTable *grid, const TFont *font,
                            const std::vector<int> *relWidths, const std::vector<int> *alignments)
     : Printout(printout), Table(std::make_unique<TOVDrawTable>()), Font(font), Grid(grid), RelWidths(relWidths),
@@ -67,6 +70,7 @@ bool TMyDrawTable::Draw(int x, int &y)
         y = r.Bottom + 15;
     }
 
+    FitColumns(doc.GetCanvas(), TRect{x, y, width, tableBottom});
     // The layer splits a row taller than a page, so every call moves on and
     // this loop ends.
     bool finished = Table->Draw(doc.GetCanvas(), TRect{x, y, width, tableBottom});
@@ -92,10 +96,123 @@ void TMyDrawTable::GetCellParams(int col, int row, bool title, TTableCell &cell)
             return;
         cell.Text = Grid->Cell(col, row);
     }
+    // A word wider than its column even after the fitting is printed
+    // smaller until it fits whole.
+    if (col >= 0 && col < int(m_room.size()) && cell.Text && WidestWord(cell.Font, *cell.Text) > m_room[size_t(col)]) {
+        const int room = m_room[size_t(col)];
+        TFont font = cell.Font;
+        const int widest = WidestWord(font, *cell.Text);
+        font.Size = std::max(1, int(qint64(font.Size) * room / std::max(1, widest)));
+        while (font.Size > 1 && WidestWord(font, *cell.Text) > room)
+            --font.Size;
+        cell.Font = font;
+    }
     const int align = col >= 0 && col < int(Alignments->size()) ? (*Alignments)[col] : OVPrintout::taStart;
     cell.HAlign = align;
     cell.LastLineAlign = align == OVPrintout::taJustify ? OVPrintout::taStart : align;
     cell.VAlign = OVPrintout::taStart;
     if (!title && col == Table->ColCount - 1)
         LastFilledRow = row;
+}
+
+const QFontMetrics &TMyDrawTable::Metrics(const TFont &font)
+{
+    for (const auto &[known, metrics] : m_metrics)
+        if (known == font)
+            return metrics;
+    m_metrics.emplace_back(font, QFontMetrics(MakeQFont(font, m_dpiX, m_dpiY)));
+    return m_metrics.back().second;
+}
+
+int TMyDrawTable::WidestWord(const TFont &font, const QString &text)
+{
+    // Words as the text layout breaks lines: at blanks, tabs and line breaks.
+    const QFontMetrics &metrics = Metrics(font);
+    int widest = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        const bool end = i == text.size();
+        if (!end) {
+            const QChar c = text[i];
+            if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                continue;
+        }
+        if (i > start)
+            widest = std::max(widest, metrics.horizontalAdvance(text.mid(start, i - start)));
+        start = i + 1;
+    }
+    return widest;
+}
+
+void TMyDrawTable::FitColumns(const TCanvas &canvas, const TRect &rect)
+{
+    m_dpiX = canvas.PixelsPerInchX();
+    m_dpiY = canvas.PixelsPerInchY();
+    m_room.clear();
+    const int cols = Table->ColCount;
+    const std::vector<int> edges = Table->ColumnEdges(rect);
+    const int pad = 2 * Table->PadX(canvas);
+    std::vector<int> widths(static_cast<size_t>(cols), 0), needs(static_cast<size_t>(cols), 0);
+    bool anyShort = false;
+    long long total = 0, needed = 0;
+    for (int col = 0; col < cols; ++col) {
+        const int width = edges[size_t(col) + 1] - edges[size_t(col)];
+        widths[size_t(col)] = width;
+        total += width;
+        if (width <= 0)
+            continue; // a column left out stays out
+        int widest = TitleFromGrid ? WidestWord(TitleFont, Grid->Cell(col, 0)) : 0;
+        for (int row = 1; row < Grid->RowCount(); ++row)
+            widest = std::max(widest, WidestWord(*Font, Grid->Cell(col, row)));
+        needs[size_t(col)] = widest + pad;
+        needed += needs[size_t(col)];
+        anyShort = anyShort || needs[size_t(col)] > width;
+    }
+    if (!anyShort)
+        return;
+
+    std::vector<int> fitted = widths;
+    if (needed <= total) {
+        // The short columns take what they lack from the others, each
+        // giving in proportion to what it has beyond its own needs.
+        long long lacking = 0, spare = 0;
+        for (int col = 0; col < cols; ++col) {
+            const long long gap = needs[size_t(col)] - widths[size_t(col)];
+            (gap > 0 ? lacking : spare) += std::abs(gap);
+        }
+        long long given = 0;
+        int roomiest = -1;
+        for (int col = 0; col < cols; ++col) {
+            const int width = widths[size_t(col)];
+            const int need = needs[size_t(col)];
+            if (need > width) {
+                fitted[size_t(col)] = need;
+            } else if (width > need) {
+                const long long take = lacking * (width - need) / spare;
+                fitted[size_t(col)] = int(width - take);
+                given += take;
+                if (roomiest < 0 || width - need > widths[size_t(roomiest)] - needs[size_t(roomiest)])
+                    roomiest = col;
+            }
+        }
+        if (roomiest >= 0)
+            fitted[size_t(roomiest)] -= int(lacking - given); // what the rounding left
+    } else {
+        // Too little for every word: the columns share the page by what
+        // they need, and the cells that still do not fit shrink.
+        long long running = 0, placed = 0;
+        for (int col = 0; col < cols; ++col) {
+            if (widths[size_t(col)] <= 0)
+                continue;
+            running += needs[size_t(col)];
+            const long long edge = total * running / needed;
+            fitted[size_t(col)] = int(edge - placed);
+            placed = edge;
+        }
+        m_room.assign(size_t(cols), 0);
+        for (int col = 0; col < cols; ++col)
+            m_room[size_t(col)] = std::max(1, fitted[size_t(col)] - pad);
+    }
+    Table->WidthUnits = tcwuRelative;
+    Table->ColWidths = fitted;
 }

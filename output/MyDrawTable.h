@@ -7,6 +7,7 @@
 #include "OVDrawTable.h"
 #include "OVPrintout.h"
 
+#include <QFontMetrics>
 #include <QString>
 
 #include <memory>
@@ -41,4 +42,18 @@ public:
 
 private:
     void NewPage(int &y);
+    // Gives every column the room for its widest word, so that no number
+    // or word is broken inside: the width comes from the columns that have
+    // more than their own words need; where the page has too little for
+    // all of them, the columns share it by what they need and the texts
+    // that still do not fit are printed smaller.
+    void FitColumns(const TCanvas &canvas, const TRect &rect);
+    // The widest word of a text in a font, in pixels of the document.
+    int WidestWord(const TFont &font, const QString &text);
+    const QFontMetrics &Metrics(const TFont &font);
+
+    std::vector<int> m_room;  // per column, the width a word may take; empty: every word fits
+    std::vector<std::pair<TFont, QFontMetrics>> m_metrics;
+    int m_dpiX = 0;
+    int m_dpiY = 0;
 };

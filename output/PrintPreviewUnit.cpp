@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CellGrid.h"
 #include "Dialogs.h"
+#include "Glyphs.h"
 #include "LangUnit.h"
 #include "OVPreview.h"
 #include "StatusBar.h"
@@ -61,20 +62,13 @@ void ShowSettingsDialogOnPage(int page)
     SettingsForm->exec();
 }
 
-QToolButton *MakeButton(QWidget *parent, const QString &name, const QString &iconName, QStyle::StandardPixmap fallback)
+QToolButton *MakeButton(QWidget *parent, const QString &name, TGlyph glyph)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
     button->setAutoRaise(true);
-    QIcon icon = QIcon::fromTheme(iconName);
-    if (icon.isNull() && fallback != QStyle::SP_CustomBase)
-        icon = parent->style()->standardIcon(fallback);
-    if (!icon.isNull()) {
-        button->setIcon(icon);
-        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        button->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    button->setIcon(GlyphIcon(glyph));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return button;
 }
 
@@ -259,13 +253,13 @@ void TPrintPreviewForm::BuildComponents()
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
     auto *bar = new QHBoxLayout(ToolBar6);
     bar->setContentsMargins(2, 2, 2, 2);
-    SpeedButton48 = MakeButton(ToolBar6, "SpeedButton48", "preferences-system", QStyle::SP_FileDialogDetailedView);
-    SpeedButton60 = MakeButton(ToolBar6, "SpeedButton60", "document-print", QStyle::SP_CustomBase);
-    SpeedButton1 = MakeButton(ToolBar6, "SpeedButton1", "document-print-preview", QStyle::SP_CustomBase);
-    SpeedButton51 = MakeButton(ToolBar6, "SpeedButton51", "go-first", QStyle::SP_MediaSkipBackward);
-    SpeedButton52 = MakeButton(ToolBar6, "SpeedButton52", "go-previous", QStyle::SP_MediaSeekBackward);
-    SpeedButton53 = MakeButton(ToolBar6, "SpeedButton53", "go-next", QStyle::SP_MediaSeekForward);
-    SpeedButton54 = MakeButton(ToolBar6, "SpeedButton54", "go-last", QStyle::SP_MediaSkipForward);
+    SpeedButton48 = MakeButton(ToolBar6, "SpeedButton48", TGlyph::Settings);
+    SpeedButton60 = MakeButton(ToolBar6, "SpeedButton60", TGlyph::Print);
+    SpeedButton1 = MakeButton(ToolBar6, "SpeedButton1", TGlyph::PrinterSetup);
+    SpeedButton51 = MakeButton(ToolBar6, "SpeedButton51", TGlyph::First);
+    SpeedButton52 = MakeButton(ToolBar6, "SpeedButton52", TGlyph::Previous);
+    SpeedButton53 = MakeButton(ToolBar6, "SpeedButton53", TGlyph::Next);
+    SpeedButton54 = MakeButton(ToolBar6, "SpeedButton54", TGlyph::Last);
 
     Panel1 = new QFrame(ToolBar6);
     auto *zoomLayout = new QHBoxLayout(Panel1);
@@ -278,8 +272,8 @@ void TPrintPreviewForm::BuildComponents()
     ComboBox1->setEditText(QStringLiteral("fitPage"));
     zoomLayout->addWidget(ComboBox1);
 
-    SpeedButton57 = MakeButton(ToolBar6, "SpeedButton57", "help-contents", QStyle::SP_DialogHelpButton);
-    SpeedButton58 = MakeButton(ToolBar6, "SpeedButton58", "window-close", QStyle::SP_DialogCloseButton);
+    SpeedButton57 = MakeButton(ToolBar6, "SpeedButton57", TGlyph::Help);
+    SpeedButton58 = MakeButton(ToolBar6, "SpeedButton58", TGlyph::Exit);
 
     Panel2 = new QFrame(ToolBar6);
     Panel2->setObjectName(QStringLiteral("Panel2"));

@@ -111,8 +111,11 @@ void TReportFrame::PrintPageHeader(TOVPrintout &printout)
     // The header line lies 10 mm above the printable area.
     int y0 = -MmToPixelsY(printout, 1000);
     const QString date = QLocale::system().toString(Clock().CurrentDateTime(), QLocale::ShortFormat);
-    const int dateWidth = canvas.TextWidth(date) + 50;
     m_pageNumberWidth = canvas.TextWidth(PageNumberSample) + 50;
+    // The date is printed bold: measured so, it stays on one line whatever
+    // the font.
+    canvas.Font.Bold = true;
+    const int dateWidth = canvas.TextWidth(date) + 50;
 
     canvas.Font.Size += 2;
     canvas.Font.Bold = true;

@@ -12,6 +12,7 @@
 #include "ColumnOrder.h"
 #include "Dialogs.h"
 #include "DisplayOptionsUnit.h"
+#include "Glyphs.h"
 #include "LangUnit.h"
 #include "Lengths.h"
 #include "ProgramPaths.h"
@@ -150,11 +151,11 @@ QPushButton *NewButton(QWidget *parent, const char *name)
     return button;
 }
 
-QToolButton *NewToolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
+QToolButton *NewToolButton(QWidget *parent, const char *name, TGlyph glyph)
 {
     auto *button = Named(new QToolButton(parent), name);
     button->setAutoRaise(true);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(GlyphIcon(glyph));
     return button;
 }
 
@@ -222,9 +223,9 @@ void TSettingsForm::BuildComponents()
     auto *root = new QVBoxLayout(this);
     root->setContentsMargins(4, 2, 4, 4);
     auto *toolBar = new QHBoxLayout();
-    SpeedButton1 = NewToolButton(this, "SpeedButton1", QStyle::SP_DialogSaveButton);
-    SpeedButton57 = NewToolButton(this, "SpeedButton57", QStyle::SP_DialogHelpButton);
-    SpeedButton2 = NewToolButton(this, "SpeedButton2", QStyle::SP_DialogCloseButton);
+    SpeedButton1 = NewToolButton(this, "SpeedButton1", TGlyph::Save);
+    SpeedButton57 = NewToolButton(this, "SpeedButton57", TGlyph::Help);
+    SpeedButton2 = NewToolButton(this, "SpeedButton2", TGlyph::Exit);
     for (QToolButton *b : {SpeedButton1, SpeedButton57, SpeedButton2})
         toolBar->addWidget(b);
     toolBar->addStretch();
@@ -380,8 +381,8 @@ void TSettingsForm::BuildComponents()
         ColOrderGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         top->addWidget(ColOrderGrid);
         auto *moves = new QVBoxLayout();
-        SpeedButton3 = NewToolButton(TabSheet2, "SpeedButton3", QStyle::SP_ArrowUp);
-        SpeedButton4 = NewToolButton(TabSheet2, "SpeedButton4", QStyle::SP_ArrowDown);
+        SpeedButton3 = NewToolButton(TabSheet2, "SpeedButton3", TGlyph::Up);
+        SpeedButton4 = NewToolButton(TabSheet2, "SpeedButton4", TGlyph::Down);
         moves->addStretch();
         moves->addWidget(SpeedButton3);
         moves->addWidget(SpeedButton4);
@@ -440,6 +441,10 @@ void TSettingsForm::BuildComponents()
         Label13 = NewLabel(TabSheet2, "Label13");
         SpeedButton22 = Named(new QToolButton(TabSheet2), "SpeedButton22");
         SpeedButton5 = Named(new QToolButton(TabSheet2), "SpeedButton5");
+        for (QToolButton *font : {SpeedButton22, SpeedButton5}) {
+            font->setIcon(GlyphIcon(TGlyph::Font));
+            font->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
         auto *previews = new QGridLayout();
         previews->setVerticalSpacing(2);
         previews->addWidget(Label12, 0, 0);
@@ -880,13 +885,17 @@ void TSettingsForm::BitBtn3Click()
         if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive))
             name = name.chopped(4) + QStringLiteral(".lng");
         const QString folder = ProgramPaths::LanguageDir();
+        QString why;
         if (readFailed) {
             MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + source, mtError, mbOK);
         } else if (!text) {
             MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + source + QLatin1Char('\n') + problem,
                        mtError, mbOK);
-        } else if (!QDir().mkpath(folder) || !WriteFileAtomically(folder + name, text->toUtf8())) {
-            MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + name, mtError, mbOK);
+        } else if (!QDir().mkpath(folder) || !WriteFileAtomically(folder + name, text->toUtf8(), &why)) {
+            // The system's reason, when there is one: a full disk is not a bad file.
+            MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + name
+                           + (why.isEmpty() ? QString() : QStringLiteral(": ") + why),
+                       mtError, mbOK);
         }
     }
     LoadSettings();

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <limits>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -174,21 +175,7 @@ QDate Today()
 // and no buffer of its own between them and the file.
 bool WriteAt(QFile &file, qint64 at, const QByteArray &bytes, QString *error)
 {
-    const char *data = bytes.constData();
-    qint64 left = bytes.size();
-    while (left > 0) {
-        const ssize_t n = ::pwrite(file.handle(), data, size_t(left), off_t(at));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            *error = n < 0 ? QString::fromLocal8Bit(strerror(errno)) : QStringLiteral("nothing was written");
-            return false;
-        }
-        data += n;
-        left -= n;
-        at += n;
-    }
-    return true;
+    return WriteAllBytes(file.handle(), bytes.constData(), bytes.size(), at, error);
 }
 
 QByteArray StampedCounts(quint32 count)
@@ -750,6 +737,7 @@ void TDbaseTable::Open()
         m_File = std::move(file);
         ReadFile();
         CheckLayout();
+        CutToCountedRecords();
         if (!m_FilterText.isEmpty()) {
             const QString text = m_FilterText;
             m_FilterText.clear();
@@ -1182,6 +1170,60 @@ void TDbaseTable::Edit()
     SetState(dsEdit);
 }
 
+qint64 TDbaseTable::CountedEnd() const { return m_HeaderLength + qint64(m_Records.size()) * m_RecordLength; }
+
+void TDbaseTable::CheckFileUnchanged() const
+{
+    // What a write in place relies on: the header as this table last wrote
+    // it, and every record it counts. A file cut short or cleared by another
+    // program since is reported and left alone, not written into a hole or
+    // under a header that no longer counts the record.
+    const int fd = m_File->handle();
+    struct stat info = {};
+    QByteArray header(12, '\0');
+    const bool read = ::fstat(fd, &info) == 0 && ::pread(fd, header.data(), 12, 0) == 12;
+    if (!read || info.st_size < CountedEnd() || header.at(0) != m_HeaderBytes.at(0)
+        || header.mid(4, 8) != m_HeaderBytes.mid(4, 8))
+        Fail(QStringLiteral("the file has been cut short or overwritten since it was opened; nothing was written "
+                            "into it."));
+}
+
+void TDbaseTable::CutBackTo(qint64 end)
+{
+    // After an append that did not finish: the records counted and the end
+    // mark, as before it. The mark goes back over the first byte that the
+    // append wrote and the file is cut after it, so that neither needs room
+    // on a full disk. What fails here is mended at the next open.
+    const int fd = m_File->handle();
+    const char mark = EndOfFile;
+    if (::pwrite(fd, &mark, 1, off_t(end)) == 1)
+        (void)::ftruncate(fd, off_t(end + 1));
+}
+
+void TDbaseTable::CutToCountedRecords()
+{
+    // A program stopped between an appended record and the header's new
+    // count leaves a record that the header does not count; readers differ
+    // on whether it is there. It goes, so that the table reads the same in
+    // every reader, and the end mark follows the counted records.
+    if (m_ReadOnly)
+        return;
+    const int fd = m_File->handle();
+    const qint64 end = CountedEnd();
+    struct stat info = {};
+    char mark = 0;
+    if (::fstat(fd, &info) != 0 || info.st_size <= end
+        || (info.st_size == end + 1 && ::pread(fd, &mark, 1, off_t(end)) == 1 && mark == EndOfFile))
+        return;
+    QString error;
+    if (::ftruncate(fd, off_t(end)) != 0)
+        error = QString::fromLocal8Bit(strerror(errno));
+    else
+        WriteAt(*m_File, end, QByteArray(1, EndOfFile), &error);
+    if (!error.isEmpty())
+        Fail(QStringLiteral("the bytes after its %1 records cannot be cut off: %2").arg(m_Records.size()).arg(error));
+}
+
 void TDbaseTable::WriteRecord(int recNo, const QByteArray &record)
 {
     QByteArray bytes = record;
@@ -1206,19 +1248,30 @@ void TDbaseTable::Post()
 {
     CheckActive("Post");
     if (m_State == dsInsert) {
+        // The record first, then the count that takes it in: the header
+        // never counts more than the file holds.
         const int recNo = int(m_Records.size()) + 1;
-        WriteRecord(recNo, m_Buffer);
+        const qint64 end = CountedEnd();
+        CheckFileUnchanged();
+        try {
+            WriteRecord(recNo, m_Buffer);
+        } catch (...) {
+            CutBackTo(end);
+            throw;
+        }
         m_Records.push_back(m_Buffer);
         try {
             WriteCounts();
         } catch (...) {
             m_Records.pop_back();
+            CutBackTo(end);
             throw;
         }
         m_DeletedCount += m_Buffer.at(0) == Deleted;
         KeepLargestAutoInc(nullptr, m_Buffer);
         m_Pos = recNo;
     } else if (m_State == dsEdit) {
+        CheckFileUnchanged();
         WriteRecord(m_Pos, m_Buffer);
         QByteArray &record = m_Records[size_t(m_Pos - 1)];
         m_DeletedCount += int(m_Buffer.at(0) == Deleted) - int(record.at(0) == Deleted);
@@ -1261,6 +1314,7 @@ void TDbaseTable::Delete()
     QByteArray record = m_Records[size_t(m_Pos - 1)];
     const bool wasDeleted = record.at(0) == Deleted;
     record[0] = Deleted;
+    CheckFileUnchanged();
     WriteRecord(m_Pos, record);
     m_Records[size_t(m_Pos - 1)] = record;
     m_DeletedCount += !wasDeleted; // the record stays in the file, and so does its number
@@ -1293,6 +1347,7 @@ void TDbaseTable::Rewrite(bool keepRecords)
     PostPending();
     if (m_ReadOnly)
         Fail(QStringLiteral("the table is open for reading only."));
+    CheckFileUnchanged();
     std::vector<QByteArray> kept;
     if (keepRecords) {
         kept.reserve(m_Records.size());

@@ -218,6 +218,10 @@ private:
     int PriorVisible(int from) const;
     void Move(int recNo, bool eof, bool bof);
     void PostPending();
+    qint64 CountedEnd() const; // where the counted records end
+    void CheckFileUnchanged() const;
+    void CutBackTo(qint64 end);
+    void CutToCountedRecords();
     void WriteRecord(int recNo, const QByteArray &record);
     void WriteCounts();
     void Rewrite(bool keepRecords);

@@ -55,7 +55,9 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, 
     if (!IsWebAddress(url))
         throw std::runtime_error("Not an http or https address: " + url.toDisplayString().toStdString());
     auto body = std::make_unique<QSaveFile>(bodyFile);
-    if (!body->open(QIODevice::WriteOnly))
+    // Unbuffered: every chunk reaches the file as it comes, and a write that
+    // fails says why at once.
+    if (!body->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error("Cannot write " + bodyFile.toStdString() + ": " + body->errorString().toStdString());
 
     QNetworkRequest request(url);
@@ -114,8 +116,16 @@ void THttpClient::ReadBody()
         Fail(QStringLiteral("The body of %1 is larger than %2 bytes").arg(m_origin.toDisplayString()).arg(m_maxBody));
         return;
     }
-    if (m_body->write(chunk) != chunk.size())
-        Fail(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, m_body->errorString()));
+    // A short write is tried again for the rest: the write that then fails
+    // is the one that tells why (a full disk, a file-size limit).
+    for (qint64 at = 0; at < chunk.size();) {
+        const qint64 n = m_body->write(chunk.constData() + at, chunk.size() - at);
+        if (n <= 0) {
+            Fail(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, m_body->errorString()));
+            return;
+        }
+        at += n;
+    }
 }
 
 void THttpClient::Progress(qint64 received, qint64 total)

@@ -212,9 +212,10 @@ bool TIniFile::Save(QString *error) const
         content += line.text;
         content += QStringLiteral("\r\n");
     }
-    if (WriteFileAtomically(m_path, content.toUtf8()))
+    QString why;
+    if (WriteFileAtomically(m_path, content.toUtf8(), &why))
         return true;
     if (error)
-        *error = QStringLiteral("Unable to write to %1").arg(m_path);
+        *error = QStringLiteral("Unable to write to %1: %2").arg(m_path, why);
     return false;
 }

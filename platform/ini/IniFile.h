@@ -53,8 +53,8 @@ public:
     bool ValueExists(const QString &section, const QString &key) const;
 
     // Writes the whole file through a temporary file in the same folder.
-    // On failure returns false with "Unable to write to <path>" in *error,
-    // and the old file stays as it was.
+    // On failure returns false with "Unable to write to <path>: <reason>" in
+    // *error, and the old file stays as it was.
     bool Save(QString *error = nullptr) const;
 
 private:

@@ -58,6 +58,9 @@ public:
     // one. With relative widths column i takes (width of rect) x
     // ColWidths[i] / (sum of the widths); when they are all 0 each counts 1.
     std::vector<int> ColumnEdges(const TRect &rect) const;
+    // The room between a cell's edges and its text: across and along.
+    int PadX(const TCanvas &canvas) const;
+    int PadY(const TCanvas &canvas) const;
 
 private:
     using TRow = std::vector<TTableCell>;
@@ -67,8 +70,6 @@ private:
     void DrawRow(TCanvas &canvas, const TRow &row, const std::vector<int> &edges, int top, int offset,
                  int visible, int fullHeight) const;
     int CutHeight(TCanvas &canvas, const TRow &row, int offset, int room) const;
-    int PadX(const TCanvas &canvas) const;
-    int PadY(const TCanvas &canvas) const;
 
     bool m_started = false;
     bool m_finished = false;

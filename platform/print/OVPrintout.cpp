@@ -1,11 +1,12 @@
 #include "OVPrintout.h"
 
+#include "AtomicFile.h"
+
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -185,37 +186,38 @@ bool TOVPrintout::ExportPdf(const QString &fileName, QString *error) const
 
 bool TOVPrintout::WritePdf(const QString &fileName, const std::vector<int> &order, QString *error) const
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        SetError(error, file.errorString());
-        return false;
-    }
-    {
-        QPdfWriter writer(&file);
-        writer.setTitle(Title);
-        writer.setResolution(m_setup.DpiX);
-        writer.setPageLayout(QPageLayout(m_setup.PageSize,
-                                         Orientation() == poLandscape ? QPageLayout::Landscape
-                                                                      : QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0)));
-        QPainter painter;
-        if (!painter.begin(&writer)) {
-            file.cancelWriting();
-            SetError(error, QStringLiteral("The PDF file could not be started."));
-            return false;
-        }
-        const QRectF sheet = writer.pageLayout().fullRectPixels(writer.resolution());
-        bool first = true;
-        for (int n : order) {
-            if (!first)
-                writer.newPage();
-            first = false;
-            RenderPage(painter, n, QRectF(0, 0, sheet.width(), sheet.height()));
-        }
-        painter.end();
-    }
-    if (!file.commit()) {
-        SetError(error, file.errorString());
+    // Through a temporary file that replaces the old one only when every
+    // write has reached the disk.
+    bool started = true;
+    QString why;
+    const bool written = WriteFileAtomically(
+        fileName,
+        [&](QIODevice &file) {
+            QPdfWriter writer(&file);
+            writer.setTitle(Title);
+            writer.setResolution(m_setup.DpiX);
+            writer.setPageLayout(QPageLayout(m_setup.PageSize,
+                                             Orientation() == poLandscape ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait,
+                                             QMarginsF(0, 0, 0, 0)));
+            QPainter painter;
+            if (!painter.begin(&writer)) {
+                started = false;
+                return false;
+            }
+            const QRectF sheet = writer.pageLayout().fullRectPixels(writer.resolution());
+            bool first = true;
+            for (int n : order) {
+                if (!first)
+                    writer.newPage();
+                first = false;
+                RenderPage(painter, n, QRectF(0, 0, sheet.width(), sheet.height()));
+            }
+            return painter.end();
+        },
+        &why);
+    if (!written) {
+        SetError(error, started ? why : QStringLiteral("The PDF file could not be started."));
         return false;
     }
     return true;

@@ -16,6 +16,7 @@
 #include "StatusBar.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "Unit3.h"
 #include "Unit4.h"
 #include "UserRegistry.h"
 #include "setari.h"
@@ -31,8 +32,13 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QIcon>
+#include <QImage>
+#include <QToolBar>
+#include <QToolButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -506,6 +512,46 @@ TEST(ProgressPlacement, FortyPixelsAboveTheMainWindowsCentre)
 
 // ---------------------------------------------------------------------------
 // Pictures of the tabs for people to look at.
+
+TEST_F(MainWindowTest, EveryToolButtonShowsAPictureOfItsOwnOrItsWords)
+{
+    // No icon theme at all: what shows must come with the program.
+    QIcon::setThemeName(QString());
+    QIcon::setThemeSearchPaths({});
+    QIcon::setFallbackSearchPaths({});
+    Start();
+    QWidget *windows[] = {Form1, Form3, Form4, SettingsForm, PrintPreviewForm, ProgressForm};
+    int pictures = 0;
+    for (QWidget *window : windows) {
+        ASSERT_NE(window, nullptr);
+        std::vector<QAbstractButton *> buttons;
+        for (QToolButton *b : window->findChildren<QToolButton *>())
+            buttons.push_back(b);
+        for (QPushButton *b : window->findChildren<QPushButton *>())
+            if (!b->icon().isNull())
+                buttons.push_back(b);
+        for (QAbstractButton *button : buttons) {
+            const QString name = window->objectName() + "." + button->objectName();
+            if (button->objectName() == "qt_toolbar_ext_button" || button->objectName().isEmpty() ||
+                qobject_cast<QTabBar *>(button->parentWidget()))
+                continue; // the tool bars' and tab bars' own arrows, the controls' inner buttons
+            const bool inToolBar = qobject_cast<QToolBar *>(button->parentWidget()) != nullptr;
+            if (button->icon().isNull()) {
+                EXPECT_FALSE(inToolBar) << name.toStdString();
+                EXPECT_FALSE(button->text().trimmed().isEmpty()) << name.toStdString();
+                continue;
+            }
+            const QImage picture = button->icon().pixmap(16, 16).toImage();
+            int covered = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    covered += qAlpha(picture.pixel(x, y)) > 0;
+            EXPECT_GT(covered, 20) << name.toStdString();
+            ++pictures;
+        }
+    }
+    EXPECT_GE(pictures, 60);
+}
 
 TEST_F(MainWindowTest, PicturesOfEveryTab)
 {

@@ -18,6 +18,8 @@
 #include <QClipboard>
 #include <QDir>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QApplication>
 #include <QMimeData>
 #include <QTabWidget>
 #include <QToolButton>
@@ -440,6 +442,13 @@ TEST_F(PlanTabTest, StatusTextsShowTheLayoutAndThePlansBestAndAverageUsage)
     Form1->SpeedButton19Click();
     EXPECT_TRUE(Form1->StatusBar3->PanelText(3).startsWith("Saw width: " + FormatLength(400) + "   ( ~"));
     EXPECT_TRUE(Form1->StatusBar3->PanelText(3).endsWith(" %)"));
+    // And is shown whole on the tab, in the window's designed size.
+    Form1->resize(1024, 768);
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet2);
+    QApplication::processEvents();
+    const QList<QLabel *> panels = Form1->StatusBar3->findChildren<QLabel *>();
+    ASSERT_EQ(panels.size(), 4);
+    EXPECT_GE(panels[3]->contentsRect().width(), panels[3]->fontMetrics().horizontalAdvance(panels[3]->text()));
 }
 
 // ---------------------------------------------------------------------------

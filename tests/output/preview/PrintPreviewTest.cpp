@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPrinter>
@@ -192,6 +194,39 @@ TEST_F(PrintPreviewTest, ZoomTextThatIsNoNumberIsRefusedAndChangesNothing)
     ASSERT_EQ(Env.Dialogs.Messages().size(), 1);
     EXPECT_TRUE(Env.Dialogs.Messages()[0].contains("'abc' is not a valid integer value"));
     EXPECT_EQ(Form->OVPreview->Zoom(), 150);
+}
+
+TEST_F(PrintPreviewTest, EveryToolBarButtonShowsItsPictureWithoutAnIconTheme)
+{
+    QIcon::setThemeName(QString());
+    QIcon::setThemeSearchPaths({});
+    QIcon::setFallbackSearchPaths({});
+    Form = MakeForm();
+    Form->resize(900, 500);
+    Form->show();
+    QApplication::processEvents();
+    for (QToolButton *button : {Form->SpeedButton48, Form->SpeedButton60, Form->SpeedButton1, Form->SpeedButton51,
+                                Form->SpeedButton52, Form->SpeedButton53, Form->SpeedButton54, Form->SpeedButton57,
+                                Form->SpeedButton58}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        // The same button with nothing on it, in the same place.
+        QToolButton blank(button->parentWidget());
+        blank.setAutoRaise(button->autoRaise());
+        blank.setToolButtonStyle(button->toolButtonStyle());
+        blank.setEnabled(button->isEnabled());
+        blank.setGeometry(button->geometry());
+        const QImage shown = button->grab().toImage();
+        const QImage empty = blank.grab().toImage();
+        ASSERT_EQ(shown.size(), empty.size());
+        int differing = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                differing += shown.pixel(x, y) != empty.pixel(x, y);
+        const QSize icon = button->iconSize();
+        EXPECT_GT(differing, icon.width() * icon.height() / 8);
+        if (!PictureDir().isEmpty())
+            shown.save(PictureDir() + "/preview-" + button->objectName() + ".png");
+    }
 }
 
 TEST_F(PrintPreviewTest, TypedZoomAppliesOnEnter)

@@ -233,6 +233,39 @@ TEST_F(ReportsTest, TooNarrowPaperLeavesTablesOutAndSaysSoOnce)
     EXPECT_FALSE(PageHas(1, LangForm->Panels));
 }
 
+TEST_F(ReportsTest, TotalsInALargerSerifFontKeepEveryNumberWhole)
+{
+    SettingsForm->PrinterFontName = "DejaVu Serif";
+    SettingsForm->PrinterFontSize = 12;
+    TCellTable &panelTotals = Grids[TReportGrid::PanelTotals];
+    AddRow(panelTotals, {Txt("Oak"), Len(2500), Len(1250), {"x", 999998}, {"0", 0}, {"x", 999998}, Txt("Veneer")});
+    Build(tabTotals);
+    ASSERT_EQ(Doc().PageCount(), 1);
+    // Read from the document: every number and word is one text.
+    const QStringList texts = TextsOf(Doc(), 1);
+    EXPECT_EQ(texts.count("999998"), 2) << texts.join('|').toStdString();
+    EXPECT_EQ(texts.count("unlimited"), 2);
+    for (const QString &word : QStringList{"Available", "Remaining", "Required"})
+        EXPECT_TRUE(texts.contains(word)) << word.toStdString();
+    // The header rule stays above the printable area, under the date.
+    const TDrawOp *rule = nullptr;
+    for (const TDrawOp &op : Doc().Page(1).Ops)
+        if (op.Type == TDrawOp::Line && !rule)
+            rule = &op;
+    ASSERT_TRUE(rule);
+    EXPECT_LT(rule->Rect.Top + rule->Pen.Width, 0);
+    for (const TDrawOp *op : Doc().Page(1).Texts())
+        if (op->Rect.Top < 0) {
+            EXPECT_LT(op->Rect.Bottom, rule->Rect.Top) << op->Str.toStdString();
+        }
+    // And as the printed PDF reads.
+    const QString pdf = Pdf("report-totals-serif");
+    for (const QString word : {"999998", "unlimited", "Available", "Remaining"})
+        EXPECT_TRUE(pdf.contains(word)) << word.toStdString() << ": " << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("unlimi ")) << pdf.toStdString();
+    EXPECT_FALSE(pdf.contains("99999 ")) << pdf.toStdString();
+}
+
 TEST_F(ReportsTest, PdfOfEveryReport)
 {
     TCellTable &stock = Grids[TReportGrid::Stock];

@@ -189,6 +189,26 @@ TEST_F(ReportFrameTest, DateIsBottomAlignedWithTheLastLineOfAWrappedTitle)
     EXPECT_LT(lines[0]->Rect.Top, 0);
 }
 
+TEST_F(ReportFrameTest, DateStaysOnOneLineInALargerSerifFont)
+{
+    SettingsForm->PrinterFontName = "DejaVu Serif";
+    SettingsForm->PrinterFontSize = 12;
+    Frame.Title = "Kitchen - Cutting report";
+    BuildPages(1);
+    const QString date = QLocale::system().toString(QDateTime(QDate(2024, 5, 12), QTime(14, 30)), QLocale::ShortFormat);
+    const TDrawOp *dateOp = FindText(Doc(), 1, date);
+    ASSERT_NE(dateOp, nullptr) << TextsOf(Doc(), 1).join('|').toStdString();
+    EXPECT_EQ(dateOp->Font.Name, "DejaVu Serif");
+    EXPECT_TRUE(dateOp->Font.Bold);
+    const TDrawOp *title = FindText(Doc(), 1, "Kitchen - Cutting report");
+    ASSERT_NE(title, nullptr);
+    EXPECT_NEAR(dateOp->Rect.Bottom, title->Rect.Bottom, 3); // bottom-aligned
+    const auto lines = Lines(1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_GT(lines[0]->Rect.Top, dateOp->Rect.Bottom);
+    EXPECT_LT(lines[0]->Rect.Top + lines[0]->Pen.Width, 0); // above the printable area
+}
+
 TEST_F(ReportFrameTest, TitleOfManyLinesNeverReachesTheContent)
 {
     Frame.Title = QString("Cabinet ").repeated(600).trimmed();
@@ -313,6 +333,55 @@ TEST_F(ReportFrameTest, ColumnsShareTheWidthInProportion)
         EXPECT_LE(op->Rect.Left, edges[c] + 40);
     }
     EXPECT_EQ(FindText(Doc(), 1, "Title2"), nullptr); // width 0: not shown
+}
+
+TEST_F(ReportFrameTest, NoWordOrNumberIsBrokenInsideItsCell)
+{
+    // Two narrow number columns and a wide text column; the numbers and the
+    // titles are wider than their columns.
+    struct Case
+    {
+        const char *Name;
+        int PageWidthShare; // per cent of the page the table spans
+        bool Shrinks;
+    };
+    for (const Case c : {Case{"room", 100, false}, Case{"narrow", 12, true}}) {
+        SCOPED_TRACE(c.Name);
+        Frame.CreatePrintout();
+        Doc().BeginDoc();
+        Doc().BeginPage();
+        TCellTable &g = LangForm->PrintGrid;
+        g.Clear();
+        g.SetColCount(3);
+        g.SetRowCount(3);
+        const QString cells[3][3] = {{"Available", "Remaining", "Information"},
+                                     {"999998", "unlimited", "a comment that wraps at its blanks"},
+                                     {"12", "3", ""}};
+        for (int r = 0; r < 3; ++r)
+            for (int col = 0; col < 3; ++col)
+                g.SetCell(col, r, cells[r][col]);
+        int y = 0;
+        const int x = W() - W() * c.PageWidthShare / 100;
+        const int narrow = MulDiv(900, Doc().PixelsPerInchX(), 2540);
+        Frame.PrintGridTable(x, y, {narrow, narrow, 4 * narrow}, {2, 2, 0}, QString());
+        for (const QString word : {"Available", "Remaining", "999998", "unlimited"}) {
+            const TDrawOp *op = FindText(Doc(), 1, word);
+            ASSERT_NE(op, nullptr) << word.toStdString() << ": " << TextsOf(Doc(), 1).join('|').toStdString();
+            EXPECT_GE(op->Rect.Left, x);
+            EXPECT_LE(op->Rect.Right, W() + 1);
+            EXPECT_EQ(op->Font.Size < 9, c.Shrinks) << word.toStdString();
+        }
+        // The cells keep their order across the page and stay apart.
+        EXPECT_LT(FindText(Doc(), 1, "999998")->Rect.Right, FindText(Doc(), 1, "unlimited")->Rect.Left);
+        const TDrawOp *comment = nullptr;
+        for (const TDrawOp *op : Doc().Page(1).Texts())
+            if (op->Str.contains("comment") && !comment)
+                comment = op;
+        ASSERT_NE(comment, nullptr);
+        EXPECT_LT(FindText(Doc(), 1, "unlimited")->Rect.Right, comment->Rect.Left);
+        Doc().EndPage();
+        Doc().EndDoc();
+    }
 }
 
 TEST_F(ReportFrameTest, TableBordersOffDrawsOnlyLinesUnderRows)

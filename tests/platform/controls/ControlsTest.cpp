@@ -6,6 +6,9 @@
 #include "ScriptedDialogs.h"
 #include "StatusBar.h"
 
+#include <QApplication>
+#include <QLabel>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRadioButton>
@@ -47,6 +50,28 @@ TEST(StatusBar, NumberedPanels)
     EXPECT_EQ(bar.PanelText(1), "Panels required: 3");
     EXPECT_EQ(bar.PanelText(-1), "");
     EXPECT_EQ(bar.PanelWidth(0), 125);
+}
+
+TEST(StatusBar, TheLastPanelTakesTheRestOfTheBar)
+{
+    TStatusBar bar;
+    bar.SetPanelWidths({125, 270, 150});
+    const QString text = "Saw width: 3.2 mm   ( ~1.25 %)";
+    bar.SetPanelText(2, text);
+    bar.resize(900, 20);
+    bar.show();
+    QApplication::processEvents();
+    const QList<QLabel *> panels = bar.findChildren<QLabel *>();
+    ASSERT_EQ(panels.size(), 3);
+    EXPECT_EQ(panels[0]->width(), 125);
+    EXPECT_EQ(panels[1]->width(), 270);
+    EXPECT_GE(panels[2]->contentsRect().width(), panels[2]->fontMetrics().horizontalAdvance(text));
+    EXPECT_GT(panels[2]->width(), 150);
+    EXPECT_EQ(bar.PanelWidth(2), 150);
+    // Never narrower than its width.
+    bar.resize(300, 20);
+    QApplication::processEvents();
+    EXPECT_GE(panels[2]->width(), 150);
 }
 
 TEST(Gauge, ProgressStaysInRange)

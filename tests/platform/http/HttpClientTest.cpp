@@ -11,7 +11,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
+#include <sys/resource.h>
 
 namespace {
 
@@ -123,6 +125,34 @@ TEST_F(HttpClientTest, EachResponseTellsOneEventAndReplacesTheFileOnlyWhenWhole)
         // No temporary file is left beside it.
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"body.txt"});
     }
+}
+
+TEST_F(HttpClientTest, ABodyThatCannotBeWrittenFailsAndKeepsTheOldFile)
+{
+    // The kernel refuses bytes past a file-size limit as a full disk refuses
+    // them; the body is smaller than a buffered file's buffer.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved = {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = 4096;
+    Server.Script("/file", TScriptedResponse::Ok(QByteArray(6000, 'x')));
+    THttpClient client;
+    TEvents events;
+    Hook(client, events);
+    QString why;
+    client.OnFailure = [&](const QString &reason) {
+        events.Told << "failure";
+        why = reason;
+    };
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    client.Get(QUrl(Server.Url("/file")), Body());
+    Settle(client);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(events.Told, QStringList{"failure"});
+    EXPECT_TRUE(why.endsWith("File too large")) << why.toStdString();
+    EXPECT_EQ(ReadAll(Body()), QByteArray("old"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"body.txt"});
 }
 
 TEST_F(HttpClientTest, ProgressCountsTheBodyAgainstTheAnnouncedSize)

@@ -167,7 +167,7 @@ TEST_F(IniFileTest, FailedSaveIsReportedAndLeavesTheOldFile)
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (saved)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_EQ(error, "Unable to write to " + path);
+    EXPECT_EQ(error, "Unable to write to " + path + ": Permission denied");
     EXPECT_EQ(ReadRaw(path), QByteArray("[s]\nk=old\n"));
 }
 
@@ -177,7 +177,7 @@ TEST_F(IniFileTest, SaveIntoMissingFolderFails)
     ini.WriteString("s", "k", "v");
     QString error;
     EXPECT_FALSE(ini.Save(&error));
-    EXPECT_EQ(error, "Unable to write to " + PathOf("no/such/folder/x.ini"));
+    EXPECT_EQ(error, "Unable to write to " + PathOf("no/such/folder/x.ini") + ": No such file or directory");
 }
 
 TEST_F(IniFileTest, SaveOverAFolderFailsAndLeavesItAlone)

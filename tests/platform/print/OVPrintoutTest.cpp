@@ -1,4 +1,5 @@
 #include "PrintTestSupport.h"
+#include "WriteFaultScope.h"
 
 #include <QDir>
 #include <QFile>
@@ -179,6 +180,17 @@ TEST(Printout, ExportFailsClearlyAndLeavesTheOldFile)
     }
     auto empty = TestDocument();
     EXPECT_FALSE(empty->ExportPdf(file, &error));
+    // A full disk, halfway through the pages (the fault of the atomic-write
+    // seam): the old file stays, nothing is left beside it, and the reason
+    // is the system's.
+    bool written;
+    {
+        const TWriteFaultScope full({ENOSPC, 2000, false});
+        written = TwoPageDocument()->ExportPdf(file, &error);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"});
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old"));

@@ -1,0 +1,78 @@
+// The button pictures: each glyph draws a picture of its own at every size,
+// and a grey one when disabled, with no icon theme at all.
+#include "Glyphs.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const std::vector<TGlyph> &AllGlyphs()
+{
+    static const std::vector<TGlyph> all = {
+        TGlyph::Settings,  TGlyph::Optimize,    TGlyph::Preview,      TGlyph::Save,      TGlyph::Open,
+        TGlyph::Print,     TGlyph::PrinterSetup, TGlyph::First,       TGlyph::Previous,  TGlyph::Next,
+        TGlyph::Last,      TGlyph::Add,         TGlyph::Delete,       TGlyph::Help,      TGlyph::Exit,
+        TGlyph::NewList,   TGlyph::AddFromStock, TGlyph::Import,      TGlyph::Export,    TGlyph::Font,
+        TGlyph::Menu,      TGlyph::Refresh,     TGlyph::Book,         TGlyph::Stop,      TGlyph::Up,
+        TGlyph::Down,      TGlyph::AlignLeft,   TGlyph::AlignCenter,  TGlyph::AlignRight};
+    return all;
+}
+
+// The share of pixels that are not transparent.
+double Covered(const QImage &image)
+{
+    int covered = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            covered += qAlpha(image.pixel(x, y)) > 0;
+    return double(covered) / (image.width() * image.height());
+}
+
+TEST(Glyphs, EachDrawsAPictureOfItsOwnAtEverySize)
+{
+    QIcon::setThemeName(QString());
+    QIcon::setThemeSearchPaths({});
+    std::vector<QImage> seen;
+    for (TGlyph glyph : AllGlyphs()) {
+        const QIcon icon = GlyphIcon(glyph);
+        ASSERT_FALSE(icon.isNull());
+        for (int size : {16, 24, 48}) {
+            const QImage image = icon.pixmap(size, size).toImage();
+            ASSERT_EQ(image.size(), QSize(size, size));
+            const double covered = Covered(image);
+            EXPECT_GT(covered, 0.08) << int(glyph) << " at " << size;
+            EXPECT_LT(covered, 0.95) << int(glyph) << " at " << size;
+        }
+        const QImage picture = icon.pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+        for (size_t i = 0; i < seen.size(); ++i)
+            EXPECT_NE(picture, seen[i]) << int(glyph) << " looks like " << i;
+        seen.push_back(picture);
+    }
+}
+
+TEST(Glyphs, DisabledPicturesAreGrey)
+{
+    const QIcon icon = GlyphIcon(TGlyph::Add); // green
+    const QImage normal = icon.pixmap(24, 24, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage disabled = icon.pixmap(24, 24, QIcon::Disabled).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb middle = normal.pixel(12, 12);
+    EXPECT_GT(qGreen(middle), qRed(middle) + 40);
+    bool drawn = false;
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 24; ++x) {
+            const QRgb c = disabled.pixel(x, y);
+            EXPECT_EQ(qRed(c), qGreen(c));
+            EXPECT_EQ(qGreen(c), qBlue(c));
+            EXPECT_LE(qAlpha(c), qAlpha(normal.pixel(x, y)));
+            drawn = drawn || qAlpha(c) > 0;
+        }
+    EXPECT_TRUE(drawn);
+}
+
+} // namespace
