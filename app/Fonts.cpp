@@ -12,6 +12,7 @@
 #include "Unit4.h"
 #include "setari.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QTabWidget>
 
@@ -27,23 +28,43 @@ void TakeFont(const QFont &font, QString &name, int32_t &size)
 
 } // namespace
 
+std::vector<TCellGrid *> TForm1::ScreenFontGrids() const
+{
+    // The materials editor's grid is found by its name: that window builds
+    // it with its own work and may not have it yet.
+    TCellGrid *materials = Form3 ? Form3->findChild<TCellGrid *>(QStringLiteral("MaterialsGrid")) : nullptr;
+    std::vector<TCellGrid *> grids;
+    for (TCellGrid *grid : {JobsGrid, PanelsGrid, PartsGrid, StocGrid, materials, Form4 ? Form4->StocGrid : nullptr,
+                            StringGrid1, StringGrid2, StringGrid3, StringGrid4, StringGrid5, StringGrid6,
+                            StringGrid7, StringGrid8})
+        if (grid)
+            grids.push_back(grid);
+    return grids;
+}
+
+void TForm1::FitScreenFontGrids()
+{
+    for (TCellGrid *grid : ScreenFontGrids()) {
+        if (grid == JobsGrid) {
+            // Its rows keep the default height, which follows the font.
+            grid->AutoSizeCols();
+            grid->AutoSizeRow(0);
+            continue;
+        }
+        grid->AutoSizeColsAndRows();
+    }
+}
+
 void TForm1::ApplyGridFont()
 {
     if (!SettingsForm)
         return;
     const QFont font = GridLook::ScreenFont();
-    // The materials editor's grid is found by its name: that window builds
-    // it with its own work and may not have it yet.
-    TCellGrid *materials = Form3 ? Form3->findChild<TCellGrid *>(QStringLiteral("MaterialsGrid")) : nullptr;
-    TCellGrid *const grids[] = {JobsGrid,    PanelsGrid,  PartsGrid,   StocGrid,    materials,
-                                Form4 ? Form4->StocGrid : nullptr,      StringGrid1, StringGrid2,
-                                StringGrid3, StringGrid4, StringGrid5, StringGrid6, StringGrid7, StringGrid8};
-    for (TCellGrid *grid : grids) {
-        if (!grid)
-            continue;
+    // The rows follow the font as the columns do, headers included, as
+    // when the grids were first filled.
+    for (TCellGrid *grid : ScreenFontGrids())
         grid->SetGridFont(font);
-        grid->AutoSizeCols();
-    }
+    FitScreenFontGrids();
     MaterialsComboBox->setFont(font);
     FillMaterialsCombo();
 }
@@ -57,6 +78,10 @@ void TForm1::ChooseFont(bool printer)
     FontDialog1.Initial = printer ? QFont(SettingsForm->PrinterFontName, SettingsForm->PrinterFontSize)
                                   : QFont(SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize);
     FontDialogForPrinter = printer;
+    // The caption says which of the two fonts the dialog changes: the
+    // command's own words, without the access key and the dots.
+    const QAction *command = findChild<QAction *>(printer ? QStringLiteral("Fontatprinter1") : QStringLiteral("Font1"));
+    FontDialog1.Title = command ? command->iconText() : QString();
     FontDialog1.OnApply = [this](const QFont &font) { FontDialog1Apply(font); };
     if (const std::optional<QFont> font = Dialogs().FontDialog(FontDialog1)) {
         // OK takes the font as Apply does; for the printer the grids are refreshed too.

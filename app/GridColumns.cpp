@@ -196,5 +196,7 @@ void TForm1::SetupGridColumns()
     // fitted to them, rather than being cut at the column's edge.
     s->SetColWordWrap(1, true);
 
+    // The new titles fit at once, however long this language's words are.
+    FitScreenFontGrids();
     GridsInitialized = true;
 }

@@ -300,7 +300,7 @@ void TForm1::PanelsGridGetDrawState(int col, int row, TDrawState &state)
         GridLook::ShowUnlimited(state, value);
         break;
     case ColumnKind::Material:
-        if (!state.Text.isEmpty() && MaterialsComboBox->findText(state.Text, Qt::MatchFixedString) < 0) {
+        if (!state.Text.isEmpty() && !InCatalogue(state.Text)) {
             state.FontColor = GridLook::NotListed();
             state.Hint = Text(&TLangForm::MissingMaterialFromList);
         }

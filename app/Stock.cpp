@@ -412,7 +412,7 @@ void TForm1::StocGridGetDrawState(int col, int row, TDrawState &state)
         GridLook::MarkNotPositive(state, row, value);
         break;
     case ColumnKind::Material:
-        if (!state.Text.isEmpty() && MaterialsComboBox->findText(state.Text, Qt::MatchFixedString) < 0) {
+        if (!state.Text.isEmpty() && !InCatalogue(state.Text)) {
             state.FontColor = GridLook::NotListed();
             state.Hint = text(&TLangForm::MissingMaterialFromList);
         }

@@ -532,19 +532,29 @@ void TForm1::ShowHelpTopic(int context) { THelpViewer(HelpFile).ShowTopic(contex
 void TForm1::FillMaterialsCombo()
 {
     MaterialsComboBox->clear();
-    if (!DataModule2 || !DataModule2->Table4->Active())
-        return;
-    TDbaseTable *t = DataModule2->Table4;
+    CatalogueKeys.clear();
     QStringList names;
-    for (t->First(); !t->Eof(); t->Next()) {
-        const QString name = t->Fields(1)->AsString();
-        if (!names.contains(name))
-            names << name;
+    if (DataModule2 && DataModule2->Table4->Active()) {
+        TDbaseTable *t = DataModule2->Table4;
+        QSet<QString> seen;
+        for (t->First(); !t->Eof(); t->Next()) {
+            const QString name = t->Fields(1)->AsString();
+            if (!seen.contains(name)) {
+                seen.insert(name);
+                names << name;
+                CatalogueKeys.insert(MaterialKey(name));
+            }
+        }
+        std::stable_sort(names.begin(), names.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     }
-    std::stable_sort(names.begin(), names.end(),
-                     [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
     MaterialsComboBox->addItems(names);
+    // Their blue marks follow the catalogue at once.
+    for (TCellGrid *grid : {PanelsGrid, StocGrid})
+        grid->viewport()->update();
 }
+
+bool TForm1::InCatalogue(const QString &name) const { return CatalogueKeys.contains(MaterialKey(name)); }
 
 void TForm1::ShowPartsCounter() { Panel4->setVisible(SettingsForm && SettingsForm->PartsQtyStatus); }
 

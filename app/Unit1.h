@@ -95,6 +95,7 @@ public:
     TQueryList StockRequests;
     QStringList MaterialNames;
     QSet<QString> MaterialKeys; // MaterialKey of each of MaterialNames
+    QSet<QString> CatalogueKeys; // MaterialKey of each name of the materials table
     int32_t CurrentLayout = 0;
     bool StopRequested = false;
     QString HelpFile;  // program folder + "brivanto.chm"
@@ -146,7 +147,11 @@ public:
     bool FormHelp(int command, int data, bool &callHelp);
     void ShowHelpTopic(int context);
     void RestoreLayout();
+    // The material drop-down from the materials table; the grids that mark
+    // materials missing from it are drawn again.
     void FillMaterialsCombo();
+    // A name of the materials table, without regard to case.
+    bool InCatalogue(const QString &name) const;
     void ShowPartsCounter();
     void Panel6Resize();
 
@@ -261,6 +266,11 @@ public:
     // ======================================================================
     // Fonts and the settings commands (Fonts.cpp)
     void ApplyGridFont();
+    // The grids that carry the screen font, in the order it is put on them;
+    // those not made yet are left out.
+    std::vector<TCellGrid *> ScreenFontGrids() const;
+    // Each of them sized to its texts, header row and column included.
+    void FitScreenFontGrids();
     void Setari1Click();
     void Font1Click();
     void Fontatprinter1Click();

@@ -2,16 +2,18 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
-#include <QFontComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -127,14 +129,20 @@ TFontPickDialog::TFontPickDialog(const TFontDialogOptions &options, QWidget *par
     : QDialog(parent), m_family(options.Initial.family())
 {
     setWindowTitle(options.Title);
+    // Wide enough for the caption to be read in a title bar: it says which
+    // font the dialog changes.
+    setMinimumWidth(fontMetrics().horizontalAdvance(options.Title) + 120);
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout();
-    Families = new QFontComboBox(this);
+    Families = new QComboBox(this);
     Families->setObjectName(QStringLiteral("Families"));
-    Families->setFontFilters(options.ScalableOnly ? QFontComboBox::ScalableFonts : QFontComboBox::AllFonts);
-    Families->setWritingSystem(QFontDatabase::Latin);
-    Families->setEditable(false);
-    Families->setCurrentFont(QFont(m_family));
+    Families->addItems(OfferedFamilies(options.ScalableOnly));
+    // The family the named font resolves to is shown; the name stays.
+    const QString shown = UniqueFamilies({QFontInfo(QFont(m_family)).family()}).value(0);
+    int current = Families->findText(shown, Qt::MatchFixedString);
+    if (current < 0)
+        current = Families->findText(m_family, Qt::MatchFixedString);
+    Families->setCurrentIndex(std::max(current, 0));
     Sizes = new QComboBox(this);
     Sizes->setObjectName(QStringLiteral("Sizes"));
     const int first = options.MinSize > 0 ? options.MinSize : 8;
@@ -147,7 +155,7 @@ TFontPickDialog::TFontPickDialog(const TFontDialogOptions &options, QWidget *par
     row->addWidget(Sizes);
     layout->addLayout(row);
     // Picking another family replaces the name the dialog opened with.
-    connect(Families, &QFontComboBox::activated, this, [this] { m_family = Families->currentFont().family(); });
+    connect(Families, &QComboBox::activated, this, [this] { m_family = Families->currentText(); });
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -158,6 +166,33 @@ TFontPickDialog::TFontPickDialog(const TFontDialogOptions &options, QWidget *par
         connect(Apply, &QPushButton::clicked, this, [this, onApply] { onApply(ChosenFont()); });
     }
     layout->addWidget(buttons);
+}
+
+QStringList TFontPickDialog::OfferedFamilies(bool scalableOnly)
+{
+    QStringList families;
+    for (const QString &family : QFontDatabase::families(QFontDatabase::Latin))
+        if (!QFontDatabase::isPrivateFamily(family) && (!scalableOnly || QFontDatabase::isSmoothlyScalable(family)))
+            families << family;
+    return UniqueFamilies(families);
+}
+
+QStringList TFontPickDialog::UniqueFamilies(const QStringList &families)
+{
+    QStringList unique;
+    QSet<QString> seen;
+    for (QString family : families) {
+        const qsizetype foundry = family.lastIndexOf(QStringLiteral(" ["));
+        if (foundry > 0 && family.endsWith(u']'))
+            family.truncate(foundry);
+        family = family.trimmed();
+        const QString key = family.toCaseFolded();
+        if (family.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        unique << family;
+    }
+    return unique;
 }
 
 QFont TFontPickDialog::ChosenFont() const

@@ -7,11 +7,11 @@
 #include <QDialog>
 
 class QComboBox;
-class QFontComboBox;
 class QPushButton;
 
-// The font dialog: a family list of Latin fonts, scalable ones when asked (the same on
-// screen and at the printer), the sizes of the options (8 to 16 when none
+// The font dialog, captioned with the options' title: a family list of
+// Latin fonts, scalable ones when asked (the same on screen and at the
+// printer), each family once, the sizes of the options (8 to 16 when none
 // are given), OK, Cancel and, with OnApply, Apply. The style is always
 // plain; only the family and the size are handed back. A family the
 // initial font names is kept as named (an alias such as "Arial" is not
@@ -23,8 +23,15 @@ public:
 
     // The font chosen so far.
     QFont ChosenFont() const;
+    // The families the list offers: installed Latin ones, only the
+    // smoothly scalable when `scalableOnly`, each once.
+    static QStringList OfferedFamilies(bool scalableOnly);
+    // Families as the font database names them, where a family made by
+    // several foundries comes once per foundry ("Nimbus Sans [urw]"): each
+    // family once, by its plain name, in the order of its first entry.
+    static QStringList UniqueFamilies(const QStringList &families);
 
-    QFontComboBox *Families;
+    QComboBox *Families;
     QComboBox *Sizes;
     QPushButton *Apply = nullptr;
 

@@ -199,7 +199,9 @@ TCellGrid::TCellGrid(QWidget *parent)
         disconnect(header, SIGNAL(sectionHandleDoubleClicked(int)), this, nullptr);
     }
     horizontalHeader()->setDefaultSectionSize(m_defaultColWidth);
-    verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
+    m_fontRowHeight = QFontMetrics(font()).height() + kLineMargins;
+    m_fixedRowHeight = DefaultRowHeight();
+    verticalHeader()->setDefaultSectionSize(DefaultRowHeight());
     horizontalHeader()->setFixedHeight(m_fixedRowHeight);
     verticalHeader()->setFixedWidth(m_fixedColWidth);
     horizontalHeader()->setSectionsClickable(true);
@@ -500,9 +502,29 @@ void TCellGrid::SetDefaultColWidth(int width)
 void TCellGrid::SetDefaultRowHeight(int height)
 {
     m_defaultRowHeight = std::max(1, height);
-    verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
+    verticalHeader()->setDefaultSectionSize(DefaultRowHeight());
     for (int r = 0; r < m_model->rowCount(); ++r)
-        verticalHeader()->resizeSection(r, m_defaultRowHeight);
+        verticalHeader()->resizeSection(r, DefaultRowHeight());
+}
+
+void TCellGrid::FollowFontHeight()
+{
+    const int before = DefaultRowHeight();
+    m_fontRowHeight = QFontMetrics(font()).height() + kLineMargins;
+    const int after = DefaultRowHeight();
+    if (after == before)
+        return;
+    const auto follows = [&](int height) { return height == before || height < after; };
+    // The header view gives every row the new default: the others get
+    // their heights back.
+    std::vector<int> heights(size_t(m_model->rowCount()));
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        heights[size_t(r)] = rowHeight(r);
+    verticalHeader()->setDefaultSectionSize(after);
+    for (int r = 0; r < m_model->rowCount(); ++r)
+        verticalHeader()->resizeSection(r, follows(heights[size_t(r)]) ? after : heights[size_t(r)]);
+    if (m_fixedRows > 0 && follows(m_fixedRowHeight))
+        SetRowHeight(0, after);
 }
 
 int TCellGrid::ColWidth(int col) const
@@ -560,7 +582,36 @@ int TCellGrid::ExtraWidth(int col, int row) const
         width += style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this) + kTextMargins / 2;
     if (row < m_fixedRows || col < m_fixedCols)
         width += kHeaderExtra;
+    if (row < m_fixedRows)
+        width += SortIndicatorWidth(col);
     return width;
+}
+
+int TCellGrid::SortIndicatorWidth(int col) const
+{
+    if (col != m_sortColumn || !m_options.SortOnHeaderClick || m_fixedRows == 0)
+        return 0;
+    // What the style takes from the label for the indicator, in a section
+    // of the header row's height.
+    QStyleOptionHeader option;
+    option.initFrom(this);
+    option.state |= QStyle::State_Horizontal;
+    option.orientation = Qt::Horizontal;
+    option.rect = QRect(0, 0, 1 << 12, std::max(m_fixedRowHeight, DefaultRowHeight()));
+    const int plain = style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width();
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    return std::max(0, plain - style()->subElementRect(QStyle::SE_HeaderLabel, &option, this).width());
+}
+
+// The column that now shows the indicator is widened when its header
+// text no longer fits beside it.
+void TCellGrid::FitSortedHeader()
+{
+    if (m_sortColumn < 0 || m_fixedRows == 0 || m_measuring > 0)
+        return;
+    const int width = MeasureWidth(m_sortColumn, 0);
+    if (width > ColWidth(m_sortColumn))
+        SetColWidth(m_sortColumn, width);
 }
 
 int TCellGrid::MeasureWidth(int col, int row) const
@@ -671,7 +722,7 @@ void TCellGrid::AutoSizeColsAndRows()
         AutoSizeRows();
         return;
     }
-    std::vector<int> heights(size_t(RowCount()), m_defaultRowHeight);
+    std::vector<int> heights(size_t(RowCount()), DefaultRowHeight());
     {
         TCount counting(m_measuring);
         TMeasuring measuring;
@@ -697,7 +748,7 @@ void TCellGrid::AutoSizeRow(int row, TMeasuring &measuring)
 {
     if (row < 0 || row >= RowCount() || DeferSizing(true, row))
         return;
-    int height = m_defaultRowHeight;
+    int height = DefaultRowHeight();
     for (int c = 0; c < ColCount(); ++c)
         height = std::max(height, MeasureHeight(c, row, measuring));
     SetRowHeight(row, height);
@@ -1018,6 +1069,7 @@ void TCellGrid::SortBy(int col, bool ascending)
         m_corner->update();
     if (m_sortColumn < 0)
         return;
+    FitSortedHeader();
     bool failed = false;
     const TCellTable::CompareFn compare = [&](int c, const TCell &a, const TCell &b) {
         if (!OnCompareCells)
@@ -1261,13 +1313,23 @@ void TCellGrid::paintEvent(QPaintEvent *event)
     QTableView::paintEvent(event);
 }
 
+void TCellGrid::changeEvent(QEvent *event)
+{
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FollowFontHeight();
+}
+
 void TCellGrid::PaintCorner(QWidget *corner)
 {
     QPainter painter(corner);
     QStyleOptionHeader option;
     option.initFrom(corner);
     option.rect = corner->rect();
-    option.state |= QStyle::State_Enabled | QStyle::State_Raised;
+    // A section of the header row: the style keeps the label beside the
+    // sort indicator, not under it.
+    option.orientation = Qt::Horizontal;
+    option.state |= QStyle::State_Enabled | QStyle::State_Raised | QStyle::State_Horizontal;
     option.position = QStyleOptionHeader::OnlyOneSection;
     if (m_fixedCols > 0 && m_fixedRows > 0) {
         const TDrawState state = DrawState(0, 0);

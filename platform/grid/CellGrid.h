@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QTableView>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <vector>
@@ -140,7 +141,10 @@ public:
 
     int DefaultColWidth() const { return m_defaultColWidth; }
     void SetDefaultColWidth(int width);
-    int DefaultRowHeight() const { return m_defaultRowHeight; }
+    // The height asked for, or one line of the grid's font when that is
+    // taller: a new font takes every row of the old default height, and
+    // every row too low for one line, to the new one.
+    int DefaultRowHeight() const { return std::max(m_defaultRowHeight, m_fontRowHeight); }
     void SetDefaultRowHeight(int height);
     int ColWidth(int col) const;
     // Kept within the column's minimum and maximum.
@@ -273,6 +277,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEditor(QWidget *editor, QAbstractItemDelegate::EndEditHint hint) override;
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     friend class TGridModel;
@@ -304,6 +309,11 @@ private:
     int MeasureHeight(int col, int row, const TDrawState &state, TMeasuring &measuring) const;
     int FittingWidth(int col, TMeasuring &measuring, std::vector<int> *heights) const;
     int ExtraWidth(int col, int row) const;
+    // The room the sort indicator takes from the header cell of `col`; 0
+    // when the column shows none.
+    int SortIndicatorWidth(int col) const;
+    void FitSortedHeader();
+    void FollowFontHeight();
     void AutoSizeRow(int row, TMeasuring &measuring);
     bool DeferSizing(bool isRow, int index);
     void RunDeferredSizing();
@@ -324,6 +334,7 @@ private:
     int m_fixedRows = 1;
     int m_defaultColWidth = 64;
     int m_defaultRowHeight = 18;
+    int m_fontRowHeight = 1; // one line of the grid's font with its margins
     int m_fixedColWidth = 64;  // column 0 when it is fixed
     int m_fixedRowHeight = 18; // row 0 when it is fixed
     QColor m_color;

@@ -17,7 +17,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -816,8 +816,42 @@ TEST(FontPickDialog, OffersSizesEightToSixteenAndKeepsAnAliasedFamily)
     dialog.Apply->click();
     ASSERT_EQ(applied.size(), 1u);
     EXPECT_EQ(applied[0].pointSize(), 16);
-    EXPECT_EQ(dialog.Families->fontFilters(), QFontComboBox::ScalableFonts);
-    EXPECT_EQ(dialog.Families->writingSystem(), QFontDatabase::Latin);
+    // Scalable Latin families, each once, by its plain name.
+    QStringList listed;
+    for (int i = 0; i < dialog.Families->count(); ++i)
+        listed << dialog.Families->itemText(i);
+    ASSERT_FALSE(listed.isEmpty());
+    EXPECT_EQ(listed, TFontPickDialog::OfferedFamilies(true));
+    const QStringList latin = QFontDatabase::families(QFontDatabase::Latin);
+    for (const QString &family : listed) {
+        EXPECT_TRUE(QFontDatabase::isSmoothlyScalable(family)) << family.toStdString();
+        EXPECT_FALSE(family.contains(" [")) << family.toStdString();
+        EXPECT_EQ(listed.count(family), 1) << family.toStdString();
+        EXPECT_TRUE(latin.contains(family) || !latin.filter(family + " [").isEmpty()) << family.toStdString();
+    }
+}
+
+TEST(FontPickDialog, AFamilyOfSeveralFoundriesIsListedOnce)
+{
+    EXPECT_EQ(TFontPickDialog::UniqueFamilies({"C059 [UKWN]", "C059 [urw]", "DejaVu Sans", "Nimbus Sans [URW ]",
+                                               "Nimbus Sans [urw]", "nimbus sans", "Odd [name", "Z003"}),
+              QStringList({"C059", "DejaVu Sans", "Nimbus Sans", "Odd [name", "Z003"}));
+}
+
+TEST_F(SettingsDialogTest, EachFontDialogIsCaptionedWithTheFontItChanges)
+{
+    Answers.Clear();
+    Answers.Queue(TDialogAnswer::Cancel());
+    Form1->Font1Click();
+    Answers.Queue(TDialogAnswer::Cancel());
+    Form1->Fontatprinter1Click();
+    ASSERT_EQ(Answers.Requests().size(), 2u);
+    EXPECT_EQ(Answers.Requests()[0].Title, "Font on screen");
+    EXPECT_EQ(Answers.Requests()[1].Title, "Font at printer");
+
+    TFontDialogOptions options;
+    options.Title = "Font at printer";
+    EXPECT_EQ(TFontPickDialog(options).windowTitle(), "Font at printer");
 }
 
 TEST_F(SettingsDialogTest, TheSettingsCommandsOpenTheirPagesAndRefreshAfterwards)

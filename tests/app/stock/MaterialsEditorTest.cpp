@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPaintEvent>
 
 namespace {
 
@@ -132,6 +133,51 @@ TEST_F(MaterialsEditorTest, SortedByNameTheCloseWritesTheGridsOrder)
     Form3->close();
     EXPECT_EQ(Catalogue(), (TRows{{"Ash", "2"}, {"MDF", "3"}, {"Oak", "1"}}));
     EXPECT_TRUE(Materials()->Active());
+}
+
+// What of a widget is painted.
+struct TPaintedArea : QObject
+{
+    QRegion Painted;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            Painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+TEST_F(MaterialsEditorTest, AMaterialAddedThereIsNoLongerMarkedInTheStockAtOnce)
+{
+    SetMaterials({{"Oak", ""}});
+    Form1->FillMaterialsCombo();
+    SetStock({{4, "Birch", 250000, 120000}, {2, "oak", 100000, 50000}});
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet5);
+    QApplication::processEvents();
+    const int material = Col(StockFixture::Grid(), ColumnKind::Material);
+    const int birch = RowOf(StockFixture::Grid(), 1), oak = RowOf(StockFixture::Grid(), 2);
+    const QColor blue(0, 0, 255);
+    EXPECT_EQ(StockFixture::Grid()->DrawState(material, birch).FontColor, blue);
+    EXPECT_NE(StockFixture::Grid()->DrawState(material, oak).FontColor, blue); // without regard to case
+
+    // The editor's work without its window, whose closing would have the
+    // main window drawn again anyway.
+    Form3->Host = Form1->MaterialsEditorHost();
+    Form3->FillMaterialsGrid(1);
+    Form3->AddMaterialRow();
+    Commit(Grid(), 1, 2, "Birch");
+    TPaintedArea painted;
+    TCellGrid *stock = StockFixture::Grid();
+    stock->viewport()->installEventFilter(&painted);
+    EXPECT_TRUE(Form3->FormClose());
+    QApplication::processEvents();
+    stock->viewport()->removeEventFilter(&painted);
+    // The cell is drawn again, not only the current one.
+    const QRect cell = stock->visualRect(stock->model()->index(birch - 1, material - 1));
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_TRUE(painted.Painted.contains(cell));
+    EXPECT_NE(StockFixture::Grid()->DrawState(material, birch).FontColor, blue);
+    EXPECT_EQ(StockFixture::Grid()->DrawState(material, birch).Hint, "");
 }
 
 TEST_F(MaterialsEditorTest, AnEmptyCatalogueClosesAsOneBlankRecord)

@@ -1,6 +1,7 @@
 #include "CellGrid.h"
 #include "ScriptedDialogs.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QClipboard>
@@ -502,6 +503,91 @@ TEST_F(GridTest, HeaderClickSortsThroughTheCompareCallback)
     grid.OnCompareCells = [](int, const TCell &, const TCell &) -> int { throw std::runtime_error("compare"); };
     grid.SortBy(3, true);
     EXPECT_EQ(dialogs.Messages(), QStringList({"compare"}));
+}
+
+// The pixels where two pictures of the same size differ, as a rectangle.
+QRect Difference(const QImage &a, const QImage &b)
+{
+    QRect area;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                area |= QRect(x, y, 1, 1);
+    return area;
+}
+
+TEST_F(GridTest, TheCornerShowsItsTitleBesideTheSortIndicator)
+{
+    auto *corner = grid.findChild<QAbstractButton *>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(corner);
+    grid.SetColAlignment(0, Qt::AlignRight, Qt::AlignRight);
+    grid.SetCell(0, 0, "No.");
+    grid.SortBy(0, true);
+    grid.AutoSizeCols();
+    const int width = grid.ColWidth(0);
+    const auto picture = [&](const QString &title, bool sorted) {
+        grid.SetCell(0, 0, title);
+        grid.SortBy(sorted ? 0 : -1, true);
+        grid.SetColWidth(0, width); // the same size for every picture
+        QApplication::processEvents();
+        return corner->grab().toImage();
+    };
+    const QImage plain = picture("", false);
+    const QImage titled = picture("No.", false);
+    const QImage indicator = picture("", true);
+    const QImage both = picture("No.", true);
+    ASSERT_EQ(both.size(), plain.size());
+    const QRect title = Difference(titled, plain);
+    const QRect arrow = Difference(indicator, plain);
+    const QRect titleBesideArrow = Difference(both, indicator);
+    ASSERT_FALSE(title.isEmpty());
+    ASSERT_FALSE(arrow.isEmpty());
+    ASSERT_FALSE(titleBesideArrow.isEmpty());
+    // The whole title, left of the indicator.
+    EXPECT_EQ(titleBesideArrow.size(), title.size());
+    EXPECT_LT(titleBesideArrow.right(), arrow.left());
+    EXPECT_GT(titleBesideArrow.left(), 0);
+
+    // Sized to its cells, the sorted column makes room for both.
+    grid.SetCell(0, 0, "Number");
+    grid.AutoSizeCols();
+    const int sorted = grid.ColWidth(0);
+    grid.SortBy(-1, true);
+    grid.AutoSizeCols();
+    EXPECT_GT(sorted, grid.ColWidth(0));
+    // Sorting by a column whose title no longer fits widens it.
+    grid.SetCell(3, 0, "Length of the panel");
+    grid.AutoSizeCol(3);
+    const int unsorted = grid.ColWidth(3);
+    grid.SortBy(3, true);
+    EXPECT_GT(grid.ColWidth(3), unsorted);
+}
+
+TEST_F(GridTest, RowsFollowTheFontHeaderIncluded)
+{
+    grid.SetDefaultRowHeight(18);
+    grid.SetRowHeight(2, 40); // sized by hand: kept
+    QFont large = grid.font();
+    large.setPointSize(20);
+    grid.SetGridFont(large);
+    const int line = QFontMetrics(large).height();
+    ASSERT_GT(line + 4, 18);
+    EXPECT_EQ(grid.DefaultRowHeight(), line + 4);
+    for (int r : {0, 1, 3})
+        EXPECT_EQ(grid.RowHeight(r), line + 4) << r;
+    EXPECT_EQ(grid.RowHeight(2), 40);
+    grid.SetRowCount(5);
+    EXPECT_EQ(grid.RowHeight(4), line + 4); // a new row too
+
+    // A small font again: back to the height asked for.
+    QFont small = grid.font();
+    small.setPointSize(7);
+    grid.SetGridFont(small);
+    ASSERT_LE(QFontMetrics(small).height() + 4, 18);
+    EXPECT_EQ(grid.DefaultRowHeight(), 18);
+    for (int r : {0, 1, 3, 4})
+        EXPECT_EQ(grid.RowHeight(r), 18) << r;
+    EXPECT_EQ(grid.RowHeight(2), 40);
 }
 
 TEST(CellTable, DefaultComparisonReadsNumbersUnlessLiteral)
