@@ -6,11 +6,13 @@
 #include "FieldAccess.h"
 #include "GridEditing.h"
 #include "Lengths.h"
+#include "ListValues.h"
 #include "TablePaste.h"
 #include "Unit1.h"
 
 #include <algorithm>
-#include <limits>
+#include <array>
+#include <unordered_map>
 
 using namespace DbfFields;
 
@@ -46,36 +48,22 @@ namespace {
 
 bool IsLength(int kind) { return kind == ColumnKind::Length || kind == ColumnKind::Width; }
 
-// A whole number as the table's number fields read it: blank is 0.
-std::optional<qint64> WholeNumber(const QString &text)
+// A pasted quantity, length or width of a grid without a table: the reason
+// when it is none.
+std::optional<QString> NumberProblem(int kind, const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const qint64 whole = t.toLongLong(&ok);
-    if (ok)
-        return whole;
+    QString reason;
+    if (IsLength(kind) && !ReadLength(text, reason))
+        return reason;
+    if (kind == ColumnKind::Quantity && !QuantityRule(TQuantityKeys::Digits).Read(text, reason))
+        return reason;
     return std::nullopt;
 }
 
-// A pasted quantity, length or width: the reason when it is none.
-std::optional<QString> NumberProblem(int kind, const QString &text, bool negative)
+// Which of a part's three sizes a column holds, or -1.
+int SizeIndex(int kind)
 {
-    if (IsLength(kind)) {
-        try {
-            ParseLength(text);
-        } catch (const std::exception &e) {
-            return QString::fromUtf8(e.what());
-        }
-    } else if (kind == ColumnKind::Quantity) {
-        const std::optional<qint64> number = WholeNumber(text);
-        if (!number || *number > std::numeric_limits<int32_t>::max() || *number < std::numeric_limits<int32_t>::min())
-            return QStringLiteral("\"%1\" is not a whole number.").arg(text);
-        if (*number < 0 && !negative)
-            return QStringLiteral("\"%1\" is below 0.").arg(text);
-    }
-    return std::nullopt;
+    return kind == ColumnKind::Quantity ? 0 : kind == ColumnKind::Length ? 1 : kind == ColumnKind::Width ? 2 : -1;
 }
 
 } // namespace
@@ -114,26 +102,19 @@ std::optional<TTablePaste::TValue> TTablePaste::Convert(int kind, const QString 
             value.Stored = cell->Custom.toInt();
             return value;
         }
-        try {
-            value.Stored = ParseLength(text);
-        } catch (const std::exception &e) {
-            reason = QString::fromUtf8(e.what());
+        const std::optional<int32_t> length = ReadLength(text, reason);
+        if (!length)
             return std::nullopt;
-        }
+        value.Stored = *length;
         return value;
     }
     if (kind == ColumnKind::Quantity) {
+        // The rule of typed and imported quantities.
         const QString source = cell && cell->HasCustom() ? cell->Custom.toString() : text;
-        if (UnlimitedWord && source.contains(QLatin1String("unlim"))) {
-            value.Stored = kUnlimitedQuantity;
-            return value;
-        }
-        if (const std::optional<QString> problem = NumberProblem(kind, source, NegativeQuantities)) {
-            reason = *problem;
+        const std::optional<int32_t> quantity = QuantityRule(Quantities).Read(source, reason);
+        if (!quantity)
             return std::nullopt;
-        }
-        const std::optional<qint64> number = WholeNumber(source);
-        value.Stored = int(*number);
+        value.Stored = *quantity;
         return value;
     }
     const QString stored = cell ? (cell->HasCustom() ? cell->Custom.toString() : cell->Value) : text;
@@ -141,10 +122,9 @@ std::optional<TTablePaste::TValue> TTablePaste::Convert(int kind, const QString 
     return value;
 }
 
-void ReportRefusedPaste(const TCellGrid *grid, int col, int row, const QString &reason)
+QString RefusedPasteText(const TCellGrid *grid, int col, int row, const QString &reason)
 {
-    MessageDlg(QStringLiteral("Nothing was pasted: row %1, column \"%2\": %3").arg(row).arg(grid->Cell(col, 0), reason),
-               mtError, mbOK);
+    return QStringLiteral("Nothing was pasted: row %1, column \"%2\": %3").arg(row).arg(grid->Cell(col, 0), reason);
 }
 
 void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool &refuse)
@@ -158,6 +138,14 @@ void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool
     const TCellBlock &block = content.Block;
     const bool cells = content.Form == TClipContent::Cells;
     const int lastCol = std::min(Grid->ColCount(), col + block.Cols);
+    const auto refused = [&](const QString &message) {
+        refuse = true;
+        MessageDlg(message, mtError, mbOK);
+        if (Finish)
+            Finish(); // nothing stored: the grid as it was
+    };
+    // The quantity, length and width each row of the block brings.
+    std::vector<std::array<std::optional<qint64>, 3>> sizes(JobTotals ? size_t(block.Rows) : 0);
     for (int r = 0; r < block.Rows; ++r) {
         for (int c = col; c < lastCol; ++c) {
             if (Skipped(c))
@@ -169,15 +157,41 @@ void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool
             if (cells && TurnColumn && kind == ColumnKind::Comment && !source.CheckBox)
                 continue;
             QString reason;
-            if (!Convert(kind, source.Value, cells ? &source : nullptr, reason)) {
-                refuse = true;
-                ReportRefusedPaste(Grid, c, row + r, reason);
-                if (Finish)
-                    Finish(); // nothing stored: the grid as it was
+            const std::optional<TValue> value = Convert(kind, source.Value, cells ? &source : nullptr, reason);
+            if (!value) {
+                refused(RefusedPasteText(Grid, c, row + r, reason));
                 return;
             }
+            if (JobTotals && SizeIndex(kind) >= 0)
+                sizes[size_t(r)][size_t(SizeIndex(kind))] = value->Stored.toLongLong();
         }
     }
+    if (!JobTotals)
+        return;
+
+    // The job's totals of the list as it would be after the paste.
+    std::unordered_map<int, size_t> blockRowOf; // record number to row of the block
+    for (int r = 0; r < block.Rows; ++r)
+        if (Existing(row + r))
+            blockRowOf[Grid->CustomData(0, row + r).toInt()] = size_t(r);
+    const auto pasted = [&](size_t r, TPartSizes &part) {
+        for (size_t k = 0; k < part.size(); ++k)
+            if (sizes[r][k])
+                part[k] = *sizes[r][k];
+    };
+    TJobTotals totals = PartTableTotals(*t, [&](int recNo, TPartSizes &part) {
+        if (const auto it = blockRowOf.find(recNo); it != blockRowOf.end())
+            pasted(it->second, part);
+    });
+    for (int r = 0; r < block.Rows; ++r) {
+        if (Existing(row + r))
+            continue;
+        TPartSizes part = {0, 0, 0};
+        pasted(size_t(r), part);
+        totals.Add(part[0], part[1], part[2]);
+    }
+    if (const std::optional<QString> problem = totals.Problem())
+        refused(QStringLiteral("Nothing was pasted: %1").arg(*problem));
 }
 
 void TTablePaste::Paste(int col, int row, const TCell &cell, bool &refuse)
@@ -324,9 +338,9 @@ void TGridOnlyPaste::CheckPaste(int col, int row, const TClipContent &content, b
     for (int r = 0; r < block.Rows; ++r) {
         for (int c = std::max(col, 1); c < lastCol; ++c) {
             const TCell &source = block.At(c - col, r);
-            if (const std::optional<QString> problem = NumberProblem(Grid->ColumnKind(c), source.Value, false)) {
+            if (const std::optional<QString> problem = NumberProblem(Grid->ColumnKind(c), source.Value)) {
                 refuse = true;
-                ReportRefusedPaste(Grid, c, row + r, *problem);
+                MessageDlg(RefusedPasteText(Grid, c, row + r, *problem), mtError, mbOK);
                 return;
             }
         }
@@ -409,7 +423,8 @@ void TForm1::ConnectPasteHandlers()
             ListCellChangedEx(list, col, row, value);
         };
         piece->Refill = [this, list] { FillList(list, -1, -1); };
-        piece->UnlimitedWord = list == TListKind::Panels;
+        piece->Quantities = ListQuantityKeys(list == TListKind::Panels);
+        piece->JobTotals = list == TListKind::Parts;
         piece->TurnColumn = list == TListKind::Parts;
         piece->Connect();
         TablePastes.push_back(piece);
@@ -442,7 +457,7 @@ void TForm1::ConnectPasteHandlers()
         RestoreStockFilter();
         FillStockGrid(-1);
     };
-    stock->NegativeQuantities = true;
+    stock->Quantities = TQuantityKeys::DigitsOrMinus;
     stock->UnwrittenKinds = {ColumnKind::Updated};
     stock->ListTexts = false;
     stock->Connect();

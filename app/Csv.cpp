@@ -11,6 +11,7 @@
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "ListValues.h"
 #include "TablePaste.h"
 #include "TextCodec.h"
 #include "Unit1.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QToolButton>
 
+#include <algorithm>
 #include <array>
 
 using namespace DbfFields;
@@ -70,10 +72,29 @@ void ReportImportError(const QString &detail)
     MessageDlg(title + u'\n' + detail, mtError, mbOK);
 }
 
-QString Where(size_t line, size_t position, const QString &reason)
+// Where a refused value stands: its line, its field by position and by the
+// list's name for it, and why.
+QString Where(size_t line, size_t position, const QString &name, const QString &reason)
 {
-    return position > 0 ? QStringLiteral("Line %1, field %2: %3").arg(line).arg(position).arg(reason)
-                        : QStringLiteral("Line %1: %2").arg(line).arg(reason);
+    if (position == 0)
+        return QStringLiteral("Line %1: %2").arg(line).arg(reason);
+    const QString field = name.isEmpty() ? QString::number(position) : QStringLiteral("%1 (%2)").arg(position).arg(name);
+    return QStringLiteral("Line %1, field %2: %3").arg(line).arg(field, reason);
+}
+
+// The column kind that shows a slot in the list's grid.
+int KindOf(TSlot slot, bool panels)
+{
+    switch (slot) {
+    case CsvFormat::Quantity: return ColumnKind::Quantity;
+    case CsvFormat::Material: return ColumnKind::Material;
+    case CsvFormat::Length: return ColumnKind::Length;
+    case CsvFormat::Width: return ColumnKind::Width;
+    case CsvFormat::Turn: return ColumnKind::Comment; // the part list's turn box
+    case CsvFormat::Comment: return panels ? ColumnKind::Comment : ColumnKind::PartComment;
+    case CsvFormat::Partcode: return ColumnKind::Partcode;
+    default: return 0;
+    }
 }
 
 } // namespace
@@ -159,7 +180,8 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
     }
     const std::vector<CsvFormat::TRecord> read = CsvFormat::Read(CsvList(list), Utf8(DecodeText(bytes)));
 
-    // Every record as the table's fields, checked on a scratch table first.
+    // Every record as the table's fields, each number checked by the rule
+    // of typed and pasted values, field by field in the file's order.
     TDbaseTable *t = ListTable(list);
     const QList<TFieldDef> defs = t ? t->FieldDefs : QList<TFieldDef>();
     const auto indexOf = [&](const QString &name) {
@@ -169,27 +191,49 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
         return -1;
     };
     const int sortorder = indexOf(QStringLiteral("SORTORDER"));
-    std::array<int, CsvFormat::SlotCount> fieldOfSlot{};
-    for (int s = 0; s < CsvFormat::SlotCount; ++s)
-        fieldOfSlot[size_t(s)] = indexOf(QLatin1String(FieldOf(TSlot(s))));
     const bool panels = list == TListKind::Panels;
+    const TCellGrid *g = ListGrid(list);
+    std::array<int, CsvFormat::SlotCount> fieldOfSlot{};
+    std::array<QString, CsvFormat::SlotCount> caption; // the list's column header of each slot
+    for (int s = 0; s < CsvFormat::SlotCount; ++s) {
+        fieldOfSlot[size_t(s)] = indexOf(QLatin1String(FieldOf(TSlot(s))));
+        const int kind = KindOf(TSlot(s), panels);
+        for (int col = 1; col < g->ColCount(); ++col)
+            if (g->ColumnKind(col) == kind)
+                caption[size_t(s)] = g->Cell(col, 0);
+    }
+    const TQuantityRule quantities = QuantityRule(ListQuantityKeys(panels));
+    TJobTotals totals;
     std::vector<QStringList> records;
     records.reserve(read.size());
     for (size_t i = 0; i < read.size(); ++i) {
         const CsvFormat::TRecord &r = read[i];
+        const auto refuse = [&](TSlot slot, const QString &reason) {
+            ReportImportError(Where(r.Line, r.Position[slot], caption[slot], reason));
+            return false;
+        };
+        std::vector<TSlot> order = CsvFormat::Slots(CsvList(list));
+        std::stable_sort(order.begin(), order.end(), [&](TSlot a, TSlot b) {
+            return r.Position[a] - 1 < r.Position[b] - 1; // a slot the line lacks (0) last
+        });
         QStringList fields(defs.size() - 1);
-        for (const TSlot slot : CsvFormat::Slots(CsvList(list))) {
+        std::array<qint64, CsvFormat::SlotCount> number{};
+        for (const TSlot slot : order) {
             const QString text = FromUtf8(r.Text[slot]);
             QString value;
+            QString reason;
             if (slot == CsvFormat::Quantity) {
-                value = panels && text == QLatin1String(CsvFormat::kUnlimitedWord) ? QString::number(kUnlimitedQuantity) : text;
+                const std::optional<int32_t> quantity = quantities.Read(text, reason);
+                if (!quantity)
+                    return refuse(slot, reason);
+                number[slot] = *quantity;
+                value = QString::number(*quantity);
             } else if (slot == CsvFormat::Length || slot == CsvFormat::Width) {
-                try {
-                    value = QString::number(ParseLength(SemicolonsToCommas(text)));
-                } catch (const std::exception &e) {
-                    ReportImportError(Where(r.Line, r.Position[slot], QString::fromUtf8(e.what())));
-                    return false;
-                }
+                const std::optional<int32_t> length = ReadLength(SemicolonsToCommas(text), reason);
+                if (!length)
+                    return refuse(slot, reason);
+                number[slot] = *length;
+                value = QString::number(*length);
             } else if (slot == CsvFormat::Turn) {
                 value = TTablePaste::TurnText(text) ? QStringLiteral("Y") : QStringLiteral("N");
             } else {
@@ -197,16 +241,27 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
             }
             fields[fieldOfSlot[size_t(slot)] - 1] = value;
         }
+        if (!panels) {
+            totals.Add(number[CsvFormat::Quantity], number[CsvFormat::Length], number[CsvFormat::Width]);
+            if (const std::optional<QString> problem = totals.Problem()) {
+                ReportImportError(Where(r.Line, 0, QString(), *problem));
+                return false;
+            }
+        }
         fields[sortorder - 1] = QString::number(i + 1);
         records.push_back(std::move(fields));
     }
-    if (const std::optional<TFieldFailure> failure = FieldsConvert(defs, records)) {
+    int shortened = 0;
+    if (const std::optional<TFieldFailure> failure = FieldsConvert(defs, records, &shortened)) {
         size_t position = 0;
+        QString name;
         size_t line = failure->Record < read.size() ? read[failure->Record].Line : 0;
         for (int s = 0; s < CsvFormat::SlotCount && failure->Record < read.size(); ++s)
-            if (fieldOfSlot[size_t(s)] == failure->Field)
+            if (fieldOfSlot[size_t(s)] == failure->Field) {
                 position = read[failure->Record].Position[size_t(s)];
-        ReportImportError(Where(line, position, failure->Reason));
+                name = caption[size_t(s)];
+            }
+        ReportImportError(Where(line, position, name, failure->Reason));
         return false;
     }
 
@@ -226,12 +281,17 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
                 t->Fields(f)->SetAsString(records[i][f - 1]);
         });
     }
-    TCellGrid *g = ListGrid(list);
-    g->setEnabled(true);
+    ListGrid(list)->setEnabled(true);
     panels ? PanelsGridEnter() : PartsGridEnter();
     ListModified(list) = true;
     (panels ? SpeedButton18 : SpeedButton10)->setEnabled(true);
     FillList(list, -1, panels ? -1 : 1);
+    if (shortened > 0)
+        MessageDlg(QStringLiteral("The file was imported.\n%1 longer than %2 field %3 shortened.")
+                       .arg(shortened == 1 ? QStringLiteral("1 text") : QStringLiteral("%1 texts").arg(shortened),
+                            shortened == 1 ? QStringLiteral("its") : QStringLiteral("their"),
+                            shortened == 1 ? QStringLiteral("was") : QStringLiteral("were")),
+                   mtInformation, mbOK);
     return true;
 }
 

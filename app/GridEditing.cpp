@@ -7,6 +7,7 @@
 #include "FormGrids.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "ListValues.h"
 #include "Unit1.h"
 #include "setari.h"
 
@@ -20,8 +21,6 @@
 namespace {
 
 bool Has(const std::vector<int> &kinds, int kind) { return std::find(kinds.begin(), kinds.end(), kind) != kinds.end(); }
-
-bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 bool IsLength(int kind) { return kind == ColumnKind::Length || kind == ColumnKind::Width; }
 
@@ -66,26 +65,25 @@ void GridLook::ShowUnlimited(TDrawState &state, qint64 value, qint64 from)
 void FilterGridKey(int kind, const TGridEditing &editing, QChar &key, QString &text)
 {
     if (kind == ColumnKind::Quantity && editing.QuantityKeys) {
-        switch (*editing.QuantityKeys) {
-        case TQuantityKeys::DigitsOrUnlimited:
+        // The characters the rule of typed, pasted and imported quantities takes.
+        const TQuantityRule rule = QuantityRule(*editing.QuantityKeys);
+        if (rule.Unlimited) {
             if (key == u'u') {
                 key = QChar();
                 text = QStringLiteral("unlimited");
-            } else if (!IsDigit(key)) {
+            } else if (!rule.Takes(key)) {
                 key = QChar();
                 if (!text.contains(QLatin1String("unlim")))
                     text = QStringLiteral("0");
             }
             return;
-        case TQuantityKeys::DigitsOrMinus:
-        case TQuantityKeys::Digits:
-            if (IsDigit(key) || (key == u'-' && *editing.QuantityKeys == TQuantityKeys::DigitsOrMinus))
-                return;
-            key = QChar();
-            if (text.isEmpty())
-                text = QStringLiteral("0");
-            return;
         }
+        if (rule.Takes(key))
+            return;
+        key = QChar();
+        if (text.isEmpty())
+            text = QStringLiteral("0");
+        return;
     }
     if (IsLength(kind) && editing.QuantityKeys) {
         if (!IsLengthChar(key))
@@ -230,7 +228,7 @@ void TForm1::ConnectListGrids()
     };
 
     TGridEditing panels;
-    panels.QuantityKeys = TQuantityKeys::DigitsOrUnlimited;
+    panels.QuantityKeys = ListQuantityKeys(true);
     panels.ListTextKinds = {ColumnKind::Material, ColumnKind::Comment};
     panels.LiteralKinds = {ColumnKind::Length, ColumnKind::Width, ColumnKind::Comment};
     panels.WriteBack = WhileAlive(this, [this](int col, int row, const QString &value) { PanelsGridCellChangedEx(col, row, value); });
@@ -247,7 +245,7 @@ void TForm1::ConnectListGrids()
     PanelsGrid->OnGetEditControl = WhileAlive(this, [this](int col, int row, TEditControl &c) { PanelsGridGetEditControl(col, row, c); });
 
     TGridEditing parts = panels;
-    parts.QuantityKeys = TQuantityKeys::Digits;
+    parts.QuantityKeys = ListQuantityKeys(false);
     parts.ListTextKinds = {ColumnKind::Material, ColumnKind::PartComment, ColumnKind::Partcode};
     parts.LiteralKinds = {ColumnKind::Length, ColumnKind::Width, ColumnKind::PartComment, ColumnKind::Partcode};
     parts.WriteBack = WhileAlive(this, [this](int col, int row, const QString &value) { PartsGridCellChangedEx(col, row, value); });

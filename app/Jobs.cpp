@@ -7,6 +7,7 @@
 #include "FieldAccess.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
+#include "ListValues.h"
 #include "Lengths.h"
 #include "StatusBar.h"
 #include "Unit1.h"
@@ -381,23 +382,9 @@ void TForm1::UpdateJobTotals()
     const int recNo = JobRecordOfId(OpenJobId);
     if (!parts || !parts->Active() || recNo == 0)
         return;
-    float area = 0;
-    qint64 count = 0;
-    for (int i = 1; i <= parts->RecordCount(); ++i) {
-        parts->SetRecNo(i);
-        if (parts->RecNo() == 0 || parts->IsDeleted())
-            continue;
-        const qint64 quantity = Whole(parts, "QUANTITY");
-        if (quantity < 1)
-            continue;
-        // Square metres from hundredths of a millimetre, in single precision.
-        const float length = float(Whole(parts, "LENGTH_")) * 0.00001f;
-        const float width = float(Whole(parts, "WIDTH_")) * 0.00001f;
-        float part = length * width;
-        part = part * float(quantity);
-        area = area + part;
-        count += quantity;
-    }
+    const TJobTotals totals = PartTableTotals(*parts);
+    const float area = totals.Area;
+    const qint64 count = totals.Count;
     t->SetRecNo(recNo);
     EditRecord(t, [&] {
         t->FieldByName(QStringLiteral("TOTALAREA"))->SetAsFloat(double(area));

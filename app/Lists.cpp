@@ -10,6 +10,7 @@
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "ListValues.h"
 #include "Unit1.h"
 
 #include <QComboBox>
@@ -356,8 +357,39 @@ void TForm1::PanelsGridCellChangedEx(int col, int row, const QString &value)
     ListCellChangedEx(TListKind::Panels, col, row, value);
 }
 
+namespace {
+
+// A typed quantity, length or width that makes a part bigger must leave
+// totals the job's record can hold; else it is refused, the record as it was.
+// Only a growth walks the list, so clearing cells stays cheap.
+void CheckTypedPartTotals(const TCellGrid *g, TDbaseTable *t, const QString &field, int col, int row,
+                          const QString &value)
+{
+    const int kind = g->ColumnKind(col);
+    if (!t || !t->Active() || field.isEmpty()
+        || (kind != ColumnKind::Quantity && kind != ColumnKind::Length && kind != ColumnKind::Width))
+        return;
+    const qint64 typed = kind == ColumnKind::Quantity ? QuantityRule(ListQuantityKeys(false)).Value(value)
+                                                      : LengthValue(value);
+    const int recNo = RecNoOfRow(g, row);
+    t->SetRecNo(recNo);
+    if (t->RecNo() == 0 || typed <= t->FieldByName(field)->AsInteger())
+        return;
+    const size_t changed = kind == ColumnKind::Quantity ? 0 : kind == ColumnKind::Length ? 1 : 2;
+    const TJobTotals totals = PartTableTotals(*t, [&](int i, TPartSizes &sizes) {
+        if (i == recNo)
+            sizes[changed] = typed;
+    });
+    if (const std::optional<QString> problem = totals.Problem())
+        throw std::runtime_error(problem->toStdString());
+}
+
+} // namespace
+
 void TForm1::PartsGridCellChangedEx(int col, int row, const QString &value)
 {
+    CheckTypedPartTotals(PartsGrid, ListTable(TListKind::Parts), FieldNames(TListKind::Parts).value(PartsGrid->ColumnKind(col)),
+                         col, row, value);
     ListCellChangedEx(TListKind::Parts, col, row, value);
 }
 
@@ -382,16 +414,17 @@ void TForm1::ListCellChangedEx(TListKind list, int col, int row, const QString &
     QString shown;
     EditRecord(t, [&] {
         if (kind == ColumnKind::Length || kind == ColumnKind::Width) {
-            const int32_t length = ParseLength(value);
+            const int32_t length = LengthValue(value);
             field->SetAsInteger(length);
             stored = length;
             shown = FormatLength(float(length));
         } else if (kind == ColumnKind::Quantity) {
-            // Any text with "unlim" in it is an unlimited stock panel.
-            const bool unlimited = list == TListKind::Panels && value.contains(QLatin1String("unlim"));
-            field->SetAsString(unlimited ? QString::number(kUnlimitedQuantity) : value);
-            stored = int(field->AsInteger());
-            shown = QString::number(stored.toInt());
+            // The rule of pasted and imported quantities too; in the panel
+            // list any text with "unlim" in it is an unlimited stock panel.
+            const int32_t quantity = QuantityRule(ListQuantityKeys(list == TListKind::Panels)).Value(value);
+            field->SetAsInteger(quantity);
+            stored = quantity;
+            shown = QString::number(quantity);
         } else if (list == TListKind::Parts && kind == ColumnKind::Comment) {
             stored = g->Checked(col, row) ? QStringLiteral("Y") : QStringLiteral("N");
             field->SetAsString(stored.toString());

@@ -11,6 +11,7 @@
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "ListValues.h"
 #include "PlanGridCells.h"
 #include "StockFilter.h"
 #include "Unit1.h"
@@ -79,20 +80,6 @@ void ShowStockRecord(TCellGrid *g, TDbaseTable *t, int row, bool blank)
             g->Set(col, row, text, text);
         }
     }
-}
-
-// A quantity typed or pasted into the stock: a whole number within 32 bits
-// or nothing; anything else is refused before a field is set.
-int StockQuantity(const QString &value)
-{
-    const QString t = value.trimmed();
-    if (t.isEmpty())
-        return 0;
-    bool ok = false;
-    const int quantity = t.toInt(&ok, 10);
-    if (!ok)
-        throw std::runtime_error(QStringLiteral("\"%1\" is not a valid quantity.").arg(value).toStdString());
-    return quantity;
 }
 
 // Gives every live record its place in the sort order, 1..n, keeping the
@@ -316,9 +303,9 @@ void TForm1::StocGridCellChangedEx(int col, int row, const QString &value)
     // Checked before any record is touched.
     int32_t number = 0;
     if (kind == ColumnKind::Length || kind == ColumnKind::Width)
-        number = ParseLength(value);
+        number = LengthValue(value);
     else if (kind == ColumnKind::Quantity)
-        number = StockQuantity(value);
+        number = QuantityRule(TQuantityKeys::DigitsOrMinus).Value(value);
 
     t->SetRecNo(RecNoOfRow(g, row));
     if (t->RecNo() == 0) {

@@ -8,6 +8,7 @@
 // is refilled once.
 
 #include "GridClipboard.h"
+#include "GridEditing.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,9 +36,10 @@ struct TTablePaste
     std::function<void()> Prepare;
     // Runs last, in place of Refill (the stock grid's filter comes back).
     std::function<void()> Finish;
-    // A quantity with "unlim" in it is an unlimited panel (9999999).
-    bool UnlimitedWord = false;
-    bool NegativeQuantities = false;
+    // The quantities the column takes, as typed.
+    TQuantityKeys Quantities = TQuantityKeys::Digits;
+    // The part list: the job's record must hold the totals after the paste.
+    bool JobTotals = false;
     // Kind 5 is the part list's turn check box.
     bool TurnColumn = false;
     // Kinds whose cells a paste never writes (the stock date).
@@ -92,4 +94,4 @@ struct TGridOnlyPaste
 };
 
 // The message of a refused block: the grid row, the column's header and why.
-void ReportRefusedPaste(const TCellGrid *grid, int col, int row, const QString &reason);
+QString RefusedPasteText(const TCellGrid *grid, int col, int row, const QString &reason);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <numeric>
+#include <string_view>
 
 namespace {
 
@@ -27,9 +28,10 @@ std::string Trim(const std::string &s)
     return b < e ? std::string(b, e) : std::string();
 }
 
-[[noreturn]] void Reject(const std::string &text, const char *what)
+[[noreturn]] void Reject(const std::string &text, const char *what,
+                         EConvertError::TFault fault = EConvertError::NotValid)
 {
-    throw EConvertError("'" + text + "' is not a valid " + what);
+    throw EConvertError("'" + TextStart(text) + "' is not a valid " + what, fault);
 }
 
 // x with at most `decimals` decimals, rounded half away from zero on its
@@ -91,6 +93,17 @@ float ToFloat(const std::string &text, char separator)
         Reject(text, "floating point value");
     float value = 0.0f;
     const auto res = std::from_chars(b, e, value, std::chars_format::general);
+    if (res.ptr == e && res.ec == std::errc::result_out_of_range) {
+        // Too large, not a tiny number that underflows.
+        const std::string_view number(b, size_t(e - b));
+        const size_t exponent = number.find_first_of("eE");
+        const std::string_view whole = number.substr(0, std::min(number.find('.'), exponent));
+        const bool large = exponent == std::string_view::npos
+                               ? whole.find_first_not_of("-0") != std::string_view::npos
+                               : exponent + 1 < number.size() && number[exponent + 1] != '-';
+        if (large)
+            Reject(text, "length: it is too large", EConvertError::TooLarge);
+    }
     if (res.ec != std::errc() || res.ptr != e || !std::isfinite(value))
         Reject(text, "floating point value");
     return value;
@@ -105,6 +118,8 @@ int32_t ToInt(const std::string &text)
         ++b;
     int32_t value = 0;
     const auto res = std::from_chars(b, e, value, 10);
+    if (b != e && res.ec == std::errc::result_out_of_range && res.ptr == e)
+        Reject(text, "length: it is too large", EConvertError::TooLarge);
     if (b == e || res.ec != std::errc() || res.ptr != e)
         Reject(text, "integer value");
     return value;
@@ -115,9 +130,9 @@ int32_t ToInt(const std::string &text)
 int32_t ToLength(float hundredths, const std::string &text)
 {
     if (hundredths < 0.0f)
-        Reject(text, "length: a length cannot be negative");
+        Reject(text, "length: a length cannot be negative", EConvertError::Negative);
     if (!(hundredths < 2147483648.0f))
-        Reject(text, "length: it is too large");
+        Reject(text, "length: it is too large", EConvertError::TooLarge);
     return RoundHalfUp(hundredths);
 }
 
@@ -181,6 +196,18 @@ std::string FractionForm(float mm, const TUnitSettings &units, bool withFeet)
 }
 
 } // namespace
+
+std::string TextStart(const std::string &text, size_t characters)
+{
+    size_t end = 0;
+    for (size_t seen = 0; end < text.size() && seen < characters; ++seen) {
+        ++end;
+        // The continuation bytes of a UTF-8 sequence stay with their lead.
+        while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+            ++end;
+    }
+    return end < text.size() ? text.substr(0, end) + "\u2026" : text;
+}
 
 int32_t RoundHalfUp(float x)
 {
@@ -326,7 +353,7 @@ int32_t ParseImperialLength(const std::string &text, const TUnitSettings &units)
         Reject(text, "length");
     }
     if (feet < 0 || whole < 0 || num < 0 || den < 0)
-        Reject(text, "length: a length cannot be negative");
+        Reject(text, "length: a length cannot be negative", EConvertError::Negative);
     if (den == 0)
         den = Denominator(units);
 

@@ -23,11 +23,19 @@ struct TUnitSettings {
     char DecimalSeparator = '.';  // shown in numbers and read back
 };
 
-// A typed text that is not a length. The message names the text.
+// A typed text that is not a length. The message names the text, a long
+// one by its beginning only, so that a message box stays small.
 class EConvertError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    enum TFault { NotValid, Negative, TooLarge };
+    explicit EConvertError(const std::string &message, TFault fault = NotValid)
+        : std::runtime_error(message), Fault(fault) {}
+    TFault Fault;
 };
+
+// The beginning of a text as a message quotes it: at most `characters`
+// UTF-8 characters, then "\u2026" (an ellipsis) when more follow.
+std::string TextStart(const std::string &text, size_t characters = 10);
 
 // x + 1 truncated when x's fractional part is at least one half, else x
 // truncated; saturates at the 32-bit range.

@@ -191,6 +191,43 @@ void PasteRows(benchmark::State &state)
     Report(state);
 }
 
+// A CSV file refused for one field of 1 MB: the short message comes at once.
+void RefusedHugeCsvField(benchmark::State &state)
+{
+    const QString path = Program->Home.filePath(QStringLiteral("huge.csv"));
+    {
+        std::ofstream out(path.toStdString(), std::ios::binary);
+        out << "5,PAL," << std::string(1 << 20, '7') << ",100\r\n";
+    }
+    for (auto _ : state) {
+        DataModule2->PartsModified = false;
+        if (Form1->ImportCsvFile(TListKind::Parts, path))
+            state.SkipWithError("the file was taken");
+        Program->Answers.Clear();
+    }
+}
+
+// A paste refused for one cell of 1 MB in a quantity column.
+void RefusedHugePasteCell(benchmark::State &state)
+{
+    TCellGrid *g = Form1->PartsGrid;
+    DataModule2->PartsModified = false;
+    Form1->NewPartList();
+    int col = 1;
+    for (int c = 1; c < g->ColCount(); ++c)
+        if (g->ColumnKind(c) == ColumnKind::Quantity)
+            col = c;
+    QGuiApplication::clipboard()->setText(QString(1 << 20, u'7'));
+    for (auto _ : state) {
+        Form1->ActiveGrid = g;
+        g->SetCurrentCell(col, 1);
+        Form1->Paste1Click();
+        Program->Answers.Clear();
+    }
+    if (Parts()->RecordCount() != 1 || Parts()->FieldByName(QStringLiteral("Quantity"))->AsInteger() != 0)
+        state.SkipWithError("the cell was pasted");
+}
+
 void CheckAll(benchmark::State &state)
 {
     Program->Open(int(state.range(0)));
@@ -273,6 +310,8 @@ BENCHMARK(AddThousandRows)->Apply(Sizes);
 BENCHMARK(DeleteEveryRow)->Apply(Sizes);
 BENCHMARK(ImportCsv)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(PasteRows)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(RefusedHugeCsvField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(RefusedHugePasteCell)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(CheckAll)->Apply(Sizes);
 BENCHMARK(Pack)->Apply(Sizes);
 BENCHMARK(JobTotals)->Apply(Sizes);

@@ -522,7 +522,8 @@ void TCellGrid::FollowFontHeight()
         heights[size_t(r)] = rowHeight(r);
     verticalHeader()->setDefaultSectionSize(after);
     for (int r = 0; r < m_model->rowCount(); ++r)
-        verticalHeader()->resizeSection(r, follows(heights[size_t(r)]) ? after : heights[size_t(r)]);
+        if (!follows(heights[size_t(r)]))
+            verticalHeader()->resizeSection(r, heights[size_t(r)]);
     if (m_fixedRows > 0 && follows(m_fixedRowHeight))
         SetRowHeight(0, after);
 }

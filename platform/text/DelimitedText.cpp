@@ -77,11 +77,13 @@ TTable Read(std::string_view text, char separator)
     const size_t n = text.size();
     size_t i = 0;
     while (i < n) {
-        const char c = text[i];
-        if (c == '\r') {
+        // CR LF is one line end, the LF's; a CR alone ends a line too.
+        const bool crlf = text[i] == '\r' && i + 1 < n && text[i + 1] == '\n';
+        if (crlf) {
             ++i;
             continue;
         }
+        const char c = text[i] == '\r' ? '\n' : text[i];
         if (!rowOpen) {
             rowOpen = true;
             rowLine = line;
@@ -91,9 +93,9 @@ TTable Read(std::string_view text, char separator)
             const size_t close = closer.CloseOf(i);
             if (close != kNone) {
                 for (size_t k = i + 1; k < close; ++k) {
-                    const char q = text[k];
-                    if (q == '\r')
+                    if (text[k] == '\r' && k + 1 < close && text[k + 1] == '\n')
                         continue;
+                    const char q = text[k] == '\r' ? '\n' : text[k];
                     if (q == '\n')
                         ++line;
                     field += q;

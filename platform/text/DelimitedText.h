@@ -4,10 +4,12 @@
 // bytes, no Qt, so that it can be tested and fuzzed on its own.
 //
 // Reading, in one linear pass:
-// - a line feed ends a row; a carriage return is dropped wherever it stands;
+// - a line feed ends a row, so does a carriage return alone; CR LF is one
+//   line end (older spreadsheets end their lines with CR alone);
 // - a field beginning with '"' is quoted when a closing quote follows that is
 //   itself followed by the separator, a line end or the end of the text:
-//   inside, "" is one quote and separators and line breaks are text;
+//   inside, "" is one quote and separators and line breaks are text (a CR
+//   alone or CR LF as one LF);
 // - any other field, an unclosed quote included, is taken as it stands, up to
 //   the next separator or line end, quotes and all (an inch mark stays);
 // - the end of the text ends a last row without a line end; an empty text
@@ -27,7 +29,7 @@ using TRow = std::vector<std::string>;
 struct TTable
 {
     std::vector<TRow> Rows;
-    // The line (1-based, counted by line feeds) on which each row begins.
+    // The line (1-based, counted by line ends) on which each row begins.
     std::vector<size_t> Lines;
 };
 

@@ -142,6 +142,43 @@ TEST_F(PasteTest, ABadLengthInTheLastRowStoresNothingAnywhere)
     EXPECT_TRUE(Asked().isEmpty());
 }
 
+TEST_F(PasteTest, TotalsTheJobCannotHoldAreRefusedTypedOrPasted)
+{
+    SetParts({{1, 100, 100, "PAL", "a"}, {1, 100, 100, "PAL", "b"}});
+    DataModule2->PartsModified = false;
+    TCellGrid *g = PartsGrid();
+    const int qty = Col(g, ColumnKind::Quantity);
+    const int row = RowOf(g, 1);
+    Asked();
+    // One part more than 32 bits count.
+    const QString tooMany = "the parts of the list are too many for one job.";
+    Commit(g, qty, row, "2147483647");
+    EXPECT_EQ(Asked(), QStringList{tooMany});
+    PasteText(g, qty, row, "2147483647\n");
+    EXPECT_EQ(Asked(), QStringList{"Nothing was pasted: " + tooMany});
+    PasteText(g, qty, RowOf(g, 2), "0\n2147483647\n");
+    EXPECT_EQ(Asked(), QStringList{"Nothing was pasted: " + tooMany});
+    EXPECT_EQ(Whole(Parts(), 1, "QUANTITY"), 1);
+    EXPECT_EQ(Parts()->RecordCount(), 2);
+    EXPECT_FALSE(DataModule2->PartsModified);
+    Commit(g, qty, row, "2147483646");
+    EXPECT_EQ(Whole(Parts(), 1, "QUANTITY"), 2147483646);
+    EXPECT_TRUE(Asked().isEmpty());
+
+    // An area beyond what the job's record holds (100,000,000 square metres).
+    Commit(g, qty, row, "2000000");
+    Commit(g, Col(g, ColumnKind::Length), row, "10 m");
+    Commit(g, Col(g, ColumnKind::Width), row, "10 m");
+    EXPECT_EQ(Asked(), QStringList{"the total area of the parts is too large for one job."});
+    EXPECT_EQ(Whole(Parts(), 1, "WIDTH_"), 100);
+    PasteText(g, Col(g, ColumnKind::Width), row, "10 m\n");
+    EXPECT_EQ(Asked(), QStringList{"Nothing was pasted: the total area of the parts is too large for one job."});
+    EXPECT_EQ(Whole(Parts(), 1, "WIDTH_"), 100);
+    // Clearing never asks.
+    Commit(g, qty, row, "0");
+    EXPECT_TRUE(Asked().isEmpty());
+}
+
 TEST_F(PasteTest, QuotedLineBreaksStayInOneCommentAndExistingRowsAppendNothing)
 {
     SetPanels({{1, 10000, 10000, "PAL", "a"}, {2, 20000, 20000, "PAL", "b"}});

@@ -222,6 +222,46 @@ TEST(LengthUnits, ErrorsNameTheText)
     }
 }
 
+TEST(LengthUnits, ErrorsSayWhyAndQuoteALongTextByItsBeginning)
+{
+    struct Case
+    {
+        const char *Text;
+        TUnitSettings Units;
+        EConvertError::TFault Fault;
+    };
+    const Case cases[] = {
+        {"abc", Units("mm"), EConvertError::NotValid},
+        {"1e-50", Units("mm"), EConvertError::NotValid},
+        {"-5", Units("mm"), EConvertError::Negative},
+        {"-5 cm", Units("mm"), EConvertError::Negative},
+        {"5' -3\"", Units("mm", "in"), EConvertError::Negative},
+        {"30000 m", Units("mm"), EConvertError::TooLarge},
+        {"999999999", Units("mm", "in"), EConvertError::TooLarge},
+        {"99999999999", Units("mm", "in"), EConvertError::TooLarge},
+        {"1e30", Units("mm"), EConvertError::TooLarge},
+        {"1e50", Units("mm"), EConvertError::TooLarge},
+        {"1000000000000000000000000000000000000000000000000000", Units("mm"), EConvertError::TooLarge},
+    };
+    for (const Case &c : cases) {
+        try {
+            ParseLength(c.Text, c.Units);
+            ADD_FAILURE() << c.Text;
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Fault, c.Fault) << c.Text << ": " << e.what();
+        }
+    }
+    try {
+        ParseLength(std::string(1 << 20, '7'), Units("mm"));
+        FAIL();
+    } catch (const EConvertError &e) {
+        EXPECT_STREQ(e.what(), "'7777777777\u2026' is not a valid length: it is too large");
+        EXPECT_EQ(e.Fault, EConvertError::TooLarge);
+    }
+    EXPECT_EQ(TextStart("short"), "short");
+    EXPECT_EQ(TextStart("\xC3\xA4\xC3\xA4\xC3\xA4", 2), "\xC3\xA4\xC3\xA4\u2026"); // whole characters
+}
+
 TEST(LengthUnits, MetricParserUnitOrderAndInchUnit)
 {
     // An entry unit without a metric factor gives 0 in the metric parser.

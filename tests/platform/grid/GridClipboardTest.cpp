@@ -27,7 +27,7 @@ TEST(GridClipboard, TextIsSplitIntoCells)
     const Case cases[] = {
         {"a\tb\nc\td\n", {"a|b", "c|d"}},
         {"a\tb\r\nc\td", {"a|b", "c|d"}},
-        {"a\rb\tc\r", {"ab|c"}},             // a carriage return is dropped
+        {"a\rb\tc\r", {"a|", "b|c"}},        // a carriage return alone ends a line
         {"1\t\t3\n\n\t\n", {"1||3"}},      // trailing rows without text go
         {"\n1\n", {"", "1"}},
         {"\"two\nlines\"\tx\n", {"two\nlines|x"}},

@@ -36,7 +36,10 @@ TEST(DelimitedText, ReadsFieldsAndRows)
         {"a,b\nc,d\n", "a|b / c|d"},
         {"a,b\r\nc,d\r\n", "a|b / c|d"},
         {"a,b\nc,d", "a|b / c|d"},                       // no last line end
-        {"a\r,b\rc\n", "a|bc"},                          // CR anywhere is dropped
+        {"a,b\rc,d\r", "a|b / c|d"},                     // CR alone ends a line
+        {"a\r,b\rc\n", "a / |b / c"},
+        {"a\r\r\nb", "a /  / b"},
+        {"\"two\rlines\"\r3\r", "two\nlines / 3"},
         {"\"x,y\",z\n", "x,y|z"},                        // quoted separator
         {"\"say \"\"hi\"\"\",2\n", "say \"hi\"|2"},      // "" is one quote
         {"\"two\nlines\",3\n", "two\nlines|3"},          // line break inside quotes
@@ -48,7 +51,7 @@ TEST(DelimitedText, ReadsFieldsAndRows)
         {"\"\",\"\"\"\"\n", "|\""},
         {",,\n", "||"},
         {"\n\n", " / "},
-        {"a\n\r", "a"},
+        {"a\n\r", "a / "},
         {"\"end\"", "end"},
     };
     for (const Case &c : cases)
@@ -61,6 +64,8 @@ TEST(DelimitedText, RowsKnowTheirFirstLine)
     const auto table = DelimitedText::Read("a\n\"b\nc\"\nd", ',');
     ASSERT_EQ(table.Rows.size(), 3u);
     EXPECT_EQ(table.Lines, (std::vector<size_t>{1, 2, 4}));
+    // Every kind of line end counts one line, inside quotes too.
+    EXPECT_EQ(DelimitedText::Read("a\rb\r\nc\nd\r\"e\rf\"\rg", ',').Lines, (std::vector<size_t>{1, 2, 3, 4, 5, 7}));
 }
 
 TEST(DelimitedText, WritesWhatReadsBack)
