@@ -18,32 +18,15 @@
 #include <QComboBox>
 #include <QFileInfo>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSet>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QToolButton>
 
 #include "OVPreview.h"
 #include "RadioGroup.h"
 
 namespace {
-
-// Menu items and buttons whose work belongs to concerns not built yet (none
-// left now). Each stays disabled until its concern takes its name out of
-// this list.
-const QSet<QString> &PendingCommands()
-{
-    static const QSet<QString> names = {};
-    return names;
-}
-
-template <class T> void Enable(T *component, bool enabled)
-{
-    component->setEnabled(enabled && !TForm1::CommandPending(component));
-}
 
 // A widget's own enabled flag, whatever its parents' (the page control is
 // off during the run, which says nothing about the lists).
@@ -76,22 +59,7 @@ QString Text(QString TLangForm::*text, const char *fallback)
 using FormGrids::MoveRow;
 using FormGrids::TRowMove;
 
-void DisablePendingCommands(const QWidget &window)
-{
-    for (const QString &name : PendingCommands()) {
-        if (QAction *action = window.findChild<QAction *>(name))
-            action->setEnabled(false);
-        else if (QWidget *w = window.findChild<QWidget *>(name))
-            w->setEnabled(false);
-    }
-}
-
 } // namespace
-
-bool TForm1::CommandPending(const QObject *component)
-{
-    return component && PendingCommands().contains(component->objectName());
-}
 
 // ---------------------------------------------------------------------------
 // Tool bar and menu states
@@ -100,8 +68,6 @@ void TForm1::UpdateToolbarState()
 {
     if (ProgressForm && ProgressForm->isVisible())
         return;
-
-    DisablePendingCommands(*this);
 
     const bool plans = !NoPlans();
     const bool lists = OwnEnabled(PanelsGrid) || OwnEnabled(PartsGrid);
@@ -124,7 +90,7 @@ void TForm1::UpdateToolbarState()
         break;
     case tabLabels:
         s = {false, false, false, plans, false, false, LabelView};
-        Enable(BitBtn2, plans);
+        BitBtn2->setEnabled(plans);
         break;
     case tabStock:
         s = {false, false, false, stock, stock, stock, stock};
@@ -133,27 +99,27 @@ void TForm1::UpdateToolbarState()
         break;
     }
     for (QToolButton *b : {SpeedButton48, SpeedButton62, SpeedButton57, SpeedButton58})
-        Enable(b, true);
-    Enable(SpeedButton49, s.Optimise);
-    Enable(SpeedButton50, s.ShowPlan);
-    Enable(SpeedButton61, s.Save);
-    Enable(SpeedButton60, s.Print);
-    Enable(SpeedButton51, s.Back);
-    Enable(SpeedButton52, s.Back);
-    Enable(SpeedButton53, s.Forward);
-    Enable(SpeedButton54, s.Forward);
-    Enable(SpeedButton55, s.Edit);
-    Enable(SpeedButton56, s.Edit);
+        b->setEnabled(true);
+    SpeedButton49->setEnabled(s.Optimise);
+    SpeedButton50->setEnabled(s.ShowPlan);
+    SpeedButton61->setEnabled(s.Save);
+    SpeedButton60->setEnabled(s.Print);
+    SpeedButton51->setEnabled(s.Back);
+    SpeedButton52->setEnabled(s.Back);
+    SpeedButton53->setEnabled(s.Forward);
+    SpeedButton54->setEnabled(s.Forward);
+    SpeedButton55->setEnabled(s.Edit);
+    SpeedButton56->setEnabled(s.Edit);
 }
 
 void TForm1::EnableCommands(bool enabled)
 {
-    Enable(SpeedButton24, enabled);
-    Enable(SpeedButton25, enabled);
+    SpeedButton24->setEnabled(enabled);
+    SpeedButton25->setEnabled(enabled);
     for (QToolButton *b : {SpeedButton48, SpeedButton49, SpeedButton50, SpeedButton51, SpeedButton52, SpeedButton53,
                            SpeedButton54, SpeedButton55, SpeedButton56, SpeedButton57, SpeedButton58, SpeedButton60,
                            SpeedButton61, SpeedButton62})
-        Enable(b, enabled);
+        b->setEnabled(enabled);
     PageControl1->setEnabled(enabled);
     for (int i = 1; i < PageControl1->count(); ++i)
         PageControl1->setTabEnabled(i, enabled);
@@ -187,17 +153,16 @@ void TForm1::MainMenu1Change()
     for (const TCellGrid *g : {PartsGrid, PanelsGrid, JobsGrid, StocGrid, StringGrid7, StringGrid8})
         listGrid = listGrid || HasFocusIn(this, g);
     const auto item = [this](const char *name) { return findChild<QAction *>(QString::fromLatin1(name)); };
-    Enable(item("Salvare1"), tab == tabCuttingPlan || tab == tabLists);
-    Enable(item("Addfromstock1"), tab == tabLists);
+    item("Salvare1")->setEnabled(tab == tabCuttingPlan || tab == tabLists);
+    item("Addfromstock1")->setEnabled(tab == tabLists);
     // On the labels tab add and delete act on the label styles, as the tool
     // bar's do, in the label views only.
     const bool styles = tab == tabLabels && LabelView;
-    Enable(item("Adauga3"), listGrid || styles);
-    Enable(item("Paste2"), listGrid);
-    Enable(item("Delete1"), listGrid || styles);
-    Enable(item("Checkall1"), HasFocusIn(this, PartsGrid));
-    Enable(item("Unckeckall1"), HasFocusIn(this, PartsGrid));
-    DisablePendingCommands(*this);
+    item("Adauga3")->setEnabled(listGrid || styles);
+    item("Paste2")->setEnabled(listGrid);
+    item("Delete1")->setEnabled(listGrid || styles);
+    item("Checkall1")->setEnabled(HasFocusIn(this, PartsGrid));
+    item("Unckeckall1")->setEnabled(HasFocusIn(this, PartsGrid));
 }
 
 void TForm1::PopupMenu4Change()
@@ -210,10 +175,10 @@ void TForm1::PopupMenu4Change()
         planGrid = planGrid || HasFocusIn(this, g);
     const bool parts = HasFocusIn(this, PartsGrid);
     Item(PopupMenu4, 1)->setVisible(HasFocusIn(this, PanelsGrid));
-    Enable(Item(PopupMenu4, 1), true);
-    Enable(Item(PopupMenu4, 0), listGrid);
-    Enable(Item(PopupMenu4, 4), listGrid);
-    Enable(Item(PopupMenu4, 3), listGrid || planGrid);
+    Item(PopupMenu4, 1)->setEnabled(true);
+    Item(PopupMenu4, 0)->setEnabled(listGrid);
+    Item(PopupMenu4, 4)->setEnabled(listGrid);
+    Item(PopupMenu4, 3)->setEnabled(listGrid || planGrid);
     for (int i = 10; i <= 12; ++i)
         Item(PopupMenu4, i)->setVisible(parts);
 }
@@ -222,14 +187,14 @@ void TForm1::PopupMenu1Popup()
 {
     const bool open = TableOpen(&TDataModule2::Table1);
     for (int i : {2, 4, 5, 6, 7})
-        Enable(Item(PopupMenu1, i), open);
+        Item(PopupMenu1, i)->setEnabled(open);
 }
 
 void TForm1::PopupMenu2Popup()
 {
     const bool open = TableOpen(&TDataModule2::Table2);
     for (int i = 2; i <= 6; ++i)
-        Enable(Item(PopupMenu2, i), open);
+        Item(PopupMenu2, i)->setEnabled(open);
 }
 
 // The list menus open just below their buttons, 3 pixels to the left.
@@ -548,8 +513,6 @@ void TForm1::RadioGroup1Click() {}
 
 // Nothing to do: the run reads the level, closing stores it.
 void TForm1::RadioGroup2Click() {}
-
-void TForm1::JobDescMemoEnter() { JobDescMemo->moveCursor(QTextCursor::End); }
 
 // Exit closes the main window, which runs the closing steps.
 void TForm1::Iesire1Click() { close(); }

@@ -63,9 +63,7 @@ QString ByteProblem(const QByteArray &bytes)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
         return QStringLiteral("the file is UTF-16 text");
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        return QStringLiteral("a NUL byte at byte %1").arg(nul + 1);
-    return {};
+    return NulByteProblem(bytes);
 }
 
 void ReportImportError(const QString &detail)

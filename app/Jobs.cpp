@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPalette>
-#include <QPlainTextEdit>
 #include <QScopeGuard>
 #include <QScopedValueRollback>
 #include <QToolButton>
@@ -207,10 +206,7 @@ bool TForm1::OpenJob(int recNo, bool load)
         if (QFileInfo::exists(plan))
             LoadPlanFile(plan);
 
-        setWindowTitle(QStringLiteral("Brivanto Pro - ") + name);
-        StatusBar7->SetPanelText(2, name);
-        StatusBar4->SetPanelText(1, name);
-        StatusBar5->SetPanelText(1, name);
+        ShowJobName(name);
     }
     JobsGridEnter();
     FillStockAdjustGrids();
@@ -218,6 +214,14 @@ bool TForm1::OpenJob(int recNo, bool load)
     SpeedButton18->setEnabled(false);
     SpeedButton10->setEnabled(false);
     return true;
+}
+
+void TForm1::ShowJobName(const QString &name)
+{
+    setWindowTitle(QStringLiteral("Brivanto Pro - ") + name);
+    StatusBar7->SetPanelText(2, name);
+    StatusBar4->SetPanelText(1, name);
+    StatusBar5->SetPanelText(1, name);
 }
 
 void TForm1::JobsGridSelectCell(int, int row, bool &canSelect)
@@ -439,6 +443,10 @@ void TForm1::JobsGridCellChangedEx(int col, int row, const QString &value)
     const QString stored = field->AsString(); // within the field's size
     if (stored != value)
         JobsGrid->SetCell(col, row, stored);
+    // The open job is not opened again for another cell of its row, so its
+    // new name is shown here.
+    if (name == QLatin1String("NAME") && OpenJobId > 0 && Whole(t, "ID") == OpenJobId)
+        ShowJobName(stored);
     JobsGrid->SetColMaxWidth(3, JobsGrid->viewport()->width() - JobsGrid->ColWidth(0) - JobsGrid->ColWidth(1)
                                     - JobsGrid->ColWidth(2) - 40);
     JobsGrid->viewport()->update();
@@ -453,7 +461,7 @@ void TForm1::JobsGridGetEditControl(int col, int row, TEditControl &control)
     if (col == 3) {
         control.Kind = TEditorKind::Memo;
         JobsGridEditing = true;
-        JobsGrid->SetRowHeight(row, std::max(JobDescMemo->minimumHeight(), JobsGrid->DefaultRowHeight()));
+        JobsGrid->SetRowHeight(row, std::max(kMemoEditorMinHeight, JobsGrid->DefaultRowHeight()));
     }
 }
 

@@ -25,7 +25,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -382,10 +381,6 @@ void TForm1::CreateJobsAndListsTab()
     JobsGrid = Grid(GroupBox13, "JobsGrid", Options(true, false, true, true, false, true, false));
     JobsGrid->SetHintMaxWidth(400);
     jl->addWidget(JobsGrid, 1);
-    JobDescMemo = Make<QPlainTextEdit>(JobsGrid, "JobDescMemo");
-    JobDescMemo->setMinimumHeight(70);
-    JobDescMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    JobDescMemo->hide();
     Panel17 = Panel(GroupBox13, "Panel17");
     Panel17->setFixedWidth(300);
     jl->addWidget(Panel17);

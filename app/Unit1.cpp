@@ -558,8 +558,6 @@ bool TForm1::InCatalogue(const QString &name) const { return CatalogueKeys.conta
 
 void TForm1::ShowPartsCounter() { Panel4->setVisible(SettingsForm && SettingsForm->PartsQtyStatus); }
 
-void TForm1::MaterialsComboBoxEnter() { MaterialsComboBox->setProperty("HelpContext", PageControl1->property("HelpContext")); }
-
 TDataModuleLinks TForm1::DataModuleLinks()
 {
     TDataModuleLinks l;

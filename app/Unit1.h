@@ -41,7 +41,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPainter;
-class QPlainTextEdit;
 class QRadioButton;
 class QSpinBox;
 class QSplitter;
@@ -154,7 +153,6 @@ public:
     // A name of the materials table, without regard to case.
     bool InCatalogue(const QString &name) const;
     void ShowPartsCounter();
-    void MaterialsComboBoxEnter();
     void Panel6Resize();
 
     // What the data module needs of the main window.
@@ -229,17 +227,12 @@ public:
     void Sterge3Click();
     void RadioGroup1Click();
     void RadioGroup2Click();
-    void JobDescMemoEnter();
     // Row navigation of the active grid for the totals tab: first,
     // previous, next, last (the same as ToolButton21Click and its kin).
     void SpeedButton29Click();
     void SpeedButton30Click();
     void SpeedButton31Click();
     void SpeedButton32Click();
-    // Whether a command of a concern that is not built yet: such commands
-    // stay disabled whatever the state (their menu items and buttons by
-    // component name).
-    static bool CommandPending(const QObject *component);
 
     // ======================================================================
     // Grid editing families (GridEditing.cpp; the shared pieces in
@@ -331,6 +324,9 @@ public:
     static QString JobTotalsText(float area, int32_t count, const QString &unit);
     QString CurrentJobName();
     QString CurrentJobDescription();
+    // Shows the open job's name in the window caption and the plan, totals
+    // and labels status bars.
+    void ShowJobName(const QString &name);
     void JobsGridEnter();
     void JobsGridSelectCell(int col, int row, bool &canSelect);
     void JobsGridKeyDown(int &key, Qt::KeyboardModifiers shift);
@@ -686,7 +682,6 @@ public:
     TCellGrid *JobsGrid, *PanelsGrid, *PartsGrid;
     QToolButton *SpeedButton1;
     TRadioGroup *RadioGroup1, *RadioGroup2;
-    QPlainTextEdit *JobDescMemo;
     QToolBar *ToolBar4, *ToolBar2;
     QToolButton *SpeedButton24, *SpeedButton13, *SpeedButton14, *SpeedButton15, *SpeedButton16,
         *SpeedButton17, *SpeedButton18, *SpeedButton19, *SpeedButton20, *SpeedButton23;

@@ -644,7 +644,7 @@ void TForm1::EnableLabelControls(bool enabled)
                                                       SpeedButton55, SpeedButton56, ComboBox5, DBCheckBox1, ComboBox4,
                                                       DBComboBox1, DBComboBox2, ToolButton12, ToolButton13,
                                                       ToolButton14, StringGrid9})
-        w->setEnabled(enabled && !CommandPending(w));
+        w->setEnabled(enabled);
 }
 
 void TForm1::SpeedButton4Click()

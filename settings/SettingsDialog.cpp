@@ -873,11 +873,14 @@ void TSettingsForm::BitBtn3Click()
     if (!file.open(QIODevice::ReadOnly)) {
         MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + source, mtError, mbOK);
     } else {
-        // Read whole and kept as UTF-8 text; the name keeps only its file
-        // part, with the extension in the lower case the list looks for.
-        const QString text = DecodeText(file.readAll());
+        // Read whole and kept as UTF-8 text (a file that is no text is
+        // refused); the name keeps only its file part, with the extension
+        // in the lower case the list looks for.
+        const QByteArray bytes = file.readAll();
         const bool readFailed = file.error() != QFileDevice::NoError;
         file.close();
+        QString problem;
+        const std::optional<QString> text = readFailed ? std::nullopt : DecodeTextFile(bytes, &problem);
         QString name = QFileInfo(source).fileName();
         if (name.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive))
             name = name.chopped(4) + QStringLiteral(".lng");
@@ -885,7 +888,10 @@ void TSettingsForm::BitBtn3Click()
         QString why;
         if (readFailed) {
             MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + source, mtError, mbOK);
-        } else if (!QDir().mkpath(folder) || !WriteFileAtomically(folder + name, text.toUtf8(), &why)) {
+        } else if (!text) {
+            MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + source + QLatin1Char('\n') + problem,
+                       mtError, mbOK);
+        } else if (!QDir().mkpath(folder) || !WriteFileAtomically(folder + name, text->toUtf8(), &why)) {
             // The system's reason, when there is one: a full disk is not a bad file.
             MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + name
                            + (why.isEmpty() ? QString() : QStringLiteral(": ") + why),

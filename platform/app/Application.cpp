@@ -3,16 +3,15 @@
 #include "Dialogs.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 
 #include <new>
 #include <stdexcept>
 
-// The display name, not the application name: the latter names the
-// folders of per-user files and must not change with the title.
-void TApplication::SetTitle(const QString &title) { QGuiApplication::setApplicationDisplayName(title); }
+// Neither Qt's application name, which names the folders of per-user files,
+// nor its display name, which X11 would append to every window's caption.
+void TApplication::SetTitle(const QString &title) { SetApplicationTitle(title); }
 
-QString TApplication::Title() { return QGuiApplication::applicationDisplayName(); }
+QString TApplication::Title() { return ApplicationTitle(); }
 
 void TApplication::ProcessEvents() { QCoreApplication::processEvents(); }
 

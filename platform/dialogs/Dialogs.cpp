@@ -3,7 +3,6 @@
 #include "QtDialogs.h"
 
 #include <QDir>
-#include <QGuiApplication>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -25,6 +24,20 @@ TDialogsScope::TDialogsScope(TDialogs &dialogs) : m_previous(g_installed) { g_in
 
 TDialogsScope::~TDialogsScope() { g_installed = m_previous; }
 
+namespace {
+
+QString &Title()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+void SetApplicationTitle(const QString &title) { Title() = title; }
+
+QString ApplicationTitle() { return Title(); }
+
 QString DefaultMessageTitle(TMsgDlgType type)
 {
     switch (type) {
@@ -34,8 +47,7 @@ QString DefaultMessageTitle(TMsgDlgType type)
     case mtConfirmation: return QStringLiteral("Confirm");
     case mtCustom: break;
     }
-    const QString title = QGuiApplication::applicationDisplayName();
-    return title.isEmpty() ? QStringLiteral("Message") : title;
+    return Title().isEmpty() ? QStringLiteral("Message") : Title();
 }
 
 int DismissResult(TMsgDlgButtons buttons)

@@ -104,6 +104,11 @@ inline bool InputQuery(const QString &caption, const QString &prompt, QString &v
     return Dialogs().InputQuery(caption, prompt, value);
 }
 
+// The application's title: the caption of a plain message box. Kept apart
+// from Qt's application display name, which the window system would add to
+// the caption of every window.
+void SetApplicationTitle(const QString &title);
+QString ApplicationTitle();
 // The title a message box of `type` gets when the caller gives none.
 QString DefaultMessageTitle(TMsgDlgType type);
 // The answer of a box closed without a button: Cancel, else No, else OK.

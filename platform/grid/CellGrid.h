@@ -56,6 +56,9 @@ struct TDrawState
 
 enum class TEditorKind { Text, DropDown, Memo };
 
+// A memo editor is at least this high, whatever its cell's height.
+constexpr int kMemoEditorMinHeight = 70;
+
 // The in-place editor of one cell; OnGetEditControl may change it.
 struct TEditControl
 {

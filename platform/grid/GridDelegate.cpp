@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kMarginLeft = 4;
 constexpr int kMarginTop = 2;
-constexpr int kMemoMinHeight = 70;
 
 bool IsPrintableText(const QKeyEvent *event)
 {
@@ -222,7 +221,7 @@ void TGridDelegate::updateEditorGeometry(QWidget *editor, const QStyleOptionView
 {
     QRect rect = option.rect;
     if (qobject_cast<QPlainTextEdit *>(editor))
-        rect.setHeight(std::max(rect.height(), kMemoMinHeight));
+        rect.setHeight(std::max(rect.height(), kMemoEditorMinHeight));
     editor->setGeometry(rect);
 }
 

@@ -36,22 +36,25 @@ QStringList DefaultSharedDirs(const QString &exeDir)
     return {WithSlash(exeDir), WithSlash(QDir::cleanPath(exeDir + QStringLiteral("/../share/brivanto")))};
 }
 
-// Shipped language files may sit in "Lang" (installed) or "lang" (the
-// source tree's spelling).
-void CopyShippedLanguages(const QStringList &sharedDirs, const QString &target)
+// Gives the program folder's language folder every shipped language file it
+// lacks, so that English can always be chosen again; a file already there
+// (the user's, or an earlier copy) stays as it is. Shipped language files
+// may sit in "Lang" (installed) or "lang" (the source tree's spelling).
+QString WithShippedLanguages(const QString &programDir, const QStringList &sharedDirs)
 {
-    QDir().mkpath(target);
+    const QString target = programDir + kLanguageFolder + u'/';
     for (const QString &shared : sharedDirs) {
         for (const QString &folder : {kLanguageFolder, kLanguageFolder.toLower()}) {
             const QDir from(shared + folder);
             if (!from.exists())
                 continue;
             for (const QString &name : from.entryList({QStringLiteral("*.lng")}, QDir::Files)) {
-                if (!QFile::exists(target + name))
+                if (!QFileInfo::exists(target + name) && QDir().mkpath(target))
                     QFile::copy(from.filePath(name), target + name);
             }
         }
     }
+    return programDir;
 }
 
 } // namespace
@@ -78,20 +81,17 @@ QString ResolveProgramDir(const TInputs &inputs)
 {
     if (!inputs.Home.isEmpty()) {
         QDir().mkpath(inputs.Home);
-        return WithSlash(inputs.Home);
+        return WithShippedLanguages(WithSlash(inputs.Home), inputs.SharedDirs);
     }
     if (!inputs.ExecutableDir.isEmpty() && QFileInfo(inputs.ExecutableDir).isWritable())
-        return WithSlash(inputs.ExecutableDir);
+        return WithShippedLanguages(WithSlash(inputs.ExecutableDir), inputs.SharedDirs);
     // The XDG rules ignore a relative data home.
     QString dataHome = inputs.DataHome;
     if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
         dataHome = QDir::homePath() + QStringLiteral("/.local/share");
     const QString dir = WithSlash(dataHome) + QStringLiteral("BrivantoPro/");
     QDir().mkpath(dir);
-    const QString languages = dir + kLanguageFolder + u'/';
-    if (!QFileInfo::exists(languages))
-        CopyShippedLanguages(inputs.SharedDirs, languages);
-    return dir;
+    return WithShippedLanguages(dir, inputs.SharedDirs);
 }
 
 QString ProgramDir()

@@ -5,9 +5,10 @@
 // update files, the saved-files folder and the default data folder. It is
 // $BRIVANTO_HOME when set; else the executable's folder when that is
 // writable; else $XDG_DATA_HOME/BrivantoPro (~/.local/share/BrivantoPro by
-// default), which is created at first start and given the shipped language
-// files. Shipped read-only files are found beside the executable or in the
-// installed share folder (<prefix>/share/brivanto).
+// default), which is created at first start. Whichever it is, its language
+// folder is given each shipped language file it lacks. Shipped read-only
+// files are found beside the executable or in the installed share folder
+// (<prefix>/share/brivanto).
 //
 // Every folder returned here ends with '/'.
 
@@ -28,9 +29,8 @@ struct TInputs
 // The inputs of the running program, from its environment.
 TInputs CurrentInputs();
 
-// Chooses the program folder and, when it falls back to the per-user data
-// folder, creates it and copies the shipped language files into its
-// language folder when that folder is missing.
+// Chooses the program folder, creates it when missing, and copies into its
+// language folder the shipped language files that folder lacks.
 QString ResolveProgramDir(const TInputs &inputs);
 
 // The program folder, resolved once from CurrentInputs().

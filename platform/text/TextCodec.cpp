@@ -1,5 +1,7 @@
 #include "TextCodec.h"
 
+#include <QStringDecoder>
+
 bool IsValidUtf8(const QByteArray &bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.constData());
@@ -69,4 +71,41 @@ QString DecodeText(const QByteArray &bytes)
     if (view.startsWith("\xEF\xBB\xBF"))
         view = view.sliced(3);
     return QString::fromUtf8(view);
+}
+
+QString NulByteProblem(const QByteArray &bytes)
+{
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        return QStringLiteral("a NUL byte at byte %1").arg(nul + 1);
+    return {};
+}
+
+std::optional<QString> DecodeTextFile(const QByteArray &bytes, QString *problem)
+{
+    const auto refuse = [problem](const QString &why) -> std::optional<QString> {
+        if (problem)
+            *problem = why;
+        return std::nullopt;
+    };
+    QString text;
+    const bool littleEndian = bytes.startsWith("\xFF\xFE");
+    if (littleEndian || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                               QStringConverter::Flag::Stateless);
+        text = decoder(QByteArrayView(bytes).sliced(2));
+        if (bytes.size() % 2 != 0 || decoder.hasError() || !text.isValidUtf16())
+            return refuse(QStringLiteral("the file is not valid UTF-16 text"));
+    } else {
+        if (const QString nul = NulByteProblem(bytes); !nul.isEmpty())
+            return refuse(nul);
+        text = DecodeText(bytes);
+    }
+    for (const QChar c : std::as_const(text)) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\v' && u != u'\f' && u != u'\r' && u != 0x1A)
+            return refuse(u == 0 ? QStringLiteral("a NUL character: the file is not text")
+                                 : QStringLiteral("the control character 0x%1: the file is not text")
+                                       .arg(int(u), 2, 16, QLatin1Char('0')));
+    }
+    return text;
 }

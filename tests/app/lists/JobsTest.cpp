@@ -4,6 +4,9 @@
 #include "ListsTestSupport.h"
 #include "StatusBar.h"
 
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QToolButton>
 
 namespace {
@@ -154,6 +157,36 @@ TEST_F(JobsTest, AnotherCellOfTheOpenJobReopensNothing)
     EXPECT_EQ(Whole(Panels(), 1, "QUANTITY"), 3);
 }
 
+TEST_F(JobsTest, ARenamedJobShowsItsNewNameAtOnce)
+{
+    TCellGrid *g = Grid();
+    const auto editor = [g]() -> QWidget * {
+        for (QWidget *w : g->viewport()->findChildren<QLineEdit *>())
+            if (w->isVisible())
+                return w;
+        return g;
+    };
+    ChangePanels();
+    QApplication::setActiveWindow(Form1);
+    g->setFocus();
+    g->SetCurrentCell(1, 1);
+    QTest::keyClick(g, 'K');
+    ASSERT_TRUE(g->Editing());
+    QTest::keyClicks(editor(), "itchen");
+    QTest::keyClick(editor(), Qt::Key_Tab); // on to another cell of the row
+    EXPECT_FALSE(g->Editing());
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_NE(g->Col(), 1);
+    EXPECT_EQ(Field(Jobs(), 1, "NAME"), "Kitchen");
+    EXPECT_EQ(Form1->windowTitle(), "Brivanto Pro - Kitchen");
+    EXPECT_EQ(Form1->StatusBar7->PanelText(2), "Kitchen");
+    EXPECT_EQ(Form1->StatusBar4->PanelText(1), "Kitchen");
+    EXPECT_EQ(Form1->StatusBar5->PanelText(1), "Kitchen");
+    // The job was not opened again: its changed list is still there, unasked.
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+    EXPECT_TRUE(DataModule2->PanelsModified);
+}
+
 TEST_F(JobsTest, AChangedListIsSavedIntoThePreviousJob)
 {
     MakeJobs(2);
@@ -258,6 +291,16 @@ TEST_F(JobsTest, EditsAreStoredAndShownByTheAccessors)
     EXPECT_EQ(Form1->CurrentJobName(), "Kitchen");
     EXPECT_EQ(Form1->CurrentJobDescription(), "Oak doors");
     EXPECT_EQ(Grid()->DrawState(3, 1).Hint, "Oak doors");
+
+    // The description opens in a memo with the caret after its last character.
+    Grid()->SetCurrentCell(3, 1);
+    ASSERT_TRUE(Grid()->ShowEditor());
+    const auto *editor = Grid()->viewport()->findChild<QPlainTextEdit *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), "Oak doors");
+    EXPECT_EQ(editor->textCursor().position(), 9);
+    EXPECT_GE(Grid()->RowHeight(1), kMemoEditorMinHeight);
+    Grid()->HideEditor(false);
 
     TEditControl memo;
     Form1->JobsGridGetEditControl(3, 1, memo);

@@ -24,6 +24,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -532,6 +533,71 @@ TEST_F(SettingsDialogTest, ClickingAnotherLanguageWritesAndAppliesIt)
     Close();
 }
 
+// A program folder made from nothing, whichever kind it is, gets the shipped
+// English file: the dialog lists it, and its captions (the jobs pane's and
+// the jobs grid's totals header, which only that file holds) are shown.
+struct TFreshFolderCase
+{
+    const char *Name;
+    bool Home;          // BRIVANTO_HOME names it
+    bool WritableExe;   // else the executable's folder, else the data folder
+};
+
+void PrintTo(const TFreshFolderCase &c, std::ostream *out) { *out << c.Name; }
+
+class FreshProgramFolderTest : public TFormsFixture, public ::testing::WithParamInterface<TFreshFolderCase>
+{
+protected:
+    void TearDown() override
+    {
+        TFormsFixture::TearDown();
+        ProgramPaths::SetSharedDirs({});
+    }
+};
+
+TEST_P(FreshProgramFolderTest, ListsAndShowsTheShippedEnglish)
+{
+    const TFreshFolderCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+    QFile settings(Home.filePath("brivanto.cfg"));
+    ASSERT_TRUE(settings.open(QIODevice::ReadOnly));
+    const QByteArray quiet = settings.readAll(); // no update question
+    ProgramPaths::TInputs in;
+    if (c.Home)
+        in.Home = Home.filePath("fresh");
+    else
+        qunsetenv("BRIVANTO_HOME");
+    in.ExecutableDir = c.WritableExe ? Home.filePath("bin") : Home.filePath("missing/bin");
+    QDir().mkpath(Home.filePath("bin"));
+    in.DataHome = Home.filePath("data");
+    // Where the build finds the shipped files: here the source tree's lang/.
+    in.SharedDirs = {qEnvironmentVariable("BRIVANTO_SOURCE_DIR") + "/"};
+    ProgramPaths::SetSharedDirs(in.SharedDirs);
+    const QString dir = ProgramPaths::ResolveProgramDir(in);
+    EXPECT_EQ(dir, Home.filePath(c.Home ? "fresh/" : c.WritableExe ? "bin/" : "data/BrivantoPro/"));
+    QFile fresh(dir + "brivanto.cfg");
+    ASSERT_TRUE(fresh.open(QIODevice::WriteOnly) && fresh.write(quiet) == quiet.size());
+    fresh.close();
+    ProgramPaths::SetProgramDir(dir);
+    StartForms({.Size = {1000, 700}});
+
+    EXPECT_EQ(SettingsForm->Languages, QStringList{"english"});
+    SettingsForm->show();
+    QApplication::processEvents();
+    ASSERT_EQ(SettingsForm->ListBox1->count(), 1);
+    EXPECT_EQ(SettingsForm->ListBox1->item(0)->text(), "english");
+    EXPECT_TRUE(SettingsForm->ListBox1->item(0)->isSelected());
+    SettingsForm->ToolButton4Click();
+    EXPECT_EQ(Form1->GroupBox13->title(), "Jobs");
+    EXPECT_EQ(Form1->JobsGrid->Cell(2, 0), "Job details");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FreshProgramFolderTest,
+                         ::testing::Values(TFreshFolderCase{"Home", true, true},
+                                           TFreshFolderCase{"ExecutableFolder", false, true},
+                                           TFreshFolderCase{"DataFolder", false, false}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
 struct TImportCase
 {
     const char *Name;
@@ -572,11 +638,25 @@ TEST_P(ImportTest, ALanguageFileIsCopiedAsUtf8AndListed)
         const QString name = QString(c.Stored).chopped(4);
         EXPECT_EQ(S()->Languages.count(name), 1);
         EXPECT_EQ(S()->ListBox1->findItems(name, Qt::MatchExactly).size(), 1);
+    } else if (c.Source) {
+        // Refused: no file of that name is written or listed.
+        const QString name = QFileInfo(c.Source).completeBaseName();
+        EXPECT_FALSE(QFileInfo(langDir + name + ".lng").isFile());
+        EXPECT_EQ(S()->Languages.count(name), 0);
+        EXPECT_TRUE(S()->ListBox1->findItems(name, Qt::MatchExactly).isEmpty());
     }
     Close();
 }
 
 const QByteArray kWin1252 = "[Messages]\nConfirmDelete=Supprim\xe9 \x80 \xdf \x92\n";
+const QString kUtf16Text = QString::fromUtf8("[Menu]\r\nSave=\u00c9t\u00e9 \u20ac\r\n");
+// kUtf16Text in UTF-16, with its byte-order mark.
+QByteArray Utf16(bool littleEndian)
+{
+    QStringEncoder encoder(littleEndian ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringConverter::Flag::WriteBom);
+    return encoder(kUtf16Text);
+}
 const QString kWin1252Text = QString::fromUtf8("[Messages]\nConfirmDelete=Supprim\u00e9 \u20ac \u00df \u2019\n");
 
 INSTANTIATE_TEST_SUITE_P(
@@ -607,6 +687,12 @@ INSTANTIATE_TEST_SUITE_P(
         TImportCase{"Windows1252", "w.lng", kWin1252, false, {}, "w.lng", kWin1252Text, 0},
         TImportCase{"Utf8WithAMark", "b.lng", "\xef\xbb\xbf[Menu]\nSave=\xc3\xa9\n", false, {}, "b.lng",
                     QString::fromUtf8("[Menu]\nSave=\u00e9\n"), 0},
+        TImportCase{"Utf16LittleEndian", "le.lng", Utf16(true), false, {}, "le.lng", kUtf16Text, 0},
+        TImportCase{"Utf16BigEndian", "be.lng", Utf16(false), false, {}, "be.lng", kUtf16Text, 0},
+        TImportCase{"NulBytesAreRefused", "nul.lng", QByteArray("[Menu]\nSave=a\0b\n", 16), false, {}, nullptr, {}, 1},
+        TImportCase{"Utf16WithoutAMarkIsRefused", "nomark.lng", Utf16(true).mid(2), false, {}, nullptr, {}, 1},
+        TImportCase{"BinaryIsRefused", "picture.lng", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\x01\x02", 18),
+                    false, {}, nullptr, {}, 1},
         TImportCase{"Cancel", nullptr, {}, false, {}, nullptr, {}, 0}),
     [](const auto &info) { return std::string(info.param.Name); });
 

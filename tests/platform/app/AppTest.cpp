@@ -1,8 +1,10 @@
 #include "Application.h"
 #include "Clock.h"
+#include "Dialogs.h"
 #include "ScriptedDialogs.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -36,12 +38,17 @@ TEST(Application, AnExceptionFromAHandlerIsShownAndSwallowed)
     EXPECT_EQ(dialogs.Requests()[1].Text, "An unexpected error occurred.");
 }
 
-TEST(Application, TitleIsTheDisplayName)
+// The title names plain message boxes only: Qt's display name stays unset,
+// so the window system shows every window's own caption as it stands.
+TEST(Application, TheTitleLeavesTheWindowCaptionsAlone)
 {
     const QString name = QCoreApplication::applicationName();
+    const QString displayName = QGuiApplication::applicationDisplayName();
     TApplication::SetTitle("Brivanto Pro");
     EXPECT_EQ(TApplication::Title(), "Brivanto Pro");
+    EXPECT_EQ(DefaultMessageTitle(mtCustom), "Brivanto Pro");
     EXPECT_EQ(QCoreApplication::applicationName(), name);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), displayName);
 }
 
 TEST(ManualClock, FiresTimersInOrderAndOneShotsOnce)

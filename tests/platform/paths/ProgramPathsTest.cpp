@@ -61,27 +61,57 @@ TEST_F(ProgramPathsTest, WritableExecutableFolderIsTheProgramFolder)
     EXPECT_FALSE(QDir(in.DataHome).exists());
 }
 
-TEST_F(ProgramPathsTest, FallbackFolderIsCreatedWithTheShippedLanguages)
+// Whichever folder is the program folder, made from nothing, its language
+// folder gets the shipped language files (and nothing else).
+TEST_F(ProgramPathsTest, EveryKindOfProgramFolderGetsTheShippedLanguages)
 {
     Dir("share/lang");
     Put("share/lang/english.lng", "[Menu]\r\n");
     Put("share/lang/notes.txt", "x");
+    struct Case
+    {
+        const char *Name, *Home, *ExecutableDir, *Expected;
+    };
+    const Case cases[] = {
+        {"home", "home", "bin1", "home/"},
+        {"executable folder", "", "bin2", "bin2/"},
+        {"data folder", "", "missing/bin", "data/BrivantoPro/"}, // not writable: not there
+    };
+    for (const Case &c : cases) {
+        ProgramPaths::TInputs in;
+        if (*c.Home)
+            in.Home = m_tmp.filePath(c.Home);
+        in.ExecutableDir = QString(c.ExecutableDir).startsWith("missing") ? m_tmp.filePath(c.ExecutableDir)
+                                                                         : Dir(c.ExecutableDir);
+        in.DataHome = m_tmp.filePath("data");
+        in.SharedDirs = {m_tmp.filePath("share/")};
+        const QString dir = ProgramPaths::ResolveProgramDir(in);
+        EXPECT_EQ(dir, m_tmp.filePath(c.Expected)) << c.Name;
+        EXPECT_EQ(Get(QString(c.Expected) + "Lang/english.lng"), "[Menu]\r\n") << c.Name;
+        EXPECT_EQ(QDir(dir + "Lang").entryList(QDir::Files), QStringList{"english.lng"}) << c.Name;
+    }
+}
+
+TEST_F(ProgramPathsTest, ALaterStartAddsOnlyTheMissingLanguages)
+{
+    Dir("share/Lang");
+    Put("share/Lang/english.lng", "[Menu]\r\n");
     ProgramPaths::TInputs in;
-    in.ExecutableDir = m_tmp.filePath("missing/bin"); // not writable: not there
-    in.DataHome = m_tmp.filePath("data");
+    in.Home = m_tmp.filePath("home");
     in.SharedDirs = {m_tmp.filePath("share/")};
     const QString dir = ProgramPaths::ResolveProgramDir(in);
-    EXPECT_EQ(dir, m_tmp.filePath("data/BrivantoPro/"));
-    EXPECT_EQ(Get("data/BrivantoPro/Lang/english.lng"), "[Menu]\r\n");
-    EXPECT_EQ(QDir(dir + "Lang").entryList(QDir::Files), QStringList{"english.lng"});
 
-    // A later start leaves the user's language folder alone.
-    Put("data/BrivantoPro/Lang/english.lng", "edited");
-    QFile::remove(m_tmp.filePath("share/lang/english.lng"));
-    Put("share/lang/german.lng", "[Menu]");
+    // The user's files stay; a language shipped since, or one the user
+    // deleted, comes (back) in.
+    Put("home/Lang/english.lng", "edited");
+    Put("home/Lang/mine.lng", "[Menu]");
+    Put("share/Lang/german.lng", "[Menu]");
     EXPECT_EQ(ProgramPaths::ResolveProgramDir(in), dir);
-    EXPECT_EQ(Get("data/BrivantoPro/Lang/english.lng"), "edited");
-    EXPECT_FALSE(QFile::exists(dir + "Lang/german.lng"));
+    EXPECT_EQ(Get("home/Lang/english.lng"), "edited");
+    EXPECT_EQ(QDir(dir + "Lang").entryList(QDir::Files), QStringList({"english.lng", "german.lng", "mine.lng"}));
+    QFile::remove(dir + "Lang/english.lng");
+    ProgramPaths::ResolveProgramDir(in);
+    EXPECT_EQ(Get("home/Lang/english.lng"), "[Menu]\r\n");
 }
 
 TEST_F(ProgramPathsTest, OverrideAndDerivedPaths)

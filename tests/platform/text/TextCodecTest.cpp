@@ -38,3 +38,71 @@ TEST(TextCodec, MalformedSequencesAreNotUtf8)
     EXPECT_TRUE(IsValidUtf8("\xF0\x9F\x98\x80"));
     EXPECT_TRUE(IsValidUtf8("\xF4\x8F\xBF\xBF"));
 }
+
+namespace {
+
+// UTF-16 bytes of a text, with a byte-order mark unless told otherwise.
+QByteArray Utf16(const QString &text, bool littleEndian, bool mark = true)
+{
+    QByteArray bytes;
+    if (mark)
+        bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+    for (const QChar c : text) {
+        const char low = char(c.unicode() & 0xFF), high = char(c.unicode() >> 8);
+        bytes += littleEndian ? QByteArray{&low, 1} + QByteArray{&high, 1} : QByteArray{&high, 1} + QByteArray{&low, 1};
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(TextCodec, ATextFileIsReadFromEveryEncodingItMayBeIn)
+{
+    const QString text = QString::fromUtf8("[Menu]\r\nSave=\xC3\x89t\xC3\xA9 \xE2\x82\xAC\t\xF0\x9F\x98\x80\n\f\x1A");
+    struct Case
+    {
+        const char *Name;
+        QByteArray Bytes;
+        QString Expected;
+    };
+    const Case cases[] = {
+        {"UTF-8", text.toUtf8(), text},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF" + text.toUtf8(), text},
+        {"Windows-1252", "Save=\xC9t\xE9 \x80", QString::fromUtf8("Save=\xC3\x89t\xC3\xA9 \xE2\x82\xAC")},
+        {"UTF-16 LE", Utf16(text, true), text},
+        {"UTF-16 BE", Utf16(text, false), text},
+        {"empty", "", ""},
+        {"UTF-16 LE mark only", "\xFF\xFE", ""},
+    };
+    for (const Case &c : cases) {
+        QString problem;
+        const std::optional<QString> read = DecodeTextFile(c.Bytes, &problem);
+        ASSERT_TRUE(read.has_value()) << c.Name << ": " << problem.toStdString();
+        EXPECT_EQ(*read, c.Expected) << c.Name;
+    }
+}
+
+TEST(TextCodec, AFileThatIsNoTextIsRefusedWithItsReason)
+{
+    struct Case
+    {
+        const char *Name;
+        QByteArray Bytes;
+        const char *Problem;
+    };
+    const Case cases[] = {
+        {"NUL bytes", QByteArray("[Menu]\nSave=a\0b\n", 16), "a NUL byte at byte 14"},
+        {"UTF-16 without a mark", Utf16("[Menu]", true, false), "a NUL byte at byte 2"},
+        {"binary", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), "a NUL byte at byte 9"},
+        {"control bytes", "\x1B\x03\x04 data \x7F\x06", "the control character 0x1b: the file is not text"},
+        {"UTF-16 of odd length", Utf16("ab", true) + "c", "the file is not valid UTF-16 text"},
+        {"UTF-16 lone surrogate", Utf16(QString(QChar(0xD800)) + "a", false), "the file is not valid UTF-16 text"},
+        {"UTF-16 with a NUL", Utf16(QString("a") + QChar(0) + "b", true), "a NUL character: the file is not text"},
+    };
+    for (const Case &c : cases) {
+        QString problem;
+        EXPECT_FALSE(DecodeTextFile(c.Bytes, &problem).has_value()) << c.Name;
+        EXPECT_EQ(problem, QString::fromLatin1(c.Problem)) << c.Name;
+    }
+    EXPECT_EQ(NulByteProblem("plain"), QString());
+}
