@@ -3,6 +3,8 @@
 // list and stock tests do.
 #include "CellGrid.h"
 
+#include <QLineEdit>
+
 // The column of a grid that shows that kind; -1 when none does.
 inline int Col(const TCellGrid *g, int kind)
 {
@@ -25,4 +27,14 @@ inline int RowOf(const TCellGrid *g, int recNo)
 inline void Commit(TCellGrid *g, int col, int row, const QString &text)
 {
     g->model()->setData(g->model()->index(row - g->FixedRows(), col - g->FixedCols()), text, Qt::EditRole);
+}
+
+// The grid's open in-place editor, or the grid itself when none is open,
+// for typing into a cell with real keys.
+inline QWidget *OpenEditor(TCellGrid *g)
+{
+    for (QWidget *w : g->viewport()->findChildren<QLineEdit *>())
+        if (w->isVisible())
+            return w;
+    return g;
 }

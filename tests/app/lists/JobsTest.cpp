@@ -160,12 +160,7 @@ TEST_F(JobsTest, AnotherCellOfTheOpenJobReopensNothing)
 TEST_F(JobsTest, ARenamedJobShowsItsNewNameAtOnce)
 {
     TCellGrid *g = Grid();
-    const auto editor = [g]() -> QWidget * {
-        for (QWidget *w : g->viewport()->findChildren<QLineEdit *>())
-            if (w->isVisible())
-                return w;
-        return g;
-    };
+    const auto editor = [g] { return OpenEditor(g); };
     ChangePanels();
     QApplication::setActiveWindow(Form1);
     g->setFocus();

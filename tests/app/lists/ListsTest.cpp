@@ -495,13 +495,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListsTest, TypingIntoTheGridGoesThroughTheFilterAndTheWriteBack)
 {
     TCellGrid *g = PanelsGrid();
-    // The open in-place editor.
-    const auto editor = [g]() -> QWidget * {
-        for (QWidget *w : g->viewport()->findChildren<QLineEdit *>())
-            if (w->isVisible())
-                return w;
-        return g;
-    };
+    const auto editor = [g] { return OpenEditor(g); };
     QApplication::setActiveWindow(Form1);
     g->setFocus();
     g->SetCurrentCell(Col(g, ColumnKind::Quantity), 1);
