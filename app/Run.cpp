@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <exception>
 #include <limits>
 
 using namespace DbfFields;
@@ -111,6 +112,49 @@ private:
     TForm1 &m_Form;
     bool m_TimerWasOn;
     bool m_Restored = false;
+};
+
+// The run's bookkeeping in the two tables, written to their files together
+// at Finish: a run posts every row at its reset, again at every panel that
+// takes parts from it, and once more at the end, and a write of its own
+// per post cost more than the search of a quick run. A run that ends by an
+// exception still writes them, and a failure to do so is reported.
+class TDeferredBookings
+{
+public:
+    TDeferredBookings(TDbaseTable &panels, TDbaseTable &parts) : m_Tables{&panels, &parts}
+    {
+        for (TDbaseTable *t : m_Tables)
+            t->BeginDeferredWrites();
+    }
+    TDeferredBookings(const TDeferredBookings &) = delete;
+    TDeferredBookings &operator=(const TDeferredBookings &) = delete;
+    ~TDeferredBookings()
+    {
+        if (!m_Finished)
+            TApplication::Guard([this] { Finish(); });
+    }
+
+    // Raises the first failure, after both tables have been tried.
+    void Finish()
+    {
+        m_Finished = true;
+        std::exception_ptr failure;
+        for (TDbaseTable *t : m_Tables) {
+            try {
+                t->EndDeferredWrites();
+            } catch (...) {
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+private:
+    TDbaseTable *m_Tables[2];
+    bool m_Finished = false;
 };
 
 // Whether `table` holds a record with a zero length or width. Deleted
@@ -287,6 +331,7 @@ void TForm1::RunOptimization()
     if (!matching)
         return fail(lang.MismatchedMaterials, mtWarning);
 
+    TDeferredBookings bookings(panels, parts);
     ResetBookkeeping(panels);
     const qint64 totalParts = ResetBookkeeping(parts);
 
@@ -375,6 +420,8 @@ void TForm1::RunOptimization()
                     parts.Edit();
                     placed += remain - r->Quantity;
                     SetWhole(parts, "RemainQuantity", r->Quantity);
+                    // Kept in step here, so that the end finds it set.
+                    SetWhole(parts, "UsedQuantity", Whole(parts, "Quantity") - r->Quantity);
                     parts.Post();
                 }
                 if (partsBar)
@@ -398,10 +445,24 @@ void TForm1::RunOptimization()
         ProgressForm->hide();
     if (placed >= 1 && placed < totalParts)
         MessageDlg(lang.NotAllPartsFit, mtWarning, mbOK);
+    // Every row's quantity used, also where the table was changed beside
+    // the run's bookings; a row that already holds it is not posted again.
     for (parts.First(); !parts.Eof(); parts.Next()) {
+        const qint64 used = Whole(parts, "Quantity") - Whole(parts, "RemainQuantity");
+        if (Whole(parts, "UsedQuantity") == used)
+            continue;
         parts.Edit();
-        SetWhole(parts, "UsedQuantity", Whole(parts, "Quantity") - Whole(parts, "RemainQuantity"));
+        SetWhole(parts, "UsedQuantity", used);
         parts.Post();
+    }
+    try {
+        bookings.Finish();
+    } catch (...) {
+        // The tables read as booked and keep the records pending for their
+        // next write; the plan is shown, and nothing is booked by itself.
+        loopFailed = true;
+        MessageDlg(TApplication::ErrorText(std::current_exception()), mtInformation, mbOK,
+                   QStringLiteral("Error"));
     }
     FillTotalsGrid(*StringGrid1, panels, 8, false);
     FillTotalsGrid(*StringGrid2, parts, 9, true);

@@ -891,6 +891,8 @@ void TDbaseTable::Close()
     if (!Active())
         return;
     PostPending();
+    WritePending();
+    m_DeferDepth = 0;
     m_File.reset();
     m_Records.clear();
     m_DeletedCount = 0;
@@ -1236,6 +1238,32 @@ void TDbaseTable::WriteRecord(int recNo, const QByteArray &record)
         Fail(QStringLiteral("the record cannot be written: %1").arg(error));
 }
 
+void TDbaseTable::WritePending()
+{
+    if (m_PendingFirst == 0)
+        return;
+    CheckFileUnchanged();
+    // The records between the first and the last posted go in one write;
+    // those between that were not posted are written as they already are.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(m_PendingLast - m_PendingFirst + 1) * m_RecordLength);
+    for (int recNo = m_PendingFirst; recNo <= m_PendingLast; ++recNo)
+        bytes += m_Records[size_t(recNo - 1)];
+    const qint64 at = m_HeaderLength + qint64(m_PendingFirst - 1) * m_RecordLength;
+    QString error;
+    if (!WriteAt(*m_File, at, bytes, &error))
+        Fail(QStringLiteral("the records cannot be written: %1").arg(error));
+    m_PendingFirst = m_PendingLast = 0;
+}
+
+void TDbaseTable::EndDeferredWrites()
+{
+    if (m_DeferDepth > 0)
+        --m_DeferDepth;
+    if (m_DeferDepth == 0 && Active())
+        WritePending();
+}
+
 void TDbaseTable::WriteCounts()
 {
     const QByteArray counts = StampedCounts(quint32(m_Records.size()));
@@ -1253,6 +1281,7 @@ void TDbaseTable::Post()
         // never counts more than the file holds.
         const int recNo = int(m_Records.size()) + 1;
         const qint64 end = CountedEnd();
+        WritePending();
         CheckFileUnchanged();
         try {
             WriteRecord(recNo, m_Buffer);
@@ -1272,8 +1301,13 @@ void TDbaseTable::Post()
         KeepLargestAutoInc(nullptr, m_Buffer);
         m_Pos = recNo;
     } else if (m_State == dsEdit) {
-        CheckFileUnchanged();
-        WriteRecord(m_Pos, m_Buffer);
+        if (m_DeferDepth > 0) {
+            m_PendingFirst = m_PendingFirst == 0 ? m_Pos : std::min(m_PendingFirst, m_Pos);
+            m_PendingLast = std::max(m_PendingLast, m_Pos);
+        } else {
+            CheckFileUnchanged();
+            WriteRecord(m_Pos, m_Buffer);
+        }
         QByteArray &record = m_Records[size_t(m_Pos - 1)];
         m_DeletedCount += int(m_Buffer.at(0) == Deleted) - int(record.at(0) == Deleted);
         KeepLargestAutoInc(&record, m_Buffer);
@@ -1315,6 +1349,7 @@ void TDbaseTable::Delete()
     QByteArray record = m_Records[size_t(m_Pos - 1)];
     const bool wasDeleted = record.at(0) == Deleted;
     record[0] = Deleted;
+    WritePending();
     CheckFileUnchanged();
     WriteRecord(m_Pos, record);
     m_Records[size_t(m_Pos - 1)] = record;
@@ -1381,13 +1416,28 @@ void TDbaseTable::Rewrite(bool keepRecords)
     m_File = std::move(file);
     m_HeaderBytes = header.left(m_HeaderLength);
     m_Records = std::move(kept);
+    m_PendingFirst = m_PendingLast = 0; // the new file holds them
     ++m_Changes;
     m_DeletedCount = 0;
     m_LargestAutoIncStale = true; // the deleted records took their numbers with them
     First();
 }
 
-void TDbaseTable::Pack() { Rewrite(true); }
+void TDbaseTable::Pack()
+{
+    CheckActive("Pack");
+    PostPending();
+    if (m_DeletedCount > 0 || m_ReadOnly) {
+        Rewrite(true);
+        return;
+    }
+    // Nothing to remove: a new file would hold the same records, and
+    // writing it (a sync to disk among it) would cost far more than the
+    // rest of a pack. Only what is pending is written.
+    WritePending();
+    CheckFileUnchanged();
+    First();
+}
 void TDbaseTable::EmptyTable() { Rewrite(false); }
 
 void TDbaseTable::SetFilter(const QString &text)

@@ -14,8 +14,9 @@
 // - Edit on an empty table appends; moving the cursor while editing posts;
 // - with no current record a field reads as 0 or "" and cannot be set;
 // - a blank number reads as 0 but stays blank in the file until it is set;
-// - every post reaches the file at once; pack and empty write a new file and
-//   rename it into place;
+// - every post reaches the file at once, unless deferred writes are on (see
+//   BeginDeferredWrites); pack and empty write a new file and rename it into
+//   place;
 // - deleted records stay visible and counted until Pack when ShowDeleted is
 //   on, otherwise they are skipped by navigation and by RecordCount;
 // - First, Last and SetRecNo leave Eof and Bof clear when they land on a
@@ -171,8 +172,21 @@ public:
     void Delete();
     bool IsDeleted() const;
 
-    void Pack();
+    void Pack(); // leaves the file alone when no record is marked deleted
     void EmptyTable();
+
+    // Between these two, a post of an edited record changes the records
+    // read at once but reaches the file only at the last EndDeferredWrites,
+    // together with every other such post, in one write: for a computation
+    // that books hundreds of rows, where a write, and the check before it,
+    // per row would cost more than the computation. Anything else that
+    // writes the file (an append, a delete, pack, close) first writes what
+    // is pending. The pairs may nest.
+    void BeginDeferredWrites() { ++m_DeferDepth; }
+    // Raises when the pending records cannot be written; they then stay
+    // pending, and the next write of the file tries them again.
+    void EndDeferredWrites();
+    bool HasPendingWrites() const { return m_PendingFirst != 0; }
 
     // One field, one operator and one value; see TDbfFilter. Setting a text
     // that is not valid raises and keeps the filter as it was.
@@ -228,6 +242,7 @@ private:
     void CutBackTo(qint64 end);
     void CutToCountedRecords();
     void WriteRecord(int recNo, const QByteArray &record);
+    void WritePending();
     void WriteCounts();
     void Rewrite(bool keepRecords);
     QByteArray Header(quint32 count) const;
@@ -267,6 +282,12 @@ private:
     bool m_LargestAutoIncStale = true;
     const QByteArray *m_Peek = nullptr; // a record read through the fields for a moment
     quint64 m_Changes = 0;
+
+    // Deferred writes: how many begins are open, and the first and last
+    // record posted since the records were last written (0 for none).
+    int m_DeferDepth = 0;
+    int m_PendingFirst = 0;
+    int m_PendingLast = 0;
 
     int m_Pos = 0;
     bool m_Eof = true;

@@ -99,4 +99,26 @@ inline QByteArray Read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The text of a field of a record (1-based) in the bytes of a dBase
+// III/IV file, as stored (numbers right-aligned); empty when there is no
+// such record or field.
+inline QByteArray FieldText(const QByteArray &bytes, int recNo, const char *name)
+{
+    if (bytes.size() < 32)
+        return {};
+    const auto le16 = [&](int at) { return int(uchar(bytes[at])) | int(uchar(bytes[at + 1])) << 8; };
+    const int headerLength = le16(8);
+    const int recordLength = le16(10);
+    int offset = 1; // the deletion flag
+    for (int at = 32; at + 32 <= headerLength && bytes[at] != 0x0D; at += 32) {
+        const int length = uchar(bytes[at + 16]);
+        if (qstricmp(bytes.mid(at, 11).constData(), name) == 0) {
+            const qsizetype start = qsizetype(headerLength) + qsizetype(recNo - 1) * recordLength + offset;
+            return recNo >= 1 && start + length <= bytes.size() ? bytes.mid(start, length) : QByteArray();
+        }
+        offset += length;
+    }
+    return {};
+}
+
 } // namespace DbfBytes

@@ -7,6 +7,7 @@
 #include "RunTestSupport.h"
 
 #include "CellGrid.h"
+#include "DbfBytes.h"
 #include "Clock.h"
 #include "DbfError.h"
 #include "LangUnit.h"
@@ -14,12 +15,15 @@
 #include "ProgressBar.h"
 #include "ProgressUnit.h"
 #include "RadioGroup.h"
+#include "WriteFaultScope.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -591,6 +595,45 @@ TEST_F(RunTest, AFailureInTheMaterialLoopShowsItsOwnTextAndTheRunEndsWithWhatItH
     EXPECT_EQ(Field(Parts(), 1, "UsedQuantity"), 0);
     ExpectRestored();
     EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+}
+
+TEST_F(RunTest, TheBookingsReachTheFilesWithTheRunAndOnesThatCannotBeWrittenAreReportedAndKept)
+{
+    // What another reader finds in the table's file.
+    const auto onDisk = [](TDbaseTable &t, int recNo, const char *field) {
+        const QByteArray stored = QByteArray(field).toUpper().left(10); // as the file names its fields
+        return DbfBytes::FieldText(DbfBytes::Read(t.FullPath()), recNo, stored.constData()).trimmed().toLongLong();
+    };
+    AddPanels({{Unlimited, 1000, 1000, "Board"}});
+    AddParts({{8, 500, 500, "Board"}, {3, 400, 400, "Board"}});
+
+    Run();
+    EXPECT_TRUE(MessageBoxes().empty());
+    EXPECT_FALSE(Parts().HasPendingWrites() || Panels().HasPendingWrites());
+    EXPECT_EQ(onDisk(Parts(), 1, "UsedQuantity"), 8);
+    EXPECT_EQ(onDisk(Parts(), 2, "UsedQuantity"), 3);
+    EXPECT_EQ(onDisk(Parts(), 2, "RemainQuantity"), 0);
+    EXPECT_EQ(onDisk(Panels(), 1, "UsedQuantity"), Field(Panels(), 1, "UsedQuantity"));
+
+    // The disk takes nothing more: the run says so, shows its plan, and the
+    // tables hold the bookings until they can be written.
+    SetField(Parts(), 1, "Quantity", 4);
+    {
+        const TWriteFaultScope full({ENOSPC, 0, false});
+        Run();
+    }
+    const auto boxes = MessageBoxes();
+    EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const TDialogRequest &box) {
+        return box.Text.endsWith("the records cannot be written: No space left on device") && box.Title == "Error";
+    })) << Answers.Messages().join("|").toStdString();
+    ExpectRestored();
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+    EXPECT_EQ(Field(Parts(), 1, "UsedQuantity"), 4);
+    EXPECT_EQ(onDisk(Parts(), 1, "UsedQuantity"), 8);
+    EXPECT_TRUE(Parts().HasPendingWrites());
+    Parts().BeginDeferredWrites();
+    Parts().EndDeferredWrites();
+    EXPECT_EQ(onDisk(Parts(), 1, "UsedQuantity"), 4);
 }
 
 } // namespace

@@ -10,9 +10,12 @@
 #include "WriteFaultScope.h"
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -116,7 +119,15 @@ TEST_F(DbfWriteSafetyTest, ARecordPastTheCountIsCutOffAtTheNextOpen)
 
 TEST_F(DbfWriteSafetyTest, AFailedWriteLeavesTheFileAsItWas)
 {
-    Make({"Oak", "Ash"});
+    // A record marked deleted, so that a pack has one to remove and
+    // writes a new file.
+    Make({"Oak", "Ash", "Fir"});
+    {
+        auto t = Table();
+        t->Open();
+        t->SetRecNo(3);
+        t->Delete();
+    }
     const QByteArray before = Bytes();
     auto t = Table();
     t->Open();
@@ -168,7 +179,83 @@ TEST_F(DbfWriteSafetyTest, AFailedWriteLeavesTheFileAsItWas)
     // The disk has room again: the table goes on where it was.
     Add(*t, "Elm");
     t->Close();
-    EXPECT_EQ(OtherReader(), (QStringList{"3", "1 Oak", "2 Ash", "3 Elm"}));
+    EXPECT_EQ(OtherReader(), (QStringList{"4", "1 Oak", "2 Ash", "4 Elm"}));
+}
+
+TEST_F(DbfWriteSafetyTest, DeferredPostsReachTheFileTogether)
+{
+    auto rename = [](TDbaseTable &t, int recNo, const QString &name) {
+        t.SetRecNo(recNo);
+        t.Edit();
+        t.FieldByName("NAME")->SetAsString(name);
+        t.Post();
+    };
+    Make({"Oak", "Ash", "Elm"});
+    const QByteArray before = Bytes();
+    auto t = Table();
+    t->Open();
+
+    // Read at once, written at the last end of nested pairs.
+    t->BeginDeferredWrites();
+    t->BeginDeferredWrites();
+    rename(*t, 3, "Fir");
+    rename(*t, 1, "Beech");
+    t->SetRecNo(3);
+    EXPECT_EQ(t->FieldByName("NAME")->AsString(), "Fir");
+    t->EndDeferredWrites();
+    EXPECT_EQ(Bytes(), before);
+    t->EndDeferredWrites();
+    EXPECT_FALSE(t->HasPendingWrites());
+    EXPECT_EQ(OtherReader(), (QStringList{"3", "1 Beech", "2 Ash", "3 Fir"}));
+
+    // A write that fails leaves the file as it was and the records pending;
+    // the next write of the file (here an append) writes them first.
+    const QByteArray written = Bytes();
+    t->BeginDeferredWrites();
+    rename(*t, 2, "Yew");
+    QString says;
+    {
+        const TWriteFaultScope fault({ENOSPC, 0, false});
+        says = Message([&] { t->EndDeferredWrites(); });
+    }
+    EXPECT_TRUE(says.endsWith("the records cannot be written: No space left on device")) << says.toStdString();
+    EXPECT_EQ(Bytes(), written);
+    EXPECT_TRUE(t->HasPendingWrites());
+    Add(*t, "Lime");
+    EXPECT_EQ(OtherReader(), (QStringList{"4", "1 Beech", "2 Yew", "3 Fir", "4 Lime"}));
+
+    // A table closed within a pair writes what is pending, and the pair
+    // ends with it.
+    t->BeginDeferredWrites();
+    rename(*t, 4, "Pine");
+    t->Close();
+    EXPECT_EQ(OtherReader(), (QStringList{"4", "1 Beech", "2 Yew", "3 Fir", "4 Pine"}));
+    t->Open();
+    rename(*t, 1, "Oak");
+    EXPECT_EQ(OtherReader(), (QStringList{"4", "1 Oak", "2 Yew", "3 Fir", "4 Pine"}));
+}
+
+TEST_F(DbfWriteSafetyTest, APackWithNothingToRemoveLeavesTheFileInPlace)
+{
+    Make({"Oak", "Ash"});
+    const QByteArray before = Bytes();
+    const auto inode = [this] {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(PathOf("stock.db")).constData(), &info) == 0 ? info.st_ino : 0;
+    };
+    const auto first = inode();
+    auto t = Table();
+    t->Open();
+    t->Last();
+    t->Pack();
+    EXPECT_EQ(t->RecNo(), 1); // on the first record, as after any pack
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(Bytes(), before);
+    t->SetRecNo(2);
+    t->Delete();
+    t->Pack();
+    EXPECT_NE(inode(), first);
+    EXPECT_EQ(OtherReader(), (QStringList{"1", "1 Oak"}));
 }
 
 TEST_F(DbfWriteSafetyTest, ATableCutOrClearedByAnotherProgramIsReportedNotWritten)
