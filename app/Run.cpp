@@ -36,13 +36,13 @@ int BarValue(qint64 value)
     return static_cast<int>(std::clamp<qint64>(value, 0, std::numeric_limits<int>::max()));
 }
 
-// Lets events run while the run works: at once at the start of every step
-// and every stock type, and between them, while thresholds are tried, only
-// once at least IntervalMs have passed since the events last ran. A pump
-// costs microseconds even with nothing pending, which for a run of a
-// hundred thousand thresholds is more than the search itself; no user can
-// tell a message loop that runs every 5 ms from one that runs at every
-// threshold, and Stop is still read at every threshold.
+// Lets events run while the run works: at once at the start of every step,
+// and between, as stock types start and thresholds are tried, only once at
+// least IntervalMs have passed since the events last ran. A pump costs
+// microseconds even with nothing pending, which for a run of a hundred
+// thousand thresholds and a thousand types is more than the search itself;
+// no user can tell a message loop that runs every 5 ms from one that runs
+// at every threshold, and Stop is still read at every threshold.
 class TRunPump
 {
 public:
@@ -391,7 +391,7 @@ void TForm1::RunOptimization()
             events.TypeStarted = [&](size_t) {
                 if (thresholdBar)
                     thresholdBar->SetPosition(0);
-                pump.Now();
+                pump.WhenDue();
             };
             events.ThresholdDone = [&](size_t, int32_t threshold) {
                 if (thresholdBar)

@@ -27,10 +27,16 @@ void TProgressBar::SetPosition(int position)
         return;
     m_position = position;
     emit PositionChanged(position);
-    if (!m_shown.isValid() || m_shown.elapsed() >= FrameMs)
+    // With a paint already due, the timer shows this position too: no
+    // clock is read, which for a run that sets the bar a hundred thousand
+    // times costs more than the rest of this.
+    if (m_pending.isActive())
+        return;
+    const qint64 elapsed = m_shown.isValid() ? m_shown.elapsed() : FrameMs;
+    if (elapsed >= FrameMs)
         ShowPosition();
-    else if (!m_pending.isActive())
-        m_pending.start(int(std::max<qint64>(1, FrameMs - m_shown.elapsed())));
+    else
+        m_pending.start(int(std::max<qint64>(1, FrameMs - elapsed)));
 }
 
 void TProgressBar::showEvent(QShowEvent *event)

@@ -447,19 +447,22 @@ protected:
         AddParts({{3, 400, 300, "Board"}});
     }
 
-    // The thresholds `from` to `to` of one type with a pump after every
-    // `every`-th one counted from the type's start (0: none).
-    static void Thresholds(std::vector<int> &log, int from, int to, int every)
+    // The thresholds `from` to `to` of one type with a pump after the
+    // `first`-th one (counted from the type's start) and every `every`-th
+    // one after it (0: none).
+    static void Thresholds(std::vector<int> &log, int from, int to, int every, int first = 0)
     {
+        if (first == 0)
+            first = every;
         for (int t = from; t <= to; ++t) {
             log.push_back(t);
-            if (every > 0 && t % every == 0)
+            if (every > 0 && t >= first && (t - first) % every == 0)
                 log.push_back(Pump);
         }
     }
 };
 
-TEST_F(RunPumpTest, WithoutTimePassingEventsRunOnlyAtTheStartOfEveryStockTypeAndStep)
+TEST_F(RunPumpTest, WithoutTimePassingEventsRunOnlyAtTheStartOfEveryStep)
 {
     AddTwoTypeJob();
     Watch(0);
@@ -467,8 +470,8 @@ TEST_F(RunPumpTest, WithoutTimePassingEventsRunOnlyAtTheStartOfEveryStockTypeAnd
 
     std::vector<int> expected;
     Thresholds(expected, 1, 100, 0);
-    // The second type starts: the bar goes to 0 and events run.
-    expected.insert(expected.end(), {0, Pump});
+    // The second type starts: the bar goes to 0.
+    expected.push_back(0);
     Thresholds(expected, 1, 100, 0);
     // The next step starts (and finds every part placed).
     expected.push_back(Pump);
@@ -484,9 +487,12 @@ TEST_F(RunPumpTest, WhileThresholdsAreTriedEventsRunOnceEveryFiveMilliseconds)
 
     std::vector<int> expected;
     Thresholds(expected, 1, 100, 5);
-    // The type's start moves the bar (one more millisecond) and lets events run at once.
-    expected.insert(expected.end(), {0, Pump});
-    Thresholds(expected, 1, 100, 5);
+    // The type's start moves the bar (one more millisecond), and the five
+    // milliseconds go on from the last pump: the next comes at threshold 4.
+    expected.push_back(0);
+    Thresholds(expected, 1, 100, 5, 4);
+    // The next step starts (and finds every part placed).
+    expected.push_back(Pump);
     EXPECT_EQ(Log, expected);
 }
 
