@@ -304,8 +304,45 @@ QString TField::AsString() const
     }
 }
 
+namespace {
+
+// A numeric field that holds a plain whole number, blanks around it: read
+// in place, with no copy of its text. Anything else (decimals, a blank or
+// overflowed field, other white space) is for the general reading.
+bool PlainWholeNumber(const char *text, qsizetype size, qint64 &value)
+{
+    qsizetype at = 0;
+    while (at < size && text[at] == ' ')
+        ++at;
+    while (size > at && text[size - 1] == ' ')
+        --size;
+    const bool negative = at < size && text[at] == '-';
+    if (at < size && (text[at] == '-' || text[at] == '+'))
+        ++at;
+    const qsizetype digits = size - at;
+    if (digits < 1 || digits > 18) // 18 digits cannot overflow
+        return false;
+    qint64 whole = 0;
+    for (; at < size; ++at) {
+        if (text[at] < '0' || text[at] > '9')
+            return false;
+        whole = whole * 10 + (text[at] - '0');
+    }
+    value = negative ? -whole : whole;
+    return true;
+}
+
+} // namespace
+
 qint64 TField::AsInteger() const
 {
+    if (const QByteArray *record = m_Table->ReadBuffer()) {
+        const auto &f = m_Table->m_Fields[m_Index];
+        qint64 value = 0;
+        if (IsNumericType(f.Type) && record->size() >= 1 + f.Offset + f.Length
+            && PlainWholeNumber(record->constData() + 1 + f.Offset, f.Length, value))
+            return value;
+    }
     const QByteArray raw = Raw();
     if (raw.isEmpty())
         return 0;
@@ -851,6 +888,7 @@ void TDbaseTable::ReadFile()
     m_LargestAutoIncStale = true; // the kinds of the fields are settled by CheckLayout
     m_FieldObjects.clear();
     m_FieldByName.clear();
+    m_FieldByLatin1.clear();
     for (int i = 0; i < int(m_Fields.size()); ++i)
         m_FieldObjects.push_back(std::unique_ptr<TField>(new TField(this, i)));
 }
@@ -929,6 +967,26 @@ TField *TDbaseTable::FindField(const QString &name)
     }
     m_FieldByName.emplace(name, found);
     return found < 0 ? nullptr : m_FieldObjects[size_t(found)].get();
+}
+
+TField *TDbaseTable::FindField(QLatin1StringView name)
+{
+    if (!Active())
+        return nullptr;
+    for (const auto &[known, field] : m_FieldByLatin1)
+        if (QLatin1StringView(known) == name)
+            return field;
+    TField *field = FindField(QString(name));
+    m_FieldByLatin1.emplace_back(QByteArray(name.data(), name.size()), field);
+    return field;
+}
+
+TField *TDbaseTable::FieldByName(QLatin1StringView name)
+{
+    CheckActive("FieldByName");
+    if (TField *field = FindField(name))
+        return field;
+    Fail(QStringLiteral("there is no field named %1.").arg(name));
 }
 
 TField *TDbaseTable::FieldByName(const QString &name)

@@ -143,6 +143,10 @@ public:
     TField *Fields(int index);
     TField *FieldByName(const QString &name); // raises when there is none
     TField *FindField(const QString &name);   // nullptr when there is none
+    // The same for names the code spells out, row after row: found without
+    // making a text of the name each time.
+    TField *FieldByName(QLatin1StringView name);
+    TField *FindField(QLatin1StringView name);
 
     void First();
     void Next();
@@ -272,6 +276,7 @@ private:
     std::vector<FieldInfo> m_Fields;
     std::vector<std::unique_ptr<TField>> m_FieldObjects;
     std::unordered_map<QString, int, TStringHash> m_FieldByName; // names asked for: field index, -1 for none
+    std::vector<std::pair<QByteArray, TField *>> m_FieldByLatin1; // the same, for the few names of the code
     std::vector<QByteArray> m_Records;
     // Kept so that counting and appending never walk the records: the
     // records marked deleted, and per field the largest auto-increment

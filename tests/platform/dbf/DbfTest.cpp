@@ -657,6 +657,40 @@ TEST_F(DbfTest, ReadsFloatIntegerAndTimeStampFields)
     EXPECT_EQ(d->FieldByName("id")->AsInteger(), 6);
 }
 
+TEST_F(DbfTest, StoredNumbersReadAsWholeNumbers)
+{
+    // As other programs leave them: padding on either side, signs, leading
+    // zeros, decimals, overflow stars, numbers past 64 bits; names spelled
+    // in the code and at run time find the same field.
+    const struct { QByteArray Stored; qint64 Whole; } cases[] = {
+        {"                  42", 42},
+        {"42                  ", 42},
+        {"                  -7", -7},
+        {"                  +5", 5},
+        {"                 007", 7},
+        {"                  -0", 0},
+        {"                    ", 0},
+        {"                ****", 0},
+        {"                 2.5", 3},
+        {"               -2.50", -3},
+        {"   123456789012345678", 123456789012345678},
+        {" 1234567890123456789", 1234567890123456789},
+        {"\t                 12", 12},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Stored.toStdString());
+        DbfBytes::Write(PathOf("n.db"),
+                        DbfBytes::Make({{"QTY", 'N', 20, 0}}, {" " + c.Stored.right(20).rightJustified(20, ' ')}));
+        auto t = Table("n.db");
+        t->Open();
+        EXPECT_EQ(t->FieldByName(QLatin1String("QTY"))->AsInteger(), c.Whole);
+        EXPECT_EQ(t->FieldByName(QStringLiteral("qty"))->AsInteger(), c.Whole);
+        EXPECT_EQ(t->FieldByName(QLatin1String("qty")), t->FieldByName(QStringLiteral("QTY")));
+        EXPECT_EQ(t->FindField(QLatin1String("COUNT")), nullptr);
+        EXPECT_THROW(t->FieldByName(QLatin1String("COUNT")), EDbfError);
+    }
+}
+
 TEST_F(DbfTest, DateTimesAreDaysSince1899)
 {
     EXPECT_EQ(DbfDateTime::FromDate(QDate(1899, 12, 30)), 0);
