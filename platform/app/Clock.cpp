@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <ctime>
 
 namespace {
 TClock *g_clock = nullptr;
@@ -39,10 +40,16 @@ TSystemClock::~TSystemClock()
 
 qint64 TSystemClock::NowMs() const
 {
+#if defined(CLOCK_MONOTONIC_COARSE)
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now); // cannot fail for this clock
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+#else
     static QElapsedTimer steady;
     if (!steady.isValid())
         steady.start();
     return steady.elapsed();
+#endif
 }
 
 QDateTime TSystemClock::CurrentDateTime() const { return QDateTime::currentDateTime(); }

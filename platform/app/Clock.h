@@ -19,7 +19,11 @@ class TClock
 {
 public:
     virtual ~TClock() = default;
-    // Milliseconds on a steady scale (only differences mean anything).
+    // Milliseconds on a steady scale (only differences mean anything). The
+    // system clock's moves in the kernel's ticks (a few milliseconds): what
+    // is asked of it is whether some milliseconds have passed, a hundred
+    // thousand times in a run, where a precise reading costs seven times
+    // as much.
     virtual qint64 NowMs() const = 0;
     // The local date and time.
     virtual QDateTime CurrentDateTime() const = 0;
