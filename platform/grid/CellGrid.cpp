@@ -145,6 +145,24 @@ private:
 };
 
 
+// The grid's headers are the fixed row and column, each of a fixed
+// thickness (SetRowHeight, SetColWidth), so the size a header would ask for
+// from its texts is never used; the table view asks for it at every layout
+// all the same, and working it out measures up to two hundred sections.
+class TFixedHeader : public QHeaderView
+{
+public:
+    using QHeaderView::QHeaderView;
+
+    QSize sizeHint() const override
+    {
+        const bool vertical = orientation() == Qt::Vertical;
+        if (vertical ? minimumWidth() != maximumWidth() : minimumHeight() != maximumHeight())
+            return QHeaderView::sizeHint();
+        return vertical ? QSize(minimumWidth(), defaultSectionSize()) : QSize(defaultSectionSize(), minimumHeight());
+    }
+};
+
 // Lets the grid refuse or follow every move of the current cell, whether it
 // comes from the mouse, the keyboard or the program.
 class TGridSelectionModel : public QItemSelectionModel
@@ -190,8 +208,11 @@ TCellGrid::TCellGrid(QWidget *parent)
     setWordWrap(true); // row heights follow the width of wrapped columns
     setCornerButtonEnabled(false);
 
+    setHorizontalHeader(new TFixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new TFixedHeader(Qt::Vertical, this));
     for (QHeaderView *header : {horizontalHeader(), verticalHeader()}) {
         header->setMinimumSectionSize(1);
+        header->setSectionsClickable(true); // as the table view's own headers are
         header->setHighlightSections(true);
         // Clicking a header sorts (or does nothing); it selects no cells.
         disconnect(header, SIGNAL(sectionPressed(int)), this, nullptr);
