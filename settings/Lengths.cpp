@@ -4,7 +4,9 @@
 
 #include <QLocale>
 
+#include <cstring>
 #include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -45,9 +47,41 @@ TUnitSettings CurrentUnitSettings()
     return units;
 }
 
+namespace {
+
+bool SameUnits(const TUnitSettings &a, const TUnitSettings &b)
+{
+    return a.DisplayUnits == b.DisplayUnits && a.Precision == b.Precision && a.Decimals == b.Decimals
+           && a.LowestDenominator == b.LowestDenominator && a.DecimalSeparator == b.DecimalSeparator;
+}
+
+} // namespace
+
 QString FormatLength(float value)
 {
-    return QString::fromStdString(FormatLength(value, CurrentUnitSettings()));
+    // Plans, totals and labels show the same few lengths over and over, and
+    // writing one exactly takes thousands of instructions: each is written
+    // once for the units in force.
+    struct TCache
+    {
+        TUnitSettings Units;
+        std::unordered_map<quint32, QString> Texts;
+    };
+    thread_local TCache cache;
+    const TUnitSettings units = CurrentUnitSettings();
+    if (!SameUnits(units, cache.Units) || cache.Texts.size() >= 4096) {
+        cache.Units = units;
+        cache.Texts.clear();
+    }
+    quint32 key = 0;
+    static_assert(sizeof key == sizeof value);
+    std::memcpy(&key, &value, sizeof key);
+    const auto known = cache.Texts.find(key);
+    if (known != cache.Texts.end())
+        return known->second;
+    QString text = QString::fromStdString(FormatLength(value, units));
+    cache.Texts.emplace(key, text);
+    return text;
 }
 
 int32_t ParseLength(const QString &text)

@@ -413,9 +413,20 @@ TEST_F(SettingsStoreTest, LengthWrappersUseTheSettingsInForce)
     EXPECT_EQ(FormatLength(123450.0f), "1234,5 mm");
     EXPECT_EQ(ParseLength(QString("1.5 m")), 150000);
     SetLocaleDecimalSeparator('.');
+    EXPECT_EQ(FormatLength(123450.0f), "1234.5 mm");
+    // The same length again under every setting that shapes its text.
+    m_form.Decimals = 0;
+    EXPECT_EQ(FormatLength(123450.0f), "1235 mm");
     m_form.DisplayUnits = "in";
     m_form.DataEntryUnits = "ft";
     EXPECT_EQ(FormatLength(3492.0f), "1 3/8\"");
+    m_form.Precision = 8;
+    EXPECT_EQ(FormatLength(3334.0f), "1 3/8\"");
+    m_form.Precision = 64;
+    EXPECT_EQ(FormatLength(3334.0f), "1 5/16\"");
+    m_form.LowestDenominator = false;
+    EXPECT_EQ(FormatLength(3334.0f), "1 20/64\"");
+    m_form.LowestDenominator = true;
     EXPECT_EQ(ParseLength(QString("5' 3 3/8\"")), 160973);
     EXPECT_EQ(ParseLength(QString("12")), 30480);
     EXPECT_THROW(ParseLength(QString("-1")), EConvertError);
