@@ -6,6 +6,8 @@
 #include "Lengths.h"
 #include "setari.h"
 
+#include <optional>
+
 namespace PlanCells {
 
 int KindColumn(const TCellGrid &grid, int kind)
@@ -69,14 +71,30 @@ QString OffcutWord() { return LangForm ? LangForm->Offcut : QStringLiteral("Offc
 
 QFont ScreenFont(const QFont &base)
 {
-    QFont font = base;
     if (!SettingsForm)
-        return font;
-    if (!SettingsForm->ScreenFontName.isEmpty())
-        font.setFamily(SettingsForm->ScreenFontName);
-    if (SettingsForm->ScreenFontSize > 0)
-        font.setPointSize(SettingsForm->ScreenFontSize);
-    return font;
+        return base;
+    // Asked for every cell drawn or measured: the font is made again only
+    // when the grid's font or the setting has changed since the last time.
+    // The same font given again is also the quickest to compare.
+    struct TMade
+    {
+        QFont From;
+        QString Name;
+        int Size = 0;
+        QFont Font;
+    };
+    thread_local std::optional<TMade> made;
+    const QString &name = SettingsForm->ScreenFontName;
+    const int size = SettingsForm->ScreenFontSize;
+    if (!made || !made->From.isCopyOf(base) || made->Name != name || made->Size != size) {
+        QFont font = base;
+        if (!name.isEmpty())
+            font.setFamily(name);
+        if (size > 0)
+            font.setPointSize(size);
+        made = TMade{base, name, size, font};
+    }
+    return made->Font;
 }
 
 } // namespace PlanCells

@@ -81,53 +81,57 @@ void SizeToContents(TCellGrid &grid) { grid.AutoSizeColsAndRows(); }
 
 void TForm1::FillPlanGrids()
 {
-    for (TCellGrid *grid : {StringGrid6, StringGrid5, StringGrid3})
-        ResetToOneRow(*grid);
+    {
+        // Each view hears of its new cells once, not cell by cell.
+        const TGridUpdate partsUpdate(StringGrid6), panelUpdate(StringGrid5), offcutsUpdate(StringGrid3);
+        for (TCellGrid *grid : {StringGrid6, StringGrid5, StringGrid3})
+            ResetToOneRow(*grid);
 
-    const TCutPanel *layout =
-        CurrentLayout >= 0 && size_t(CurrentLayout) < Layouts.size() ? Layouts[size_t(CurrentLayout)].get() : nullptr;
-    if (layout) {
-        TCellGrid &panel = *StringGrid5;
-        SetNumber(panel, 0, 1, CurrentLayout + 1);
-        FillRow(panel, 1, layout->Count, layout->Length, layout->Width, QString::fromStdString(layout->Comment));
-        panel.SetCurrentCell(1, std::max(panel.Row(), 1));
+        const bool shown = CurrentLayout >= 0 && size_t(CurrentLayout) < Layouts.size();
+        const TCutPanel *layout = shown ? Layouts[size_t(CurrentLayout)].get() : nullptr;
+        if (layout) {
+            TCellGrid &panel = *StringGrid5;
+            SetNumber(panel, 0, 1, CurrentLayout + 1);
+            FillRow(panel, 1, layout->Count, layout->Length, layout->Width, QString::fromStdString(layout->Comment));
+            panel.SetCurrentCell(1, std::max(panel.Row(), 1));
 
-        // One row per part number, in the order the numbers first appear.
-        TCellGrid &parts = *StringGrid6;
-        TNumberedRows partRows(parts);
-        const int qty = KindColumn(parts, ColumnKind::Quantity);
-        for (const auto &part : layout->Parts) {
-            if (const int row = partRows.Find(part->Number); row > 0) {
-                AddToNumber(parts, qty, row, layout->Count);
-                continue;
+            // One row per part number, in the order the numbers first appear.
+            TCellGrid &parts = *StringGrid6;
+            TNumberedRows partRows(parts);
+            const int qty = KindColumn(parts, ColumnKind::Quantity);
+            for (const auto &part : layout->Parts) {
+                if (const int row = partRows.Find(part->Number); row > 0) {
+                    AddToNumber(parts, qty, row, layout->Count);
+                    continue;
+                }
+                const int row = partRows.Append(part->Number);
+                SetNumber(parts, 0, row, part->Number);
+                FillRow(parts, row, layout->Count, part->Length, part->Width, QString::fromStdString(part->Comment));
             }
-            const int row = partRows.Append(part->Number);
-            SetNumber(parts, 0, row, part->Number);
-            FillRow(parts, row, layout->Count, part->Length, part->Width, QString::fromStdString(part->Comment));
-        }
-        ResetPlanPartsSort();
-        if (parts.RowCount() < 2)
-            parts.SetRowCount(2);
+            ResetPlanPartsSort();
+            if (parts.RowCount() < 2)
+                parts.SetRowCount(2);
 
-        // One row per offcut number.
-        TCellGrid &offcuts = *StringGrid3;
-        TNumberedRows offcutRows(offcuts);
-        const int offcutQty = KindColumn(offcuts, ColumnKind::Quantity);
-        for (const auto &rect : layout->FreeRects) {
-            if (!IsUsableOffcut(*rect))
-                continue;
-            if (const int row = offcutRows.Find(rect->OffcutNumber); row > 0) {
-                AddToNumber(offcuts, offcutQty, row, layout->Count);
-                continue;
+            // One row per offcut number.
+            TCellGrid &offcuts = *StringGrid3;
+            TNumberedRows offcutRows(offcuts);
+            const int offcutQty = KindColumn(offcuts, ColumnKind::Quantity);
+            for (const auto &rect : layout->FreeRects) {
+                if (!IsUsableOffcut(*rect))
+                    continue;
+                if (const int row = offcutRows.Find(rect->OffcutNumber); row > 0) {
+                    AddToNumber(offcuts, offcutQty, row, layout->Count);
+                    continue;
+                }
+                const int row = offcutRows.Append(rect->OffcutNumber);
+                offcuts.Set(0, row, QStringLiteral("R") + QString::number(rect->OffcutNumber), rect->OffcutNumber);
+                const QString text = QString::fromStdString(rect->Text);
+                FillRow(offcuts, row, layout->Count, rect->Length, rect->Width,
+                        text.trimmed().isEmpty() ? OffcutWord() : text);
             }
-            const int row = offcutRows.Append(rect->OffcutNumber);
-            offcuts.Set(0, row, QStringLiteral("R") + QString::number(rect->OffcutNumber), rect->OffcutNumber);
-            const QString text = QString::fromStdString(rect->Text);
-            FillRow(offcuts, row, layout->Count, rect->Length, rect->Width,
-                    text.trimmed().isEmpty() ? OffcutWord() : text);
+            if (offcuts.RowCount() < 2)
+                offcuts.SetRowCount(2);
         }
-        if (offcuts.RowCount() < 2)
-            offcuts.SetRowCount(2);
     }
 
     for (TCellGrid *grid : {StringGrid1, StringGrid2, StringGrid3, StringGrid5, StringGrid6})
