@@ -2,11 +2,10 @@
 
 #include "CellGrid.h"
 #include "Dbf.h"
+#include "MadeFont.h"
 #include "setari.h"
 
 #include <QApplication>
-
-#include <optional>
 
 void FormGrids::ScrollOneRow(TCellGrid *grid, bool up, bool &handled)
 {
@@ -80,27 +79,15 @@ void FormGrids::DeleteRecords(TDbaseTable &table, const std::set<int> &recNos)
 
 QFont FormGrids::ScreenFont()
 {
-    // Every cell drawn asks: the font is made again only when the program's
-    // font or the setting has changed since the last time.
-    struct TMade
-    {
-        QFont From;
-        QString Name;
-        int Size = 0;
-        QFont Font;
-    };
-    thread_local std::optional<TMade> made;
-    const QFont from = QApplication::font();
+    thread_local TMadeFont made;
     const QString name = SettingsForm ? SettingsForm->ScreenFontName : QString();
     const int size = SettingsForm ? SettingsForm->ScreenFontSize : 0;
-    if (!made || !made->From.isCopyOf(from) || made->Name != name || made->Size != size) {
-        QFont font = from;
+    return made.Get(QApplication::font(), name, size, [](QFont font, const QString &name, int size) {
         if (!name.isEmpty()) {
             font.setFamily(name);
             if (size > 0)
                 font.setPointSize(size);
         }
-        made = TMade{from, name, size, font};
-    }
-    return made->Font;
+        return font;
+    });
 }

@@ -4,9 +4,8 @@
 #include "Cutsubpanel.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "MadeFont.h"
 #include "setari.h"
-
-#include <optional>
 
 namespace PlanCells {
 
@@ -73,28 +72,15 @@ QFont ScreenFont(const QFont &base)
 {
     if (!SettingsForm)
         return base;
-    // Asked for every cell drawn or measured: the font is made again only
-    // when the grid's font or the setting has changed since the last time.
-    // The same font given again is also the quickest to compare.
-    struct TMade
-    {
-        QFont From;
-        QString Name;
-        int Size = 0;
-        QFont Font;
-    };
-    thread_local std::optional<TMade> made;
-    const QString &name = SettingsForm->ScreenFontName;
-    const int size = SettingsForm->ScreenFontSize;
-    if (!made || !made->From.isCopyOf(base) || made->Name != name || made->Size != size) {
-        QFont font = base;
-        if (!name.isEmpty())
-            font.setFamily(name);
-        if (size > 0)
-            font.setPointSize(size);
-        made = TMade{base, name, size, font};
-    }
-    return made->Font;
+    thread_local TMadeFont made;
+    return made.Get(base, SettingsForm->ScreenFontName, SettingsForm->ScreenFontSize,
+                    [](QFont font, const QString &name, int size) {
+                        if (!name.isEmpty())
+                            font.setFamily(name);
+                        if (size > 0)
+                            font.setPointSize(size);
+                        return font;
+                    });
 }
 
 } // namespace PlanCells
