@@ -1,6 +1,7 @@
 #pragma once
 // dBase IV tables: one file per table, read whole when it is opened and
-// written through on every post.
+// written through on every post (or, between BeginDeferredWrites and
+// EndDeferredWrites, at the end in one write).
 //
 // Files we write: version byte 0x03, dBase IV header and 32-byte field
 // descriptors, 0x0D after the descriptors, one deletion flag (' ' or '*') in
