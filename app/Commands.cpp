@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -120,9 +121,22 @@ void TForm1::EnableCommands(bool enabled)
                            SpeedButton54, SpeedButton55, SpeedButton56, SpeedButton57, SpeedButton58, SpeedButton60,
                            SpeedButton61, SpeedButton62})
         b->setEnabled(enabled);
-    PageControl1->setEnabled(enabled);
-    for (int i = 1; i < PageControl1->count(); ++i)
-        PageControl1->setTabEnabled(i, enabled);
+    // The page control takes no input while its tab bar and the page on
+    // show are off: the hidden pages cannot be reached, and switching off
+    // their several hundred widgets one by one cost more than a short run.
+    // Hence the tabs are switched on the bar alone, not with their pages.
+    QTabBar *tabs = PageControl1->tabBar();
+    tabs->setEnabled(enabled);
+    if (!enabled) {
+        PageOff = PageControl1->currentWidget();
+        if (PageOff)
+            PageOff->setEnabled(false);
+    } else if (PageOff) {
+        PageOff->setEnabled(true);
+        PageOff = nullptr;
+    }
+    for (int i = 1; i < tabs->count(); ++i)
+        tabs->setTabEnabled(i, enabled);
     // A disabled menu keeps its items' short-cuts from firing as well.
     for (QMenu *menu : {Fisier1, Edit2, Util1, Ajutor1})
         menu->menuAction()->setEnabled(enabled);
@@ -207,6 +221,13 @@ void TForm1::Button3Click() { PopupMenu2->popup(SpeedButton25->mapToGlobal(QPoin
 
 void TForm1::PageControl1Change()
 {
+    // A page put on show while the commands are off is off as well.
+    if (PageOff && PageOff != PageControl1->currentWidget()) {
+        PageOff->setEnabled(true);
+        PageOff = PageControl1->currentWidget();
+        if (PageOff)
+            PageOff->setEnabled(false);
+    }
     if (!Busy)
         UpdateToolbarState();
     MaterialsComboBox->hide();

@@ -23,6 +23,7 @@
 #include "Utils.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -673,6 +674,8 @@ public:
         *SpeedButton60, *SpeedButton51, *SpeedButton52, *SpeedButton53, *SpeedButton54, *SpeedButton55,
         *SpeedButton56, *SpeedButton57, *SpeedButton58;
     QTabWidget *PageControl1;
+    // The page switched off with the commands; null while they are on.
+    QPointer<QWidget> PageOff;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5;
 
     // Tab 1: jobs and lists

@@ -1,5 +1,9 @@
 #include "ProgressBar.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
+
 #include <algorithm>
 
 TProgressBar::TProgressBar(QWidget *parent) : QProgressBar(parent)
@@ -27,6 +31,14 @@ void TProgressBar::SetPosition(int position)
         return;
     m_position = position;
     emit PositionChanged(position);
+    // A hidden bar takes its position when it is shown. One shown but not
+    // yet painted takes it at once, at no cost of a paint: it must not
+    // start with the position the last run left.
+    if (!m_painted) {
+        if (isVisible())
+            ShowPosition();
+        return;
+    }
     // With a paint already due, the timer shows this position too: no
     // clock is read, which for a run that sets the bar a hundred thousand
     // times costs more than the rest of this.
@@ -41,8 +53,15 @@ void TProgressBar::SetPosition(int position)
 
 void TProgressBar::showEvent(QShowEvent *event)
 {
+    m_painted = false;
     ShowPosition();
     QProgressBar::showEvent(event);
+}
+
+void TProgressBar::hideEvent(QHideEvent *event)
+{
+    m_painted = false;
+    QProgressBar::hideEvent(event);
 }
 
 void TProgressBar::ShowPosition()
@@ -50,4 +69,47 @@ void TProgressBar::ShowPosition()
     m_pending.stop();
     setValue(m_position);
     m_shown.restart();
+}
+
+void TProgressBar::paintEvent(QPaintEvent *event)
+{
+    m_painted = true;
+    QStyleOptionProgressBar option;
+    initStyleOption(&option);
+    const bool empty = option.progress == option.minimum;
+    const bool full = option.progress == option.maximum;
+    // A bar without a range is drawn busy, moving with time.
+    if ((!empty && !full) || option.minimum == option.maximum) {
+        QProgressBar::paintEvent(event);
+        return;
+    }
+    TLook look;
+    look.Size = option.rect.size();
+    look.Minimum = option.minimum;
+    look.Maximum = option.maximum;
+    look.Progress = option.progress;
+    look.State = int(option.state);
+    look.Direction = int(option.direction);
+    look.TextVisible = option.textVisible;
+    look.Inverted = option.invertedAppearance;
+    look.Text = option.text;
+    look.Palette = option.palette.cacheKey();
+    look.Font = font().key();
+    look.Ratio = devicePixelRatioF();
+    look.Style = style();
+    TPicture &kept = empty ? m_empty : m_full;
+    if (kept.Picture.isNull() || !(kept.Look == look)) {
+        QPixmap picture((QSizeF(look.Size) * look.Ratio).toSize());
+        picture.setDevicePixelRatio(look.Ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.setFont(font());
+        painter.setLayoutDirection(layoutDirection());
+        option.rect = QRect(QPoint(0, 0), look.Size);
+        style()->drawControl(QStyle::CE_ProgressBar, &option, &painter, this);
+        painter.end();
+        kept = {look, picture};
+    }
+    QPainter painter(this);
+    painter.drawPixmap(rect().topLeft(), kept.Picture);
 }

@@ -6,6 +6,7 @@
 // than the run itself.
 
 #include <QElapsedTimer>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QTimer>
 
@@ -30,11 +31,38 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    // An empty or a full bar is drawn from a picture of itself: every run
+    // shows its bars empty first, and the style takes longer to draw one
+    // than a short run takes to work through a step.
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void ShowPosition();
 
+    // What the style draws a bar from, and the picture it drew.
+    struct TLook
+    {
+        QSize Size;
+        int Minimum = 0, Maximum = 0, Progress = 0;
+        int State = 0, Direction = 0;
+        bool TextVisible = false, Inverted = false;
+        QString Text;
+        qint64 Palette = 0;
+        QString Font;
+        qreal Ratio = 1;
+        const QStyle *Style = nullptr;
+        bool operator==(const TLook &) const = default;
+    };
+    struct TPicture
+    {
+        TLook Look;
+        QPixmap Picture;
+    };
+    TPicture m_empty, m_full;
+
     int m_position = 0;
+    bool m_painted = false; // since the bar was last shown
     QElapsedTimer m_shown;
     QTimer m_pending;
 };

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QtMath>
 
+#include <vector>
+
 namespace {
 
 // Every glyph is drawn on a grid of 24 x 24 units.
@@ -285,7 +287,26 @@ public:
         painter->drawPixmap(rect, picture);
     }
 
+    // Every paint of a button asks for its picture again, and drawing it
+    // smooth costs more than the rest of the paint: the last few pictures
+    // are kept.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
+    {
+        for (const TKept &k : m_kept)
+            if (k.Size == size && k.Mode == mode)
+                return k.Picture;
+        const QPixmap picture = Render(size, mode);
+        if (m_kept.size() == kKept)
+            m_kept.erase(m_kept.begin());
+        m_kept.push_back({size, mode, picture});
+        return picture;
+    }
+
+    QIconEngine *clone() const override { return new TGlyphEngine(m_glyph); }
+    QString key() const override { return QStringLiteral("TGlyphEngine"); }
+
+private:
+    QPixmap Render(const QSize &size, QIcon::Mode mode) const
     {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -315,11 +336,15 @@ public:
         return QPixmap::fromImage(image);
     }
 
-    QIconEngine *clone() const override { return new TGlyphEngine(m_glyph); }
-    QString key() const override { return QStringLiteral("TGlyphEngine"); }
-
-private:
+    struct TKept
+    {
+        QSize Size;
+        QIcon::Mode Mode;
+        QPixmap Picture;
+    };
+    static constexpr size_t kKept = 4; // normal, disabled, active, selected at one size
     TGlyph m_glyph;
+    std::vector<TKept> m_kept;
 };
 
 } // namespace

@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMetaObject>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
 #include <QTimer>
@@ -22,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -53,9 +56,49 @@ int TextWidth(const QFont &font, const QString &text)
 
 } // namespace
 
-// What measuring many cells keeps from one cell to the next: the metrics
-// of the last font, the advances of single characters, the height of one
-// wrapped line.
+// What measuring cells keeps from one cell, one grid and one fill to the
+// next, for each of the last few fonts: the metrics, the advances of single
+// characters, the height of one wrapped line and the width of each text.
+// Grids are filled again and again with the same quantities, materials and
+// sizes (every run fills eight of them), and shaping a text costs far more
+// than finding it.
+struct TFontMeasures
+{
+    explicit TFontMeasures(const QFont &font, qreal dpi)
+        : Font(font), Dpi(dpi), Metrics(font), MetricsF(font), Advances(0x180, -1.0)
+    {
+    }
+    QFont Font;
+    qreal Dpi;
+    QFontMetrics Metrics;
+    QFontMetricsF MetricsF;
+    std::vector<double> Advances; // per character below U+0180; -1 until asked
+    std::map<int, int> LineHeights;
+    std::unordered_map<QString, int, TStringHash> Widths;
+
+    static constexpr size_t kFonts = 4;
+    static constexpr size_t kWidths = 1 << 14; // texts kept at most, per font
+
+    // The measures of the font, most recently used first.
+    static std::shared_ptr<TFontMeasures> Of(const QFont &font)
+    {
+        static std::vector<std::shared_ptr<TFontMeasures>> kept;
+        // Widths follow the screen's resolution as well as the font.
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (kept[i]->Font == font && kept[i]->Dpi == dpi) {
+                if (i > 0)
+                    std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
+                return kept.front();
+            }
+        if (kept.size() == kFonts)
+            kept.pop_back();
+        kept.insert(kept.begin(), std::make_shared<TFontMeasures>(font, dpi));
+        return kept.front();
+    }
+};
+
 struct TMeasuring
 {
     // Characters every screen font draws itself, with advances that
@@ -63,37 +106,27 @@ struct TMeasuring
     // Latin Extended-A.
     static bool Plain(QChar c) { return (c >= u' ' && c < u'\x7f') || (c >= u'\xa0' && c < u'\u0180'); }
 
-    const QFontMetrics &Metrics(const QFont &font)
-    {
-        if (!m_metrics || !(font == m_font)) {
-            m_font = font;
-            m_metrics.emplace(font);
-            m_metricsF.emplace(font);
-            m_advances.assign(0x180, -1.0);
-            m_lineHeights.clear();
-            m_widths.clear();
-        }
-        return *m_metrics;
-    }
+    const QFontMetrics &Metrics(const QFont &font) { return Measures(font).Metrics; }
 
-    // TextWidth, with each distinct text of the font shaped once: lists
-    // repeat their quantities, materials and sizes from row to row.
+    // TextWidth, with each distinct text of the font shaped once.
     int Width(const QFont &font, const QString &text)
     {
-        Metrics(font);
-        const auto known = m_widths.find(text);
-        if (known != m_widths.end())
+        TFontMeasures &m = Measures(font);
+        const auto known = m.Widths.find(text);
+        if (known != m.Widths.end())
             return known->second;
         // Rounded up as TextWidth is, so a column sized to its cells
         // never breaks a wrapped text's last word.
         qreal widest = 0;
         if (!text.contains(u'\n'))
-            widest = m_metricsF->horizontalAdvance(text);
+            widest = m.MetricsF.horizontalAdvance(text);
         else
             for (const QString &line : text.split(QLatin1Char('\n')))
-                widest = std::max(widest, m_metricsF->horizontalAdvance(line));
+                widest = std::max(widest, m.MetricsF.horizontalAdvance(line));
         const int width = int(std::ceil(widest));
-        m_widths.emplace(text, width);
+        if (m.Widths.size() >= TFontMeasures::kWidths)
+            m.Widths.clear();
+        m.Widths.emplace(text, width);
         return width;
     }
 
@@ -101,7 +134,7 @@ struct TMeasuring
     // of other characters.
     std::optional<double> WidthBound(const QFont &font, const QString &text)
     {
-        Metrics(font);
+        TFontMeasures &m = Measures(font);
         double widest = 0;
         double line = 0;
         for (const QChar c : text) {
@@ -112,9 +145,9 @@ struct TMeasuring
             }
             if (!Plain(c))
                 return std::nullopt;
-            double &advance = m_advances[c.unicode()];
+            double &advance = m.Advances[c.unicode()];
             if (advance < 0)
-                advance = m_metricsF->horizontalAdvance(c);
+                advance = m.MetricsF.horizontalAdvance(c);
             line += advance;
         }
         widest = std::max(widest, line);
@@ -129,19 +162,27 @@ struct TMeasuring
         const auto bound = text.isEmpty() || text.contains(u'\n') ? std::nullopt : WidthBound(font, text);
         if (!bound || *bound > width)
             return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
-        auto known = m_lineHeights.find(width);
-        if (known == m_lineHeights.end())
-            known = m_lineHeights.emplace(width, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, QStringLiteral("x")).height()).first;
+        std::map<int, int> &heights = Measures(font).LineHeights;
+        auto known = heights.find(width);
+        if (known == heights.end())
+            known = heights.emplace(width, metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, QStringLiteral("x")).height()).first;
         return known->second;
     }
 
 private:
-    QFont m_font;
-    std::optional<QFontMetrics> m_metrics;
-    std::optional<QFontMetricsF> m_metricsF;
-    std::vector<double> m_advances; // per character below U+0180; -1 until asked
-    std::map<int, int> m_lineHeights;
-    std::unordered_map<QString, int, TStringHash> m_widths;
+    // The font's measures; the last font's found without a search.
+    TFontMeasures &Measures(const QFont &font)
+    {
+        if (!m_last || !(m_lastFont == font)) {
+            m_last = TFontMeasures::Of(font);
+            m_lastFont = font;
+        }
+        return *m_last;
+    }
+
+    QFont m_lastFont;
+    std::shared_ptr<TFontMeasures> m_last; // kept alive while in use here
+
 };
 
 
@@ -825,17 +866,15 @@ TDrawState TCellGrid::DrawState(int col, int row) const
 {
     TCount drawing(m_drawing);
     const TCell &cell = m_table.At(col, row);
-    TDrawState state;
-    state.Text = cell.Value;
-    state.Font = font();
-    state.FontColor = palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text);
     const bool fixed = col < m_fixedCols || row < m_fixedRows;
-    state.Color = cell.Color.isValid() ? cell.Color : (fixed ? m_fixedColor : m_color);
+    TDrawState state{cell.Value, font(),
+                     palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text),
+                     cell.Color.isValid() ? cell.Color : (fixed ? m_fixedColor : m_color), QString()};
     if (OnGetDrawState) {
         TDrawState changed = state;
         try {
             OnGetDrawState(col, row, changed);
-            state = changed;
+            state = std::move(changed);
         } catch (...) {
             // Drawing runs again and again: report once, later and not in the
             // middle of a paint, and draw the cell plainly meanwhile.

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -153,16 +154,25 @@ TEST_F(CommandsTest, DuringARunEveryCommandIsOffAndComesBackAfter)
     for (QWidget *w : std::initializer_list<QWidget *>{
              Form1->SpeedButton62, Form1->SpeedButton57, Form1->SpeedButton58, Form1->SpeedButton24,
              Form1->SpeedButton25, Form1->PanelsGrid, Form1->PartsGrid, Form1->RadioGroup1, Form1->RadioGroup2,
-             Form1->SpeedButton1, Form1->PageControl1})
+             Form1->SpeedButton1, Form1->PageControl1->tabBar(), Form1->PageControl1->currentWidget()})
         EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
     for (int tab = 1; tab < 5; ++tab)
         EXPECT_FALSE(Form1->PageControl1->isTabEnabled(tab)) << tab;
     for (QMenu *menu : {Form1->Fisier1, Form1->Edit2, Form1->Util1, Form1->Ajutor1})
         EXPECT_FALSE(menu->menuAction()->isEnabled());
 
-    // A tab change while busy leaves the tool bar alone.
+    // A tab change while busy leaves the tool bar alone; a page put on show
+    // meanwhile takes no input either, and the one it replaced comes back.
     Form1->Busy = true;
     Form1->PageControl1Change();
+    EXPECT_EQ(ToolBar(), "0000000000");
+    QWidget *shown = Form1->PageControl1->currentWidget();
+    Form1->PageControl1->setCurrentWidget(Form1->TabSheet5);
+    EXPECT_FALSE(Form1->TabSheet5->isEnabled());
+    EXPECT_TRUE(shown->isEnabled());
+    Form1->PageControl1->setCurrentWidget(shown);
+    EXPECT_FALSE(shown->isEnabled());
+    EXPECT_TRUE(Form1->TabSheet5->isEnabled());
     EXPECT_EQ(ToolBar(), "0000000000");
     Form1->Busy = false;
 
@@ -181,7 +191,9 @@ TEST_F(CommandsTest, DuringARunEveryCommandIsOffAndComesBackAfter)
     Form1->EnableCommands(true);
     Form1->UpdateToolbarState();
     EXPECT_EQ(ToolBar(), "1011111111");
-    EXPECT_TRUE(Form1->PageControl1->isEnabled() && Form1->PageControl1->isTabEnabled(4));
+    EXPECT_TRUE(Form1->PageControl1->tabBar()->isEnabled() && Form1->PageControl1->isTabEnabled(4));
+    for (int tab = 0; tab < Form1->PageControl1->count(); ++tab)
+        EXPECT_TRUE(Form1->PageControl1->widget(tab)->isEnabled()) << tab;
     EXPECT_TRUE(Form1->SpeedButton48->isEnabled());
 }
 

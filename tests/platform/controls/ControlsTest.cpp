@@ -7,6 +7,7 @@
 #include "StatusBar.h"
 
 #include <QApplication>
+#include <QProgressBar>
 #include <QLabel>
 
 #include <QElapsedTimer>
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 TEST(RadioGroup, ItemIndexAndClicks)
 {
@@ -115,6 +119,80 @@ TEST(ProgressBar, PositionAtOnceOnScreenWithinAFrame)
     EXPECT_EQ(bar.Position(), 40);
     EXPECT_EQ(bar.value(), 40);
     EXPECT_EQ(told.back(), 40);
+
+    // Shown again, as a new run shows it before setting it up, the bar
+    // shows the new position at its first paint, not the old one.
+    bar.hide();
+    bar.show();
+    bar.SetRange(0, 250);
+    bar.SetPosition(0);
+    EXPECT_EQ(bar.value(), 0);
+    QTest::qWait(1); // painted
+    bar.SetPosition(3);
+    bar.SetPosition(5);
+    EXPECT_EQ(bar.Position(), 5);
+    QElapsedTimer shown;
+    shown.start();
+    while (bar.value() != 5 && shown.elapsed() < 5000)
+        QTest::qWait(5);
+    EXPECT_EQ(bar.value(), 5);
+}
+
+namespace {
+
+// The largest difference of two pictures of one size in any channel of any
+// pixel; 256 for pictures of different sizes.
+int LargestDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return 256;
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
+} // namespace
+
+// The bars a run shows empty or full first look as the style draws them
+// (but for the rounding of a few edge pixels, laid over their background
+// as one picture), also after their colours or text change; a bar in
+// between is the style's own.
+TEST(ProgressBar, EmptyAndFullBarsLookAsTheStyleDrawsThem)
+{
+    QWidget window;
+    window.resize(520, 120);
+    auto *bar = new TProgressBar(&window);
+    auto *plain = new QProgressBar(&window);
+    for (QProgressBar *b : {static_cast<QProgressBar *>(bar), plain}) {
+        b->setGeometry(12, b == plain ? 64 : 16, 472, 22);
+        b->setTextVisible(false);
+        b->setRange(0, 100);
+    }
+    window.show();
+    const auto same = [&](int value, const char *what) {
+        bar->SetPosition(value);
+        bar->setValue(value); // on screen at once
+        plain->setValue(value);
+        for (int time = 0; time < 2; ++time) // drawn, then from the picture
+            EXPECT_LE(LargestDifference(bar->grab().toImage(), plain->grab().toImage()), 1) << what << " " << value;
+    };
+    for (const int value : {0, 100, 37, 0})
+        same(value, "default colours");
+    QPalette red = window.palette();
+    red.setColor(QPalette::Highlight, Qt::red);
+    red.setColor(QPalette::Window, Qt::darkGreen);
+    window.setPalette(red);
+    for (const int value : {0, 100})
+        same(value, "new colours");
+    bar->setTextVisible(true);
+    plain->setTextVisible(true);
+    for (const int value : {0, 100})
+        same(value, "with its text");
 }
 
 TEST(HelpViewer, MissingFileReportAndTopics)
