@@ -20,16 +20,20 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStringBuilder>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <limits>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
+// Labels are made by the thousand: each text is put together in one piece.
 QString SizeText(int32_t length, int32_t width)
 {
-    return FormatLength(float(length)) + QStringLiteral(" x ") + FormatLength(float(width));
+    return FormatLength(float(length)) % QLatin1String(" x ") % FormatLength(float(width));
 }
 
 // The first column from 1 on whose header cell holds the kind; -1 when none.
@@ -96,7 +100,7 @@ void ReadTotals(const TCellTable &table, TRowKind kind, const TLabelWords &words
                                                         : words.Offcut + QStringLiteral(" R") + name;
         for (qint64 k = 1; k <= n; ++k) {
             auto piece = std::make_unique<TEticheta>();
-            piece->Caption = prefix + QLatin1Char('.') + QString::number(k);
+            piece->Caption = prefix % QLatin1Char('.') % QString::number(k);
             piece->Material = material;
             piece->SizeText = size;
             if (kind != TRowKind::Offcut)
@@ -126,10 +130,18 @@ void BuildLayoutOrderLabels(const std::vector<std::unique_ptr<TCutPanel>> &layou
                             const TLabelWords &words, TEtichetaList &list, const TLabelStep &step)
 {
     list.clear();
+    // Layouts and their parts share a few materials: each is made a text once.
+    std::unordered_map<std::string, QString> materials;
+    const auto materialText = [&materials](const std::string &name) -> const QString & {
+        auto known = materials.find(name);
+        if (known == materials.end())
+            known = materials.emplace(name, QString::fromStdString(name)).first;
+        return known->second;
+    };
     int number = 0;
     for (const auto &layout : layouts) {
         ++number;
-        const QString material = QString::fromStdString(layout->Material);
+        const QString material = materialText(layout->Material);
         // Every copy of the layout has the same labels but for the panel's
         // copy number: they are made once and copied.
         TEticheta panel;
@@ -143,8 +155,8 @@ void BuildLayoutOrderLabels(const std::vector<std::unique_ptr<TCutPanel>> &layou
         if (kinds.Parts) {
             for (const auto &part : layout->Parts) {
                 TEticheta &label = pieces.emplace_back();
-                label.Caption = words.Part + QLatin1Char(' ') + QString::number(part->Number);
-                label.Material = QString::fromStdString(part->Material);
+                label.Caption = words.Part % QLatin1Char(' ') % QString::number(part->Number);
+                label.Material = materialText(part->Material);
                 label.SizeText = SizeText(part->Length, part->Width);
                 label.Comment = QString::fromStdString(part->Comment);
                 label.Code = QString::fromStdString(part->PartCode);
@@ -155,7 +167,7 @@ void BuildLayoutOrderLabels(const std::vector<std::unique_ptr<TCutPanel>> &layou
                 if (!PlanCells::IsUsableOffcut(*rect))
                     continue;
                 TEticheta &label = pieces.emplace_back();
-                label.Caption = words.Offcut + QStringLiteral(" R") + QString::number(rect->OffcutNumber);
+                label.Caption = words.Offcut % QLatin1String(" R") % QString::number(rect->OffcutNumber);
                 label.Material = material;
                 label.SizeText = SizeText(rect->Length, rect->Width);
                 const QString text = QString::fromStdString(rect->Text);
@@ -165,7 +177,7 @@ void BuildLayoutOrderLabels(const std::vector<std::unique_ptr<TCutPanel>> &layou
         for (int32_t c = 1; c <= layout->Count; ++c) {
             if (kinds.Panels) {
                 auto label = std::make_unique<TEticheta>(panel);
-                label->Caption = panelCaption + QString::number(c);
+                label->Caption = panelCaption % QString::number(c);
                 list.push_back(std::move(label));
             }
             for (const TEticheta &piece : pieces)

@@ -47,30 +47,40 @@ TUnitSettings CurrentUnitSettings()
     return units;
 }
 
-namespace {
-
-bool SameUnits(const TUnitSettings &a, const TUnitSettings &b)
-{
-    return a.DisplayUnits == b.DisplayUnits && a.Precision == b.Precision && a.Decimals == b.Decimals
-           && a.LowestDenominator == b.LowestDenominator && a.DecimalSeparator == b.DecimalSeparator;
-}
-
-} // namespace
-
 QString FormatLength(float value)
 {
     // Plans, totals and labels show the same few lengths over and over, and
     // writing one exactly takes thousands of instructions: each is written
-    // once for the units in force.
+    // once for the units in force. The settings that shape a length are
+    // compared as they stand, since making the units' record of them for
+    // every length cost more than finding the text.
     struct TCache
     {
+        bool Set = false;
+        const TSettingsForm *Form = nullptr;
+        QString DisplayUnits;
+        int32_t Precision = 0, Decimals = 0;
+        bool LowestDenominator = false;
+        char DecimalSeparator = 0;
         TUnitSettings Units;
         std::unordered_map<quint32, QString> Texts;
     };
     thread_local TCache cache;
-    const TUnitSettings units = CurrentUnitSettings();
-    if (!SameUnits(units, cache.Units) || cache.Texts.size() >= 4096) {
-        cache.Units = units;
+    const TSettingsForm *form = SettingsForm;
+    const char separator = LocaleDecimalSeparator();
+    const bool same = cache.Set && cache.Form == form && cache.DecimalSeparator == separator &&
+                      (!form || (cache.DisplayUnits == form->DisplayUnits && cache.Precision == form->Precision &&
+                                 cache.Decimals == form->Decimals &&
+                                 cache.LowestDenominator == form->LowestDenominator));
+    if (!same || cache.Texts.size() >= 4096) {
+        cache.Set = true;
+        cache.Form = form;
+        cache.DecimalSeparator = separator;
+        cache.DisplayUnits = form ? form->DisplayUnits : QString();
+        cache.Precision = form ? form->Precision : 0;
+        cache.Decimals = form ? form->Decimals : 0;
+        cache.LowestDenominator = form && form->LowestDenominator;
+        cache.Units = CurrentUnitSettings();
         cache.Texts.clear();
     }
     quint32 key = 0;
@@ -79,7 +89,7 @@ QString FormatLength(float value)
     const auto known = cache.Texts.find(key);
     if (known != cache.Texts.end())
         return known->second;
-    QString text = QString::fromStdString(FormatLength(value, units));
+    QString text = QString::fromStdString(FormatLength(value, cache.Units));
     cache.Texts.emplace(key, text);
     return text;
 }
