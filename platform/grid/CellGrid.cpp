@@ -65,13 +65,14 @@ int TextWidth(const QFont &font, const QString &text)
 struct TFontMeasures
 {
     explicit TFontMeasures(const QFont &font, qreal dpi)
-        : Font(font), Dpi(dpi), Metrics(font), MetricsF(font), Advances(0x180, -1.0)
+        : Font(font), Dpi(dpi), Metrics(font), MetricsF(font), Height(Metrics.height()), Advances(0x180, -1.0)
     {
     }
     QFont Font;
     qreal Dpi;
     QFontMetrics Metrics;
     QFontMetricsF MetricsF;
+    int Height; // of a line
     std::vector<double> Advances; // per character below U+0180; -1 until asked
     std::map<int, int> LineHeights;
     std::unordered_map<QString, int, TStringHash> Widths;
@@ -107,6 +108,7 @@ struct TMeasuring
     static bool Plain(QChar c) { return (c >= u' ' && c < u'\x7f') || (c >= u'\xa0' && c < u'\u0180'); }
 
     const QFontMetrics &Metrics(const QFont &font) { return Measures(font).Metrics; }
+    int LineHeight(const QFont &font) { return Measures(font).Height; }
 
     // TextWidth, with each distinct text of the font shaped once.
     int Width(const QFont &font, const QString &text)
@@ -698,7 +700,7 @@ int TCellGrid::MeasureHeight(int col, int row, TMeasuring &measuring) const
 
 int TCellGrid::MeasureHeight(int col, int row, const TDrawState &state, TMeasuring &measuring) const
 {
-    const QFontMetrics &metrics = measuring.Metrics(state.Font);
+    const int line = measuring.LineHeight(state.Font);
     int height = 0;
     if (Column(col).WordWrap && row >= m_fixedRows) {
         // A merged cell wraps its text over all the columns it spans.
@@ -709,9 +711,9 @@ int TCellGrid::MeasureHeight(int col, int row, const TDrawState &state, TMeasuri
         const int width = std::max(1, spanned - kTextMargins - (showGrid() ? 1 : 0));
         height = measuring.WrappedHeight(state.Font, state.Text, width);
     } else {
-        height = metrics.height() * int(state.Text.count(QLatin1Char('\n')) + 1);
+        height = line * int(state.Text.count(QLatin1Char('\n')) + 1);
     }
-    return std::max(height, metrics.height()) + kLineMargins;
+    return std::max(height, line) + kLineMargins;
 }
 
 bool TCellGrid::DeferSizing(bool isRow, int index)
@@ -867,15 +869,21 @@ TDrawState TCellGrid::DrawState(int col, int row) const
     TCount drawing(m_drawing);
     const TCell &cell = m_table.At(col, row);
     const bool fixed = col < m_fixedCols || row < m_fixedRows;
-    TDrawState state{cell.Value, font(),
-                     palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text),
-                     cell.Color.isValid() ? cell.Color : (fixed ? m_fixedColor : m_color), QString()};
+    // Taken before the handler runs, which may change the cells.
+    const QColor color = cell.Color.isValid() ? cell.Color : (fixed ? m_fixedColor : m_color);
+    const QString &value = cell.Value;
+    const auto plain = [&](const QString &text) {
+        return TDrawState{text, font(),
+                          palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text), color,
+                          QString()};
+    };
+    TDrawState state = plain(value);
+    const QString text = OnGetDrawState ? state.Text : QString(); // the cell's, should the handler fail
     if (OnGetDrawState) {
-        TDrawState changed = state;
         try {
-            OnGetDrawState(col, row, changed);
-            state = std::move(changed);
+            OnGetDrawState(col, row, state);
         } catch (...) {
+            state = plain(text); // whatever the handler left half changed
             // Drawing runs again and again: report once, later and not in the
             // middle of a paint, and draw the cell plainly meanwhile.
             if (!m_drawStateFailed) {
