@@ -45,7 +45,11 @@ struct TProgram::TState : TBenchProgram
 {
 };
 
-TProgram::TProgram() : m_state(std::make_unique<TState>()) {}
+TProgram::TProgram(bool shown) : m_state(std::make_unique<TState>())
+{
+    if (shown)
+        TBenchProgram::ShowMainWindow();
+}
 
 TProgram::~TProgram() = default;
 

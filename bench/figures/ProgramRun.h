@@ -16,7 +16,10 @@ struct TProgramResult {
 // with the object. Needs a QApplication.
 class TProgram {
 public:
-    TProgram();
+    // With `shown`, the main window is on screen as a user has it: the run
+    // then also repaints it and lays out the label sheet of the chosen
+    // style (a hidden window has no label style chosen yet).
+    explicit TProgram(bool shown = false);
     ~TProgram();
     TProgram(const TProgram &) = delete;
     TProgram &operator=(const TProgram &) = delete;

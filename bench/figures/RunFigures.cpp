@@ -1,7 +1,7 @@
 // Prints the run times of the benchmark jobs: literal search and fast
 // search (one thread, all cores, two threads), quick and full level, the
 // ratios and what the second thread gains;
-// then the same jobs run inside the program with its window hidden (tables,
+// then the same jobs run inside the program with its window hidden or shown (tables,
 // bookings and views included). Checks on the way that the fast runs cut
 // the same layouts and that the program cuts as many panels and places as
 // many parts.
@@ -55,7 +55,11 @@ int main(int argc, char **argv)
     }
     // --fast-only skips the slow literal runs, --program-only every run
     // outside the program; after --program-only a job's name and a level
-    // run that job alone (to profile one F7).
+    // run that job alone (to profile one F7). --shown, last, runs the
+    // program with its main window on screen.
+    const bool shown = argc > 1 && std::strcmp(argv[argc - 1], "--shown") == 0;
+    if (shown)
+        --argc;
     const bool fastOnly = argc > 1 && std::strcmp(argv[1], "--fast-only") == 0;
     const bool programOnly = argc > 1 && std::strcmp(argv[1], "--program-only") == 0;
     const char *onlyJob = programOnly && argc > 2 ? argv[2] : nullptr;
@@ -93,12 +97,12 @@ int main(int argc, char **argv)
     std::printf(same ? "layouts: identical\n" : "layouts: DIFFERENT\n");
 
     // The optimise command in the program: from its start to the plan shown.
-    std::printf("\nin the program (window hidden, F7 to the plan shown):\n");
+    std::printf("\nin the program (window %s, F7 to the plan shown):\n", shown ? "shown" : "hidden");
     std::printf("%-12s %-6s %7s %7s %12s %12s %9s\n", "job", "level", "panels", "placed", "program ms", "search ms",
                 "ratio");
     bool agrees = true;
     {
-        bench::TProgram program;
+        bench::TProgram program(shown);
         for (bench::TJob (*make)() : {bench::CabinetJob, bench::LargeJob, bench::Job543}) {
             const bench::TJob job = make();
             if (onlyJob && job.Name.rfind(onlyJob, 0) != 0)

@@ -4,24 +4,84 @@
 #include <QPainter>
 #include <QTransform>
 
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
 TCanvas::TCanvas(int dpiX, int dpiY) : m_dpiX(dpiX > 0 ? dpiX : 96), m_dpiY(dpiY > 0 ? dpiY : 96) {}
+
+// The metrics of one font at one resolution, with the width of every text
+// measured in it. Documents lay out the same few texts again and again (a
+// sheet of labels holds the same sizes, materials and words on every
+// label), and measuring a text costs far more than finding it.
+struct TCanvas::TMeasures
+{
+    TMeasures(const TFont &font, int dpiX, int dpiY)
+        : Font(font), DpiX(dpiX), DpiY(dpiY), Metrics(MakeQFont(font, dpiX, dpiY)), Height(Metrics.height())
+    {
+    }
+    // Only what shapes a text's extent counts: not its colour or turning.
+    bool Measures(const TFont &font, int dpiX, int dpiY) const
+    {
+        return DpiX == dpiX && DpiY == dpiY && Font.Name == font.Name && Font.Size == font.Size &&
+               Font.Bold == font.Bold && Font.Italic == font.Italic && Font.Underline == font.Underline &&
+               Font.StrikeOut == font.StrikeOut;
+    }
+    int Width(const QString &text)
+    {
+        const auto known = Widths.find(text);
+        if (known != Widths.end())
+            return known->second;
+        if (Widths.size() >= kWidths)
+            Widths.clear();
+        return Widths.emplace(text, Metrics.horizontalAdvance(text)).first->second;
+    }
+
+    TFont Font;
+    int DpiX, DpiY;
+    QFontMetrics Metrics;
+    int Height;
+    std::unordered_map<QString, int> Widths;
+
+    static constexpr size_t kFonts = 8;
+    static constexpr size_t kWidths = 1 << 14; // texts kept at most, per font
+
+    // The measures of the font, most recently used first.
+    static std::shared_ptr<TMeasures> Of(const TFont &font, int dpiX, int dpiY)
+    {
+        static std::vector<std::shared_ptr<TMeasures>> kept;
+        for (size_t i = 0; i < kept.size(); ++i)
+            if (kept[i]->Measures(font, dpiX, dpiY)) {
+                if (i > 0)
+                    std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
+                return kept.front();
+            }
+        if (kept.size() == kFonts)
+            kept.pop_back();
+        kept.insert(kept.begin(), std::make_shared<TMeasures>(font, dpiX, dpiY));
+        return kept.front();
+    }
+};
 
 void TCanvas::SetResolution(int dpiX, int dpiY)
 {
     m_dpiX = dpiX > 0 ? dpiX : 96;
     m_dpiY = dpiY > 0 ? dpiY : 96;
     m_metricsFont.reset();
-    m_metrics.reset();
+    m_measures.reset();
 }
 
-const QFontMetrics &TCanvas::Metrics() const
+TCanvas::TMeasures &TCanvas::Measures() const
 {
-    if (!m_metricsFont || !(*m_metricsFont == Font)) {
-        m_metrics.emplace(QtFont());
+    if (!m_measures || !m_metricsFont || !(*m_metricsFont == Font)) {
+        if (!m_measures || !m_measures->Measures(Font, m_dpiX, m_dpiY))
+            m_measures = TMeasures::Of(Font, m_dpiX, m_dpiY);
         m_metricsFont = Font;
     }
-    return *m_metrics;
+    return *m_measures;
 }
+
+const QFontMetrics &TCanvas::Metrics() const { return Measures().Metrics; }
 
 void TCanvas::MoveTo(int x, int y) { m_penPos = QPoint(x, y); }
 
@@ -57,8 +117,8 @@ void TCanvas::FillRect(const TRect &r)
 
 QSize TCanvas::TextExtent(const QString &text) const
 {
-    const QFontMetrics &m = Metrics();
-    return QSize(m.horizontalAdvance(text), m.height());
+    TMeasures &m = Measures();
+    return QSize(m.Width(text), m.Height);
 }
 
 void TCanvas::TextOut(int x, int y, const QString &text)

@@ -66,11 +66,14 @@ protected:
     void SetResolution(int dpiX, int dpiY);
 
 private:
+    struct TMeasures;
+    TMeasures &Measures() const;
+
     int m_dpiX;
     int m_dpiY;
     QPoint m_penPos;
     mutable std::optional<TFont> m_metricsFont;
-    mutable std::optional<QFontMetrics> m_metrics;
+    mutable std::shared_ptr<TMeasures> m_measures; // of m_metricsFont at this resolution
 };
 
 // Paints on a QPainter at once: a widget in its paint event, a QImage, a
