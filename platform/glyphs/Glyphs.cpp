@@ -283,7 +283,8 @@ public:
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
         QPixmap picture = pixmap(rect.size() * ratio, mode, state);
-        picture.setDevicePixelRatio(ratio);
+        if (picture.devicePixelRatio() != ratio) // a kept picture is not copied for nothing
+            picture.setDevicePixelRatio(ratio);
         painter->drawPixmap(rect, picture);
     }
 
