@@ -17,8 +17,9 @@ struct TProgramResult {
 class TProgram {
 public:
     // With `shown`, the main window is on screen as a user has it: the run
-    // then also repaints it and lays out the label sheet of the chosen
-    // style (a hidden window has no label style chosen yet).
+    // then also repaints it, lays out the label sheet of the chosen style
+    // and writes the open job's plan file (a window never shown has no
+    // label style chosen and no job open).
     explicit TProgram(bool shown = false);
     ~TProgram();
     TProgram(const TProgram &) = delete;
