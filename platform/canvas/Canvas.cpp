@@ -4,7 +4,8 @@
 #include <QPainter>
 #include <QTransform>
 
-#include <algorithm>
+#include "RecentlyUsed.h"
+
 #include <unordered_map>
 #include <vector>
 
@@ -50,16 +51,9 @@ struct TCanvas::TMeasures
     static std::shared_ptr<TMeasures> Of(const TFont &font, int dpiX, int dpiY)
     {
         static std::vector<std::shared_ptr<TMeasures>> kept;
-        for (size_t i = 0; i < kept.size(); ++i)
-            if (kept[i]->Measures(font, dpiX, dpiY)) {
-                if (i > 0)
-                    std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
-                return kept.front();
-            }
-        if (kept.size() == kFonts)
-            kept.pop_back();
-        kept.insert(kept.begin(), std::make_shared<TMeasures>(font, dpiX, dpiY));
-        return kept.front();
+        return RecentlyUsed(
+            kept, kFonts, [&](const TMeasures &m) { return m.Measures(font, dpiX, dpiY); },
+            [&] { return std::make_shared<TMeasures>(font, dpiX, dpiY); });
     }
 };
 
@@ -67,17 +61,13 @@ void TCanvas::SetResolution(int dpiX, int dpiY)
 {
     m_dpiX = dpiX > 0 ? dpiX : 96;
     m_dpiY = dpiY > 0 ? dpiY : 96;
-    m_metricsFont.reset();
     m_measures.reset();
 }
 
 TCanvas::TMeasures &TCanvas::Measures() const
 {
-    if (!m_measures || !m_metricsFont || !(*m_metricsFont == Font)) {
-        if (!m_measures || !m_measures->Measures(Font, m_dpiX, m_dpiY))
-            m_measures = TMeasures::Of(Font, m_dpiX, m_dpiY);
-        m_metricsFont = Font;
-    }
+    if (!m_measures || !m_measures->Measures(Font, m_dpiX, m_dpiY))
+        m_measures = TMeasures::Of(Font, m_dpiX, m_dpiY);
     return *m_measures;
 }
 

@@ -16,7 +16,6 @@
 #include <QSize>
 
 #include <memory>
-#include <optional>
 #include <vector>
 
 class QPaintDevice;
@@ -72,8 +71,7 @@ private:
     int m_dpiX;
     int m_dpiY;
     QPoint m_penPos;
-    mutable std::optional<TFont> m_metricsFont;
-    mutable std::shared_ptr<TMeasures> m_measures; // of m_metricsFont at this resolution
+    mutable std::shared_ptr<TMeasures> m_measures; // of the last font measured, at this resolution
 };
 
 // Paints on a QPainter at once: a widget in its paint event, a QImage, a

@@ -2,6 +2,7 @@
 
 #include "GridDelegate.h"
 #include "GridModel.h"
+#include "RecentlyUsed.h"
 #include "StringHash.h"
 
 #include <QAbstractButton>
@@ -87,16 +88,9 @@ struct TFontMeasures
         // Widths follow the screen's resolution as well as the font.
         const QScreen *screen = QGuiApplication::primaryScreen();
         const qreal dpi = screen ? screen->logicalDotsPerInchY() : 0;
-        for (size_t i = 0; i < kept.size(); ++i)
-            if (kept[i]->Font == font && kept[i]->Dpi == dpi) {
-                if (i > 0)
-                    std::rotate(kept.begin(), kept.begin() + long(i), kept.begin() + long(i) + 1);
-                return kept.front();
-            }
-        if (kept.size() == kFonts)
-            kept.pop_back();
-        kept.insert(kept.begin(), std::make_shared<TFontMeasures>(font, dpi));
-        return kept.front();
+        return RecentlyUsed(
+            kept, kFonts, [&](const TFontMeasures &m) { return m.Font == font && m.Dpi == dpi; },
+            [&] { return std::make_shared<TFontMeasures>(font, dpi); });
     }
 };
 
