@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test, then the fuzz targets for a
+# UndefinedBehaviorSanitizer, runs every test (then again under the German
+# locale, whose decimal separator is a comma), then the fuzz targets for a
 # bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -10,6 +11,8 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANTO_S
 cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/test -j "$jobs" --output-on-failure
+# Once more under a comma locale: no figure may depend on LC_NUMERIC.
+LANG=de_DE.UTF-8 LC_ALL=de_DE.UTF-8 ctest --test-dir build/test -j "$jobs" --output-on-failure
 if [ -x fuzz/run.sh ]; then
   fuzz/run.sh "${BRIVANTO_FUZZ_SECONDS:-30}"
 fi

@@ -4,6 +4,7 @@
 #include "GridEditing.h"
 
 #include "CellGrid.h"
+#include "Dialogs.h"
 #include "FormGrids.h"
 #include "LangUnit.h"
 #include "Lengths.h"
@@ -64,6 +65,13 @@ void GridLook::ShowUnlimited(TDrawState &state, qint64 value, qint64 from)
 
 void FilterGridKey(int kind, const TGridEditing &editing, QChar &key, QString &text)
 {
+    // A character a number cell does not take is refused with a beep: the
+    // user must notice, since the number typed so far would read otherwise
+    // without it (23-1/2 losing its hyphen reads as 231/2).
+    const auto refuse = [&key] {
+        key = QChar();
+        Beep();
+    };
     if (kind == ColumnKind::Quantity && editing.QuantityKeys) {
         // The characters the rule of typed, pasted and imported quantities takes.
         const TQuantityRule rule = QuantityRule(*editing.QuantityKeys);
@@ -72,7 +80,7 @@ void FilterGridKey(int kind, const TGridEditing &editing, QChar &key, QString &t
                 key = QChar();
                 text = QStringLiteral("unlimited");
             } else if (!rule.Takes(key)) {
-                key = QChar();
+                refuse();
                 if (!text.contains(QLatin1String("unlim")))
                     text = QStringLiteral("0");
             }
@@ -80,14 +88,14 @@ void FilterGridKey(int kind, const TGridEditing &editing, QChar &key, QString &t
         }
         if (rule.Takes(key))
             return;
-        key = QChar();
+        refuse();
         if (text.isEmpty())
             text = QStringLiteral("0");
         return;
     }
     if (IsLength(kind) && editing.QuantityKeys) {
         if (!IsLengthChar(key))
-            key = QChar();
+            refuse();
         return;
     }
     // The list files split at '#'; line breaks never reach an editor.

@@ -136,6 +136,24 @@ int32_t ToLength(float hundredths, const std::string &text)
     return RoundHalfUp(hundredths);
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The way inches are written in the US: a hyphen between the whole inches
+// and their fraction (23-1/2) and between the feet and the inches
+// (1'-11 1/2) stands where a blank would. Only a hyphen right behind a
+// digit or the foot mark and right before a digit is such a separator; any
+// other hyphen stays and is refused by the conversion that meets it.
+std::string HyphensAsBlanks(std::string t)
+{
+    for (size_t i = 1; i + 1 < t.size(); ++i)
+        if (t[i] == '-' && (IsDigit(t[i - 1]) || t[i - 1] == kFootMark) && IsDigit(t[i + 1]))
+            t[i] = ' ';
+    return t;
+}
+
 std::string FractionForm(float mm, const TUnitSettings &units, bool withFeet)
 {
     if (mm < 0.0f) {
@@ -311,7 +329,7 @@ int32_t ParseMetricLength(const std::string &text, const TUnitSettings &units)
 
 int32_t ParseImperialLength(const std::string &text, const TUnitSettings &units)
 {
-    std::string t = Trim(text);
+    std::string t = HyphensAsBlanks(Trim(text));
     if (t.empty())
         return 0;
     if (t.find(kInchMark) == std::string::npos && t.back() != kFootMark)
@@ -368,7 +386,7 @@ bool IsLengthChar(char c)
     if (c >= '0' && c <= '9')
         return true;
     switch (c) {
-    case ' ': case '"': case '\'': case ',': case '.': case '/': case 'c': case 'd': case 'm':
+    case ' ': case '"': case '\'': case ',': case '.': case '/': case '-': case 'c': case 'd': case 'm':
         return true;
     default:
         return false;

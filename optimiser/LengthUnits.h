@@ -53,17 +53,20 @@ std::string FormatLength(float value, const TUnitSettings &units);
 std::string HundredthsToText(float value);
 
 // Typed text to hundredths of a millimetre, in the entry units unless the
-// text names a unit. An empty or all-blank text gives 0. Throws
-// EConvertError for a text that is not a length, a negative length, a
-// length beyond the 32-bit range, a zero denominator and anything typed
-// after the unit or the inch mark.
+// text names a unit. Inches with fractions and feet take a hyphen where a
+// blank may stand between the feet, the whole inches and the fraction:
+// 23-1/2 reads as 23 1/2, 1'-11-1/2" as 1' 11 1/2". An empty or
+// all-blank text gives 0. Throws EConvertError for a text that is not a
+// length, a negative length, a length beyond the 32-bit range, a zero
+// denominator and anything typed after the unit or the inch mark.
 int32_t ParseLength(const std::string &text, const TUnitSettings &units);
 // The two parsers behind ParseLength, with the same errors.
 int32_t ParseMetricLength(const std::string &text, const TUnitSettings &units);
 int32_t ParseImperialLength(const std::string &text, const TUnitSettings &units);
 
 // The characters a length cell accepts: digits, blank, inch mark,
-// apostrophe, comma, point, slash and the letters c, d and m.
+// apostrophe, comma, point, slash, hyphen (23-1/2, 1'-11 1/2 in inches)
+// and the letters c, d and m.
 bool IsLengthChar(char c);
 
 // Used around lengths in CSV files, whose decimal separator may be a comma.

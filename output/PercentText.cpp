@@ -2,8 +2,8 @@
 
 #include "Lengths.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -35,10 +35,13 @@ QString FixedFigureText(float value)
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
 
     // The exact decimal expansion of the value: a float has at most 39
-    // whole digits and 149 decimals.
+    // whole digits and 149 decimals. std::to_chars writes it with a point
+    // whatever the C library's locale says (printf would follow LC_NUMERIC,
+    // which Qt sets from the desktop's locale).
     char buffer[256];
-    std::snprintf(buffer, sizeof buffer, "%.150f", std::fabs(double(value)));
-    const std::string text = buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(double(value)),
+                                       std::chars_format::fixed, 150);
+    const std::string text(buffer, written.ptr);
     const size_t point = text.find('.');
     std::string digits = text.substr(0, point) + text.substr(point + 1);
     int wholeDigits = int(point); // digits before the decimal point
@@ -68,10 +71,9 @@ QString FixedFigureText(float value)
         // Too many whole digits for fixed notation.
         std::string mantissa = kept.substr(lead, kSignificant);
         mantissa.resize(kSignificant, '0');
-        char exp[16];
-        std::snprintf(exp, sizeof exp, "E+%02d", leadExponent);
+        const QString exp = QStringLiteral("E+%1").arg(leadExponent, 2, 10, QLatin1Char('0'));
         return sign + QString::fromLatin1(mantissa.substr(0, 1).c_str()) + separator +
-               QString::fromLatin1(mantissa.substr(1).c_str()) + QString::fromLatin1(exp);
+               QString::fromLatin1(mantissa.substr(1).c_str()) + exp;
     }
 
     std::string whole = kept.substr(0, size_t(wholeDigits));

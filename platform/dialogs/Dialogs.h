@@ -1,6 +1,7 @@
 #pragma once
 // Every question the program puts to the user goes through one seam: message
-// boxes, input queries and the file, folder, font and colour dialogs. The
+// boxes, input queries and the file, folder, font and colour dialogs, and
+// the beep of a refused key. The
 // program uses the Qt implementation (QtDialogs.h); tests install the
 // scripted one (ScriptedDialogs.h), which answers from a script and records
 // what was asked, so that no test ever waits on a modal window.
@@ -70,6 +71,9 @@ public:
     virtual std::optional<QString> SelectDirectory(const QString &caption, const QString &initialDir) = 0;
     virtual std::optional<QFont> FontDialog(const TFontDialogOptions &options) = 0;
     virtual std::optional<QColor> ColorDialog(const QColor &initial, const QString &title = QString()) = 0;
+    // The short warning sound of a refused key: a character the cell being
+    // edited does not take.
+    virtual void Beep() = 0;
 
     // A plain notice with an OK button.
     void ShowMessage(const QString &text) { MessageDlg(text, mtCustom, mbOK); }
@@ -99,6 +103,7 @@ inline int MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons butt
     return Dialogs().MessageDlg(text, type, buttons, title);
 }
 inline void ShowMessage(const QString &text) { Dialogs().ShowMessage(text); }
+inline void Beep() { Dialogs().Beep(); }
 inline bool InputQuery(const QString &caption, const QString &prompt, QString &value)
 {
     return Dialogs().InputQuery(caption, prompt, value);

@@ -217,3 +217,5 @@ std::optional<QColor> TQtDialogs::ColorDialog(const QColor &initial, const QStri
         return std::nullopt;
     return color;
 }
+
+void TQtDialogs::Beep() { QApplication::beep(); }

@@ -50,4 +50,5 @@ public:
     std::optional<QString> SelectDirectory(const QString &caption, const QString &initialDir) override;
     std::optional<QFont> FontDialog(const TFontDialogOptions &options) override;
     std::optional<QColor> ColorDialog(const QColor &initial, const QString &title = QString()) override;
+    void Beep() override;
 };

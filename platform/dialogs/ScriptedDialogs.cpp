@@ -55,6 +55,7 @@ void TScriptedDialogs::Clear()
     m_script.clear();
     m_requests.clear();
     m_unanswered = 0;
+    m_beeps = 0;
 }
 
 std::optional<TDialogAnswer> TScriptedDialogs::Next()

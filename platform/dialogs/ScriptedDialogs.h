@@ -63,6 +63,9 @@ public:
     std::optional<QString> SelectDirectory(const QString &caption, const QString &initialDir) override;
     std::optional<QFont> FontDialog(const TFontDialogOptions &options) override;
     std::optional<QColor> ColorDialog(const QColor &initial, const QString &title = QString()) override;
+    // Counted, not sounded.
+    void Beep() override { ++m_beeps; }
+    int Beeps() const { return m_beeps; }
 
 private:
     // The next answer, or nullopt (and one more unanswered) when none is left.
@@ -72,4 +75,5 @@ private:
     std::deque<TDialogAnswer> m_script;
     std::vector<TDialogRequest> m_requests;
     int m_unanswered = 0;
+    int m_beeps = 0;
 };

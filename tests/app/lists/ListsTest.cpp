@@ -452,6 +452,8 @@ struct KeyCase
     QString Before;
     bool Passes;
     QString After;
+    // A character dropped from a number cell is refused audibly.
+    bool Beeps = false;
 };
 
 std::ostream &operator<<(std::ostream &os, const KeyCase &c) { return os << c.Name; }
@@ -468,9 +470,12 @@ TEST_P(KeyFilter, JudgesEachCharacterByColumnKind)
     editing.ListTextKinds = {ColumnKind::Material, ColumnKind::Comment};
     QChar key = c.Key;
     QString text = c.Before;
+    TScriptedDialogs answers;
+    const TDialogsScope scope(answers);
     FilterGridKey(c.Kind, editing, key, text);
     EXPECT_EQ(!key.isNull(), c.Passes);
     EXPECT_EQ(text, c.After);
+    EXPECT_EQ(answers.Beeps(), c.Beeps ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -478,16 +483,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         KeyCase{"PanelUFillsInUnlimited", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, 'u', "12", false, "unlimited"},
         KeyCase{"PanelLetterAfterUnlimited", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, 'x', "unlimited", false,
-                "unlimited"},
-        KeyCase{"PanelLetterTurnsANumberToZero", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, 'x', "12", false, "0"},
+                "unlimited", true},
+        KeyCase{"PanelLetterTurnsANumberToZero", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, 'x', "12", false, "0",
+                true},
         KeyCase{"PanelDigit", TQuantityKeys::DigitsOrUnlimited, ColumnKind::Quantity, '7', "12", true, "12"},
-        KeyCase{"PartLetterKeepsTheNumber", TQuantityKeys::Digits, ColumnKind::Quantity, 'x', "12", false, "12"},
-        KeyCase{"PartLetterIntoEmpty", TQuantityKeys::Digits, ColumnKind::Quantity, 'x', "", false, "0"},
-        KeyCase{"PartMinus", TQuantityKeys::Digits, ColumnKind::Quantity, '-', "", false, "0"},
+        KeyCase{"PartLetterKeepsTheNumber", TQuantityKeys::Digits, ColumnKind::Quantity, 'x', "12", false, "12", true},
+        KeyCase{"PartPointKeepsTheNumber", TQuantityKeys::Digits, ColumnKind::Quantity, '.', "12", false, "12", true},
+        KeyCase{"PartLetterIntoEmpty", TQuantityKeys::Digits, ColumnKind::Quantity, 'x', "", false, "0", true},
+        KeyCase{"PartMinus", TQuantityKeys::Digits, ColumnKind::Quantity, '-', "", false, "0", true},
         KeyCase{"StockMinus", TQuantityKeys::DigitsOrMinus, ColumnKind::Quantity, '-', "", true, ""},
         KeyCase{"LengthInchMark", TQuantityKeys::Digits, ColumnKind::Length, '"', "12", true, "12"},
         KeyCase{"LengthUnit", TQuantityKeys::Digits, ColumnKind::Width, 'm', "12", true, "12"},
-        KeyCase{"LengthLetter", TQuantityKeys::Digits, ColumnKind::Length, 'x', "12", false, "12"},
+        KeyCase{"LengthLetter", TQuantityKeys::Digits, ColumnKind::Length, 'x', "12", false, "12", true},
+        KeyCase{"LengthInchLetter", TQuantityKeys::Digits, ColumnKind::Width, 'i', "12 ", false, "12 ", true},
+        KeyCase{"LengthHyphen", TQuantityKeys::Digits, ColumnKind::Length, '-', "23", true, "23"},
+        KeyCase{"StockLengthHyphen", TQuantityKeys::DigitsOrMinus, ColumnKind::Width, '-', "1'", true, "1'"},
         KeyCase{"CommentHash", TQuantityKeys::Digits, ColumnKind::Comment, '#', "a", false, "a"},
         KeyCase{"CommentLetter", TQuantityKeys::Digits, ColumnKind::Comment, 'x', "a", true, "a"},
         KeyCase{"MaterialHash", TQuantityKeys::Digits, ColumnKind::Material, '#', "", false, ""}));

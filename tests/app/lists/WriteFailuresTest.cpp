@@ -11,6 +11,7 @@
 #include "Startup.h"
 #include "UserRegistry.h"
 #include "WriteFaultScope.h"
+#include "SystemErrorText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <functional>
 
 namespace {
+
+QString FullDiskText() { return SystemErrorText(ENOSPC); }
 
 class WriteFailuresTest : public MainWindowFixture
 {
@@ -124,7 +127,7 @@ TEST_F(WriteFailuresTest, EveryWritePathKeepsTheOldFileOnAFullDisk)
             t->Cancel();
         EXPECT_EQ(Read(path), before);
         EXPECT_EQ(Listing(QFileInfo(path).absolutePath()), files);
-        EXPECT_EQ(Answers.Messages().filter("No space left on device").size(), 1) << Answers.Messages().join("\n").toStdString();
+        EXPECT_EQ(Answers.Messages().filter(FullDiskText()).size(), 1) << Answers.Messages().join("\n").toStdString();
     }
     EXPECT_TRUE(DataModule2->PanelsModified);
 }
@@ -192,7 +195,7 @@ TEST_F(WriteFailuresTest, AnExitOnAFullDiskReportsWhatItCouldNotWriteAndEnds)
     EXPECT_EQ(Read(TUserRegistry::DefaultPath()), before);
     const QStringList messages = Answers.Messages();
     ASSERT_FALSE(messages.isEmpty());
-    EXPECT_EQ(messages.back(), "Unable to write to " + TUserRegistry::DefaultPath() + ": No space left on device");
+    EXPECT_EQ(messages.back(), "Unable to write to " + TUserRegistry::DefaultPath() + ": " + FullDiskText());
 }
 
 TEST_F(WriteFailuresTest, AMissingJobFolderIsMadeAtTheNextStart)

@@ -16,6 +16,7 @@
 #include "ProgressUnit.h"
 #include "RadioGroup.h"
 #include "WriteFaultScope.h"
+#include "SystemErrorText.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -630,7 +631,7 @@ TEST_F(RunTest, TheBookingsReachTheFilesWithTheRunAndOnesThatCannotBeWrittenAreR
     }
     const auto boxes = MessageBoxes();
     EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(), [](const TDialogRequest &box) {
-        return box.Text.endsWith("the records cannot be written: No space left on device") && box.Title == "Error";
+        return box.Text.endsWith("the records cannot be written: " + SystemErrorText(ENOSPC)) && box.Title == "Error";
     })) << Answers.Messages().join("|").toStdString();
     ExpectRestored();
     EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);

@@ -1,6 +1,10 @@
 #include "LengthUnits.h"
 
+#include "CommaLocale.h"
+
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -206,6 +210,58 @@ TEST(LengthUnits, ParseLengthRejects)
     EXPECT_EQ(ParseMetricLength("1,5", Units("mm", "mm", 64, 2, true, ',')), 150);
 }
 
+// Inches written the US way, with a hyphen between the feet, the whole
+// inches and the fraction, read as the same length as with blanks.
+TEST(LengthUnits, HyphenNotationReadsAsTheBlankForm)
+{
+    struct TNotation
+    {
+        const char *Hyphen;
+        const char *Blank;
+        int32_t Value;
+    };
+    const TNotation notations[] = {
+        {"23-1/2", "23 1/2", 59690},
+        {"23-1/2\"", "23 1/2\"", 59690},
+        {"1'-11 1/2\"", "1' 11 1/2\"", 59690},
+        {"1'-11-1/2\"", "1' 11 1/2\"", 59690},
+        {"1'-11-1/2", "1' 11 1/2", 59690},
+        {"5'-3 3/8\"", "5' 3 3/8\"", 160973},
+        {"5'-3", "5'3", 160020},
+        {"5'-3/8\"", "5' 3/8\"", 153353},
+        {"0-3/8", "0 3/8", 953},
+    };
+    for (const char *entry : {"in", "ft"}) {
+        const TUnitSettings units = Units("mm", entry);
+        for (const TNotation &n : notations) {
+            EXPECT_EQ(ParseLength(n.Hyphen, units), n.Value) << n.Hyphen << " entry " << entry;
+            EXPECT_EQ(ParseLength(n.Blank, units), n.Value) << n.Blank << " entry " << entry;
+            EXPECT_EQ(ParseImperialLength(n.Hyphen, units), n.Value) << n.Hyphen << " entry " << entry;
+        }
+    }
+    // An inch or foot mark names the unit in metric entry too.
+    EXPECT_EQ(ParseLength("23-1/2\"", Units("mm", "mm")), 59690);
+    EXPECT_EQ(ParseLength("1'-11 1/2\"", Units("mm", "cm", 64, 2, true, ',')), 59690);
+
+    // Any other hyphen is no separator and is refused, never dropped.
+    const ParseCase refused[] = {
+        {"23-1/2", Units("mm", "mm"), 0},  // a metric number
+        {"12-5", Units("mm", "cm"), 0},
+        {"23-", Units("mm", "in"), 0},
+        {"-23-1/2", Units("mm", "in"), 0}, // negative
+        {"23--1/2", Units("mm", "in"), 0},
+        {"23 -1/2", Units("mm", "in"), 0},
+        {"23- 1/2", Units("mm", "in"), 0},
+        {"23-1", Units("mm", "in"), 0},    // no fraction behind it
+        {"1/2-1", Units("mm", "in"), 0},
+        {"1'--11\"", Units("mm", "in"), 0},
+        {"1-'11\"", Units("mm", "in"), 0},
+        {"1'-11.5\"", Units("mm", "in"), 0}, // feet with decimal inches
+    };
+    for (const ParseCase &c : refused)
+        EXPECT_THROW(ParseLength(c.text, c.units), EConvertError) << "'" << c.text << "'";
+}
+
 TEST(LengthUnits, ErrorsNameTheText)
 {
     try {
@@ -297,9 +353,45 @@ TEST(LengthUnits, RoundTrips)
 
 TEST(LengthUnits, LengthCharsAndCsvSeparators)
 {
-    const std::string allowed = "0123456789 \"',./cdm";
+    const std::string allowed = "0123456789 \"',./-cdm";
     for (int c = 0; c < 128; ++c)
         EXPECT_EQ(IsLengthChar(static_cast<char>(c)), allowed.find(static_cast<char>(c)) != std::string::npos) << c;
     EXPECT_EQ(CommasToSemicolons("1,5 m,2"), "1;5 m;2");
     EXPECT_EQ(SemicolonsToCommas("1;5 m;2"), "1,5 m,2");
+}
+
+// Every text written or read comes out the same under a German C locale,
+// whose printf and strtod use a decimal comma, as under the C locale: the
+// separator is the one of the unit settings alone.
+TEST(LengthUnits, NoConversionFollowsTheCLocale)
+{
+    const auto texts = [] {
+        std::vector<std::string> out;
+        for (const char separator : {'.', ','}) {
+            for (const char *unit : {"mm", "cm", "dm", "m", "din", "in", "ft"})
+                for (int decimals : {0, 2, 4})
+                    for (float v : {0.0f, 1.0f, 953.0f, 123450.0f, 160973.0f, 2147483520.0f})
+                        out.push_back(FormatLength(v, Units(unit, "mm", 64, decimals, true, separator)));
+            out.push_back(HundredthsToText(123456.0f));
+            for (const char *entry : {"mm", "cm", "in", "din"})
+                for (const char *text : {"1234.5", "1234,5", "1,5 m", "12.5\"", "23-1/2", "1' 3 3/8\"", "2e3", "abc"}) {
+                    try {
+                        out.push_back(std::to_string(ParseLength(text, Units("mm", entry, 64, 2, true, separator))));
+                    } catch (const EConvertError &e) {
+                        out.push_back(e.what());
+                    }
+                }
+        }
+        return out;
+    };
+    const std::vector<std::string> underC = texts();
+    TCommaLocaleScope german;
+    if (!german.Active())
+        RecordProperty("CommaLocale", "not installed (scripts/setup.sh makes de_DE.UTF-8)");
+    EXPECT_EQ(texts(), underC);
+    // And the texts are the program's own, not the locale's.
+    EXPECT_EQ(FormatLength(123450.0f, Units("mm")), "1234.5 mm");
+    EXPECT_EQ(FormatLength(123450.0f, Units("mm", "mm", 64, 2, true, ',')), "1234,5 mm");
+    EXPECT_EQ(ParseLength("1234.5", Units("mm")), 123450);
+    EXPECT_EQ(ParseLength("1234,5", Units("mm", "mm", 64, 2, true, ',')), 123450);
 }

@@ -8,6 +8,7 @@
 #include "Dbf.h"
 #include "DbfBytes.h"
 #include "WriteFaultScope.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -136,14 +137,14 @@ TEST_F(DbfWriteSafetyTest, AFailedWriteLeavesTheFileAsItWas)
         const char *Name;
         TWriteFault Fault;
         std::function<void(TDbaseTable &)> Write;
-        const char *Says;
+        QString Says;
     } cases[] = {
         {"append, nothing written", {ENOSPC, 0, false}, [](TDbaseTable &t) { Add(t, "Elm"); },
-         "the record cannot be written: No space left on device"},
+         "the record cannot be written: " + SystemErrorText(ENOSPC)},
         {"append, half the record", {ENOSPC, 5, false}, [](TDbaseTable &t) { Add(t, "Elm"); },
-         "the record cannot be written: No space left on device"},
+         "the record cannot be written: " + SystemErrorText(ENOSPC)},
         {"append, the count", {EIO, 23, false}, [](TDbaseTable &t) { Add(t, "Elm"); },
-         "the header cannot be written: Input/output error"},
+         "the header cannot be written: " + SystemErrorText(EIO)},
         {"edit", {ENOSPC, 0, false},
          [](TDbaseTable &t) {
              t.SetRecNo(1);
@@ -151,17 +152,17 @@ TEST_F(DbfWriteSafetyTest, AFailedWriteLeavesTheFileAsItWas)
              t.FieldByName("NAME")->SetAsString("Beech");
              t.Post();
          },
-         "the record cannot be written: No space left on device"},
+         "the record cannot be written: " + SystemErrorText(ENOSPC)},
         {"delete", {ENOSPC, 0, false},
          [](TDbaseTable &t) {
              t.SetRecNo(2);
              t.Delete();
          },
-         "the record cannot be written: No space left on device"},
+         "the record cannot be written: " + SystemErrorText(ENOSPC)},
         {"pack", {ENOSPC, 100, false}, [](TDbaseTable &t) { t.Pack(); },
-         "the table cannot be rewritten: No space left on device"},
+         "the table cannot be rewritten: " + SystemErrorText(ENOSPC)},
         {"empty", {ENOSPC, 0, true}, [](TDbaseTable &t) { t.EmptyTable(); },
-         "the table cannot be rewritten: No space left on device"},
+         "the table cannot be rewritten: " + SystemErrorText(ENOSPC)},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -218,7 +219,7 @@ TEST_F(DbfWriteSafetyTest, DeferredPostsReachTheFileTogether)
         const TWriteFaultScope fault({ENOSPC, 0, false});
         says = Message([&] { t->EndDeferredWrites(); });
     }
-    EXPECT_TRUE(says.endsWith("the records cannot be written: No space left on device")) << says.toStdString();
+    EXPECT_TRUE(says.endsWith("the records cannot be written: " + SystemErrorText(ENOSPC))) << says.toStdString();
     EXPECT_EQ(Bytes(), written);
     EXPECT_TRUE(t->HasPendingWrites());
     Add(*t, "Lime");
@@ -306,7 +307,7 @@ TEST_F(DbfWriteSafetyTest, ATableThatCannotBeCreatedLeavesNoFile)
         const TWriteFaultScope fault({ENOSPC, 10, false});
         says = Message([&] { t->CreateTable(); });
     }
-    EXPECT_TRUE(says.endsWith("the table cannot be created: No space left on device")) << says.toStdString();
+    EXPECT_TRUE(says.endsWith("the table cannot be created: " + SystemErrorText(ENOSPC))) << says.toStdString();
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{});
 }
 

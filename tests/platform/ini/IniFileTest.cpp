@@ -1,4 +1,5 @@
 #include "IniFile.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,7 +168,7 @@ TEST_F(IniFileTest, FailedSaveIsReportedAndLeavesTheOldFile)
     QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (saved)
         GTEST_SKIP() << "running with rights that ignore folder permissions";
-    EXPECT_EQ(error, "Unable to write to " + path + ": Permission denied");
+    EXPECT_EQ(error, "Unable to write to " + path + ": " + SystemErrorText(EACCES));
     EXPECT_EQ(ReadRaw(path), QByteArray("[s]\nk=old\n"));
 }
 
@@ -177,7 +178,7 @@ TEST_F(IniFileTest, SaveIntoMissingFolderFails)
     ini.WriteString("s", "k", "v");
     QString error;
     EXPECT_FALSE(ini.Save(&error));
-    EXPECT_EQ(error, "Unable to write to " + PathOf("no/such/folder/x.ini") + ": No such file or directory");
+    EXPECT_EQ(error, "Unable to write to " + PathOf("no/such/folder/x.ini") + ": " + SystemErrorText(ENOENT));
 }
 
 TEST_F(IniFileTest, SaveOverAFolderFailsAndLeavesItAlone)

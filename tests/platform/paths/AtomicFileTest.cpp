@@ -4,6 +4,7 @@
 // test may mount one) and through the injected fault.
 #include "AtomicFile.h"
 #include "WriteFaultScope.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -60,14 +61,14 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
         TWriteFault Fault;
         QByteArray Content;
         bool PieceByPiece;
-        const char *Why;
+        int Why; // the error number whose system text is the reason
     } cases[] = {
-        {"small file, nothing written", {ENOSPC, 0, false}, small, false, "No space left on device"},
-        {"small file failing at its last flush", {ENOSPC, 100, false}, small, true, "No space left on device"},
-        {"large file failing halfway", {ENOSPC, 70000, false}, large, true, "No space left on device"},
-        {"large file in one write", {EIO, 1000, false}, large, false, "Input/output error"},
-        {"every write passes, the sync fails", {ENOSPC, 0, true}, small, false, "No space left on device"},
-        {"quota", {EDQUOT, 0, false}, small, true, "Disk quota exceeded"},
+        {"small file, nothing written", {ENOSPC, 0, false}, small, false, ENOSPC},
+        {"small file failing at its last flush", {ENOSPC, 100, false}, small, true, ENOSPC},
+        {"large file failing halfway", {ENOSPC, 70000, false}, large, true, ENOSPC},
+        {"large file in one write", {EIO, 1000, false}, large, false, EIO},
+        {"every write passes, the sync fails", {ENOSPC, 0, true}, small, false, ENOSPC},
+        {"quota", {EDQUOT, 0, false}, small, true, EDQUOT},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
@@ -88,7 +89,7 @@ TEST_F(AtomicFileTest, AFailedWriteKeepsTheOldFileAndSaysWhy)
                 written = WriteFileAtomically(path, c.Content, &error);
         }
         EXPECT_FALSE(written);
-        EXPECT_EQ(error, c.Why);
+        EXPECT_EQ(error, SystemErrorText(c.Why));
         EXPECT_EQ(Read(path), old);
         EXPECT_EQ(Files(Dir.path()), QStringList{"panels.plc"});
     }
@@ -149,7 +150,7 @@ TEST_F(AtomicFileTest, AFullTmpfsKeepsTheOldFile)
     const QStringList files = Files(mountPoint);
     umount(native.constData());
     EXPECT_FALSE(written);
-    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(error, SystemErrorText(ENOSPC));
     EXPECT_EQ(kept, "[Settings]\r\nDBDir=/data/\r\n");
     EXPECT_EQ(files, (QStringList{"brivanto.cfg", "fill"}));
 }
@@ -192,7 +193,7 @@ TEST_F(AtomicFileTest, InPlaceWritesFailAsTheFaultSays)
         const TWriteFaultScope fault({ENOSPC, 3, false});
         EXPECT_FALSE(WriteAllBytes(file.handle(), "abcdef", 6, 2, &error));
     }
-    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(error, SystemErrorText(ENOSPC));
     EXPECT_EQ(Read(path), "01abc56789"); // what got through before the disk filled
     EXPECT_TRUE(WriteAllBytes(file.handle(), "XY", 2, 8, &error));
     EXPECT_EQ(Read(path), "01abc567XY");

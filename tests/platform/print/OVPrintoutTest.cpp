@@ -1,5 +1,6 @@
 #include "PrintTestSupport.h"
 #include "WriteFaultScope.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,7 +190,7 @@ TEST(Printout, ExportFailsClearlyAndLeavesTheOldFile)
         written = TwoPageDocument()->ExportPdf(file, &error);
     }
     EXPECT_FALSE(written);
-    EXPECT_EQ(error, "No space left on device");
+    EXPECT_EQ(error, SystemErrorText(ENOSPC));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"old.pdf"});
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

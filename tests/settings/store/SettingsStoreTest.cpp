@@ -2,6 +2,7 @@
 #include "Lengths.h"
 #include "ProgramPaths.h"
 #include "setari.h"
+#include "SystemErrorText.h"
 
 #include <QDir>
 #include <QFile>
@@ -306,7 +307,7 @@ TEST_F(SettingsStoreTest, FailedSaveIsReportedAndLeavesTheOldFile)
     m_form.LoadSettings();
     QString error;
     EXPECT_FALSE(m_form.SaveSettings(false, &error));
-    EXPECT_EQ(error, "Unable to write to " + CfgPath() + ": Is a directory");
+    EXPECT_EQ(error, "Unable to write to " + CfgPath() + ": " + SystemErrorText(EISDIR));
     EXPECT_EQ(m_errors, QStringList{error});
     EXPECT_TRUE(QFileInfo(CfgPath() + "/inner").isDir());
     EXPECT_FALSE(m_form.WriteLanguageKey());
