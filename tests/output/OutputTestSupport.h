@@ -1,11 +1,14 @@
 #pragma once
 // What the printed documents need around them in a test: a temporary
 // program folder with default settings and the built-in English texts, the
-// fixed test printer, a clock standing at a known moment and scripted
-// dialogs. Installed for the life of the object and removed afterwards.
+// fixed test printer, a clock standing at a known moment, scripted dialogs
+// and a point as the decimal separator (the expected texts are written with
+// it, whatever the locale the tests run under). Installed for the life of
+// the object and removed afterwards.
 
 #include "Clock.h"
 #include "LangUnit.h"
+#include "Lengths.h"
 #include "OVPrintout.h"
 #include "ProgramPaths.h"
 #include "ScriptedDialogs.h"
@@ -32,6 +35,7 @@ public:
     {
         ProgramPaths::SetProgramDir(m_tmp.path());
         qputenv("XDG_CONFIG_HOME", ConfigDir().toUtf8());
+        SetLocaleDecimalSeparator('.');
         SetPrinter(TPrinter::TestPrinter());
         Settings = std::make_unique<TSettingsForm>();
         SettingsForm = Settings.get();

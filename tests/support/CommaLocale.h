@@ -37,3 +37,24 @@ private:
     std::string m_previous;
     bool m_active = false;
 };
+
+// LC_NUMERIC "C" for the life of a scope: for another program's library
+// that tests read or write our files with and that formats and parses its
+// numbers with printf and atof (shapelib's dBase reader), so that it reads
+// the files as such programs do under any locale.
+class TCNumericScope
+{
+public:
+    TCNumericScope()
+    {
+        const char *current = std::setlocale(LC_NUMERIC, nullptr);
+        m_previous = current ? current : "C";
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~TCNumericScope() { std::setlocale(LC_NUMERIC, m_previous.c_str()); }
+    TCNumericScope(const TCNumericScope &) = delete;
+    TCNumericScope &operator=(const TCNumericScope &) = delete;
+
+private:
+    std::string m_previous;
+};

@@ -1,6 +1,8 @@
 #pragma once
 // A stock table file read back by another dBase reader (shapelib): the live
 // records in record order, for the tests of the bookings.
+#include "CommaLocale.h"
+
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -29,6 +31,8 @@ inline std::vector<TStockDbfRecord> ReadStockDbf(const QString &path)
     const QString copy = dir.filePath(QStringLiteral("stock.dbf"));
     EXPECT_TRUE(QFile::copy(path, copy));
     std::vector<TStockDbfRecord> records;
+    // The reader parses numbers with atof, which follows LC_NUMERIC.
+    const TCNumericScope numbers;
     DBFHandle h = DBFOpen(QFile::encodeName(copy).constData(), "rb");
     if (!h) {
         ADD_FAILURE() << "stock table unreadable";

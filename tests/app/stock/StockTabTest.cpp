@@ -195,9 +195,9 @@ TEST_F(TStockTab, ThePlaceholderWritesNothingUnderAFilterAndStartsAnEmptyStock)
     EXPECT_EQ(Whole(1, "SORTORDER"), 1);
     EXPECT_EQ(Grid()->CustomData(0, 1).toInt(), 1);
     // The stock has a record now: its commands come on, and the first date
-    // is shown whole.
+    // is shown whole (the locale's date may fit the empty column already).
     EXPECT_TRUE(Form1->SpeedButton55->isEnabled());
-    EXPECT_GT(Grid()->ColWidth(date), dateWidth);
+    EXPECT_GE(Grid()->ColWidth(date), dateWidth);
     EXPECT_GE(Grid()->ColWidth(date),
               QFontMetrics(Grid()->DrawState(date, 1).Font).horizontalAdvance(Grid()->Cell(date, 1)) + 8);
 }

@@ -89,6 +89,7 @@ TEST(PlanFigures, BestAndAverageCountEveryDistinctLayoutOnce)
 
 TEST(PlanFigures, TheSawWidthShowsItsShareOnlyAboveZero)
 {
+    SetLocaleDecimalSeparator('.'); // the figures below are written with points
     EXPECT_EQ(KerfShareText(0.0f), "");
     EXPECT_EQ(KerfShareText(1.25f), "   ( ~1.25 %)");
 }
@@ -102,6 +103,8 @@ protected:
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+        // The expected texts are written with points, whatever the locale.
+        SetLocaleDecimalSeparator('.');
         StartForms();
         SettingsForm->OffcutLength = 200 * kMm;
         SettingsForm->OffcutWidth = 200 * kMm;

@@ -2,6 +2,8 @@
 // and writes what the layer reads.
 #include "Dbf.h"
 
+#include "CommaLocale.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -9,8 +11,11 @@
 
 namespace {
 
+// Shapelib writes and reads its numbers with printf and atof, which follow
+// LC_NUMERIC: it is run as the programs that use it run it, under "C".
 TEST(ShapelibCrossCheck, ReadsWhatTheLayerWrites)
 {
+    const TCNumericScope numbers;
     QTemporaryDir dir;
     {
         TDbaseTable t;
@@ -65,6 +70,7 @@ TEST(ShapelibCrossCheck, ReadsWhatTheLayerWrites)
 
 TEST(ShapelibCrossCheck, TheLayerReadsWhatShapelibWrites)
 {
+    const TCNumericScope numbers;
     QTemporaryDir dir;
     const QByteArray path = QFile::encodeName(dir.filePath("made.dbf"));
     DBFHandle h = DBFCreate(path.constData()); // language driver 0x57, Windows-1252

@@ -1,6 +1,7 @@
 #include "Clock.h"
 #include "HttpClient.h"
 #include "TestHttpServer.h"
+#include "SystemErrorText.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -150,7 +151,7 @@ TEST_F(HttpClientTest, ABodyThatCannotBeWrittenFailsAndKeepsTheOldFile)
     Settle(client);
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(events.Told, QStringList{"failure"});
-    EXPECT_TRUE(why.endsWith("File too large")) << why.toStdString();
+    EXPECT_TRUE(why.endsWith(SystemErrorText(EFBIG))) << why.toStdString();
     EXPECT_EQ(ReadAll(Body()), QByteArray("old"));
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"body.txt"});
 }

@@ -123,7 +123,7 @@ TEST_F(AtomicFileTest, AFileSizeLimitFailsTheWriteForReal)
     const bool written = WriteFileAtomically(path, QByteArray(5000, 'x'), &error);
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_FALSE(written);
-    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(error, SystemErrorText(EFBIG));
     EXPECT_EQ(Read(path), "old parts");
     EXPECT_EQ(Files(Dir.path()), QStringList{"parts.pie"});
 }
