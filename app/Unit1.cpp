@@ -17,6 +17,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "UserRegistry.h"
+#include "WindowFit.h"
 #include "setari.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -174,13 +176,9 @@ void TForm1::KeepOnScreen()
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const int w = std::clamp(bounds.width(), std::min(200, area.width()), area.width());
-    const int h = std::clamp(bounds.height(), std::min(150, area.height()), area.height());
-    const int left = std::clamp(bounds.left(), area.left(), area.left() + area.width() - w);
-    const int top = std::clamp(bounds.top(), area.top(), area.top() + area.height() - h);
-    move(left, top);
-    resize(w, h);
+    const QRect fitted = WindowFit::OnScreen(bounds, screen->availableGeometry(), QSize(200, 150));
+    move(fitted.topLeft());
+    resize(fitted.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -332,9 +330,28 @@ int Extent(QWidget *pane, Qt::Orientation orientation)
     return orientation == Qt::Horizontal ? pane->width() : pane->height();
 }
 
+// The size hints inside a widget that is not shown (a pane on another tab)
+// are brought up to date only when it shows: a caption set meanwhile has
+// not reached them. They are marked for measuring anew here.
+void RefreshSizeHints(QWidget *pane)
+{
+    for (QWidget *w : pane->findChildren<QWidget *>()) {
+        if (QLayout *layout = w->layout())
+            layout->invalidate();
+        w->updateGeometry();
+    }
+    if (QLayout *layout = pane->layout())
+        layout->invalidate();
+}
+
 void SetExtent(QWidget *pane, Qt::Orientation orientation, int extent)
 {
-    extent = std::max(extent, 0);
+    // A pane is never sized narrower or lower than its contents need at
+    // the font in force (the user may still drag it smaller).
+    if (!pane->isVisible())
+        RefreshSizeHints(pane);
+    const QSize contents = pane->layout() ? pane->minimumSizeHint() : QSize();
+    extent = std::max({extent, 0, orientation == Qt::Horizontal ? contents.width() : contents.height()});
     QSplitter *s = SizingSplitter(pane, orientation);
     if (!s) {
         if (orientation == Qt::Horizontal)

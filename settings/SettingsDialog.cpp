@@ -18,6 +18,7 @@
 #include "ProgramPaths.h"
 #include "StyleShape.h"
 #include "TextCodec.h"
+#include "WindowFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -114,6 +115,9 @@ const TStyleArea kStyleAreas[] = {
      &TSettingsForm::PrinterOffcutStyle},
     {&TSettingsForm::ShapePrinterPanel, &TSettingsForm::LabelPrinterPanelText, &TSettingsForm::PrinterPanelStyle},
 };
+
+// The dialog's client area at the designed font; it grows with a larger one.
+constexpr QSize kDesignedSize(497, 487);
 
 // The help context of each page, by index.
 constexpr int kPageHelpContexts[] = {1007, 1008, 1013, 1009, 1010};
@@ -217,7 +221,9 @@ void TSettingsForm::BuildComponents()
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(497, 487);
+    setFixedSize(kDesignedSize);
+    // Larger where the font in force needs it.
+    WindowFit::KeepFitted(this, kDesignedSize);
     setModal(true);
 
     auto *root = new QVBoxLayout(this);
@@ -232,6 +238,10 @@ void TSettingsForm::BuildComponents()
     root->addLayout(toolBar);
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    // Every page's tab stays in sight, whole: the window widens for them
+    // rather than hiding some behind scroll arrows.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideNone);
     root->addWidget(PageControl1);
     TabSheet1 = Named(new QWidget(), "TabSheet1");
     TabSheet4 = Named(new QWidget(), "TabSheet4");
