@@ -78,6 +78,10 @@ int SpacerWidth(QWidget *spacer)
         return handle->splitter()->handleWidth();
     return spacer->width();
 }
+
+// The width the label style pane needs at the font in force, at least
+// `designed`; defined with the pane sizes below.
+int StylePaneWidth(const TForm1 &form, int designed);
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -193,7 +197,7 @@ void TForm1::FormShow()
     SetPaneWidth(GroupBox1, w / 2 - 8);
     SetPaneWidth(Panel7, w - 325 - Splitter2->handleWidth());
     SetPaneWidth(Panel5, w - 325 - Splitter5->handleWidth());
-    SetPaneWidth(Panel18, w - 290 - SpacerWidth(Panel22));
+    SetPaneWidth(Panel18, w - StylePaneWidth(*this, 290) - SpacerWidth(Panel22));
     SetPaneWidth(Panel13, 400);
 
     OpenDialog1.InitialDir = SavePath;
@@ -344,6 +348,21 @@ void RefreshSizeHints(QWidget *pane)
         layout->invalidate();
 }
 
+int StylePaneWidth(const TForm1 &form, int designed)
+{
+    // The style grid's columns side by side, and the rows of style
+    // options above it, inside the pane's group box.
+    const TCellGrid *grid = form.StringGrid9;
+    int columns = 2 * grid->frameWidth();
+    for (int col = 0; col < grid->ColCount(); ++col)
+        columns += grid->ColWidth(col);
+    if (!form.Panel20->isVisible())
+        RefreshSizeHints(form.Panel20);
+    const QMargins margins = form.GroupBox15->layout() ? form.GroupBox15->layout()->contentsMargins() : QMargins();
+    const int needed = std::max(columns, form.Panel20->sizeHint().width()) + margins.left() + margins.right() + 2;
+    return std::max(designed, needed);
+}
+
 void SetExtent(QWidget *pane, Qt::Orientation orientation, int extent)
 {
     // A pane is never sized narrower or lower than its contents need at
@@ -415,7 +434,7 @@ void TForm1::FormResize()
     SetPaneWidth(GroupBox1, (w / 14) * 6 - 8);
     SetPaneWidth(Panel7, w - 375 - Splitter2->handleWidth());
     SetPaneWidth(Panel5, w - 400 - Splitter5->handleWidth());
-    SetPaneWidth(Panel18, w - 300 - SpacerWidth(Panel22));
+    SetPaneWidth(Panel18, w - StylePaneWidth(*this, 300) - SpacerWidth(Panel22));
     SetPaneWidth(Panel13, 400);
     if (const QScreen *s = screen(); s && s->geometry().width() * 80 / 100 < width())
         RestoreLayout();

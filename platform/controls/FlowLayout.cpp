@@ -24,8 +24,8 @@ TPlaced Measure(QLayoutItem *item, int room)
     const QSize least = item->minimumSize();
     int width = std::max(std::min(hint.width(), room), least.width());
     width = std::min(width, item->maximumSize().width());
-    const int height = item->hasHeightForWidth() ? std::max(item->heightForWidth(width), least.height())
-                                                 : std::max(hint.height(), least.height());
+    // An item that wraps itself is as high as it is at that width.
+    const int height = item->hasHeightForWidth() ? item->heightForWidth(width) : std::max(hint.height(), least.height());
     return {item, width, height};
 }
 
@@ -81,13 +81,12 @@ QSize TFlowLayout::sizeHint() const
 
 QSize TFlowLayout::minimumSize() const
 {
-    int width = 0;
+    QSize least;
     for (QLayoutItem *item : m_items)
         if (!item->isEmpty())
-            width = std::max(width, item->minimumSize().width());
+            least = least.expandedTo(item->minimumSize());
     const QMargins m = contentsMargins();
-    width += m.left() + m.right();
-    return {width, heightForWidth(width)};
+    return least.expandedTo(QSize(0, 0)) + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
 
 void TFlowLayout::setGeometry(const QRect &rect)

@@ -26,7 +26,8 @@ public:
     int heightForWidth(int width) const override;
     // One line of every item.
     QSize sizeHint() const override;
-    // As wide as the widest item, and as high as the items are at that width.
+    // As wide as the widest item and as high as the highest; the height at
+    // a given width is heightForWidth's.
     QSize minimumSize() const override;
     void setGeometry(const QRect &rect) override;
 

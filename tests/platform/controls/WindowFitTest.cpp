@@ -118,7 +118,7 @@ TEST(FlowLayout, ItemsGoOnInANewLineWhereTheRowIsTooNarrow)
     const int oneLine = 6 * 30 + 150 + 6 * 4 + 4;
     EXPECT_EQ(flow->sizeHint(), QSize(oneLine, 24 + 4));
     // At least as wide as the widest item.
-    EXPECT_EQ(flow->minimumSize().width(), 150 + 4);
+    EXPECT_EQ(flow->minimumSize(), QSize(150 + 4, 24 + 4));
     EXPECT_EQ(flow->heightForWidth(oneLine), 28);
 
     bar.resize(oneLine, flow->heightForWidth(oneLine));
