@@ -292,6 +292,8 @@ void TNewUpdatesForm::ShowWindow()
         raise();
         return;
     }
+    // Centred at the size it shows with.
+    WindowFit::FitFixedWindow(this, kDesignedSize);
     if (QWidget *main = parentWidget())
         move(main->geometry().center() - rect().center());
     show();

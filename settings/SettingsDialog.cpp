@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -42,6 +43,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -118,6 +120,8 @@ const TStyleArea kStyleAreas[] = {
 
 // The dialog's client area at the designed font; it grows with a larger one.
 constexpr QSize kDesignedSize(497, 487);
+// The width of the column order grid at the designed font.
+constexpr int kColOrderWidth = 150;
 
 // The help context of each page, by index.
 constexpr int kPageHelpContexts[] = {1007, 1008, 1013, 1009, 1010};
@@ -386,7 +390,7 @@ void TSettingsForm::BuildComponents()
         gridOptions.UserRowSizing = false;
         gridOptions.RowMoving = true;
         ColOrderGrid->SetOptions(gridOptions);
-        ColOrderGrid->setFixedSize(150, 8 * ColOrderGrid->DefaultRowHeight() + 6);
+        ColOrderGrid->setFixedSize(kColOrderWidth, 8 * ColOrderGrid->DefaultRowHeight() + 6);
         ColOrderGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         ColOrderGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         top->addWidget(ColOrderGrid);
@@ -653,8 +657,20 @@ void TSettingsForm::FormActivate()
     if (LangForm) {
         TColumnNames names = DefaultColumnNames();
         FillColumnOrderGrid(*ColOrderGrid, *this, *LangForm, names);
+        // Every name in sight, whole, at the font in force: the grid grows
+        // past its designed size where its rows need it.
+        const int frame = 2 * ColOrderGrid->frameWidth();
+        int width = 0;
+        int height = frame;
+        for (int row = 0; row < ColOrderGrid->RowCount(); ++row) {
+            const TDrawState name = ColOrderGrid->DrawState(0, row);
+            width = std::max(width, QFontMetrics(name.Font).horizontalAdvance(name.Text) + 8 + frame);
+            height += ColOrderGrid->RowHeight(row);
+        }
+        ColOrderGrid->setFixedSize(std::max(kColOrderWidth, width),
+                                   std::max(8 * ColOrderGrid->DefaultRowHeight() + 6, height));
         // The one column fills the grid, also before the grid is laid out.
-        ColOrderGrid->SetColWidth(0, ColOrderGrid->width() - 2 * ColOrderGrid->frameWidth());
+        ColOrderGrid->SetColWidth(0, ColOrderGrid->width() - frame);
     }
     ColumnOrderChanged = false;
 }

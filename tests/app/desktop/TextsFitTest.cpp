@@ -12,6 +12,8 @@
 #include "NewUpdatesUnit.h"
 #include "PrintPreviewUnit.h"
 #include "ProgressUnit.h"
+#include "SplashUnit.h"
+#include "Unit5.h"
 #include "Unit3.h"
 #include "Unit4.h"
 
@@ -90,6 +92,15 @@ TEST_F(TextsFitTest, EveryPageOfTheSettingsDialog)
         const QTabBar *tabs = SettingsForm->PageControl1->tabBar();
         EXPECT_LE(tabs->tabRect(tabs->count() - 1).right(), tabs->width()) << when;
     }
+    // Every column name of the order grid in sight, whole.
+    const TCellGrid *order = SettingsForm->ColOrderGrid;
+    int rows = 2 * order->frameWidth();
+    for (int row = 0; row < order->RowCount(); ++row) {
+        const TDrawState name = order->DrawState(0, row);
+        EXPECT_GE(order->ColWidth(0), QFontMetrics(name.Font).horizontalAdvance(name.Text) + 8) << row;
+        rows += order->RowHeight(row);
+    }
+    EXPECT_GE(order->height(), rows);
     EXPECT_GE(SettingsForm->width(), 497);
     EXPECT_GE(SettingsForm->height(), 487);
     EXPECT_EQ(SettingsForm->minimumSize(), SettingsForm->maximumSize()) << "it stays a fixed-size window";
@@ -136,6 +147,25 @@ TEST_F(TextsFitTest, ThePlanStyleProgressAndUpdateWindows)
         window->close();
         Settle();
     }
+}
+
+TEST_F(TextsFitTest, TheSplashAndAboutWindows)
+{
+    TSplashForm splash;
+    splash.ShowVersion();
+    splash.ShowHomePage();
+    splash.show();
+    Settle();
+    ExpectWhole(&splash, "splash");
+    EXPECT_EQ(splash.size(), QSize(429, 298)) << "the picture's window keeps its size";
+    splash.hide();
+
+    AboutBox->show();
+    Settle();
+    ExpectWhole(AboutBox, "about");
+    for (const QLabel *label : {AboutBox->Label1, AboutBox->Label6})
+        EXPECT_GE(label->height(), label->fontMetrics().height()) << label->objectName().toStdString();
+    AboutBox->close();
 }
 
 TEST_F(TextsFitTest, TheStockPickerAndTheMaterialsEditor)
