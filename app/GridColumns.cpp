@@ -12,6 +12,8 @@
 
 #include <QSpinBox>
 
+#include <algorithm>
+
 namespace {
 
 
@@ -186,9 +188,14 @@ void TForm1::SetupGridColumns()
         s->SetCell(0, row, *rows[row - 1]);
     for (int row = 10; row <= 14; ++row)
         s->SetCellCheckBox(2, row, true);
-    s->SetColWidth(0, 160);
-    s->SetColWidth(1, 80);
-    s->SetColWidth(2, 40);
+    // The designed widths, or what the captions and band boxes need at the
+    // font in force where that is more.
+    const int designed[] = {160, 80, 40};
+    for (int col = 0; col < 3; ++col) {
+        if (col != 1)
+            s->AutoSizeCol(col);
+        s->SetColWidth(col, col == 1 ? designed[col] : std::max(designed[col], s->ColWidth(col)));
+    }
     UpDown1->setGeometry(s->ColWidth(0) + s->ColWidth(1) + 3 - UpDown1->width(), UpDown1->y(), UpDown1->width(),
                          s->DefaultRowHeight());
     s->MergeCells(1, 1, 2, 1);

@@ -174,6 +174,23 @@ TStatusBar *StatusBar(QWidget *parent, const char *name, const std::vector<int> 
     return bar;
 }
 
+// A designed width or height (0: none) that the widget keeps at the
+// designed font and grows past as its contents need at a larger one: the
+// layout gives it its size hint, never less than the designed size.
+void AtLeast(QWidget *w, int width, int height)
+{
+    QSizePolicy policy = w->sizePolicy();
+    if (width > 0) {
+        w->setMinimumWidth(width);
+        policy.setHorizontalPolicy(QSizePolicy::Fixed);
+    }
+    if (height > 0) {
+        w->setMinimumHeight(height);
+        policy.setVerticalPolicy(QSizePolicy::Fixed);
+    }
+    w->setSizePolicy(policy);
+}
+
 QComboBox *Combo(QWidget *parent, const char *name, const QStringList &items = {})
 {
     auto *c = Make<QComboBox>(parent, name);
@@ -382,12 +399,12 @@ void TForm1::CreateJobsAndListsTab()
     JobsGrid->SetHintMaxWidth(400);
     jl->addWidget(JobsGrid, 1);
     Panel17 = Panel(GroupBox13, "Panel17");
-    Panel17->setFixedWidth(300);
+    AtLeast(Panel17, 300, 0);
     jl->addWidget(Panel17);
     // The optimise button above the two choices, side by side.
     auto *ol = VBox(Panel17, 2);
     SpeedButton1 = Button(Panel17, "SpeedButton1", QStringLiteral("Optimize - F7 "), TGlyph::Optimize);
-    SpeedButton1->setFixedSize(144, 30);
+    AtLeast(SpeedButton1, 144, 30);
     QFont bold = SpeedButton1->font();
     bold.setBold(true);
     SpeedButton1->setFont(bold);
@@ -417,7 +434,7 @@ void TForm1::CreateJobsAndListsTab()
     GroupBox1->setMinimumSize(25, 50);
     auto *g1 = VBox(GroupBox1);
     Panel2 = Panel(GroupBox1, "Panel2");
-    Panel2->setFixedHeight(28);
+    AtLeast(Panel2, 0, 28);
     auto *p2 = HBox(Panel2);
     ToolBar4 = Make<QToolBar>(Panel2, "ToolBar4");
     ToolBar4->setIconSize(QSize(16, 16));
@@ -450,7 +467,7 @@ void TForm1::CreateJobsAndListsTab()
     GroupBox2->setMinimumSize(25, 50);
     auto *g2 = VBox(GroupBox2);
     Panel9 = Panel(GroupBox2, "Panel9");
-    Panel9->setFixedHeight(31);
+    AtLeast(Panel9, 0, 31);
     auto *p9 = HBox(Panel9);
     Panel11 = Panel(Panel9, "Panel11");
     auto *p11 = HBox(Panel11);
@@ -478,7 +495,7 @@ void TForm1::CreateJobsAndListsTab()
     }
     // The parts counter: a gauge without text under a centred bold label.
     Panel4 = Panel(GroupBox2, "Panel4");
-    Panel4->setFixedHeight(15);
+    AtLeast(Panel4, 0, 15);
     auto *p4 = VBox(Panel4);
     PartsCGauge = Make<TGauge>(Panel4, "PartsCGauge");
     PartsCGauge->SetShowText(false);
@@ -626,7 +643,7 @@ void TForm1::CreateLabelsTab()
     auto *p18 = VBox(Panel18);
     p18->setContentsMargins(2, 2, 2, 2);
     Panel24 = Panel(Panel18, "Panel24");
-    Panel24->setFixedHeight(61);
+    AtLeast(Panel24, 0, 61);
     // The options row may be cut off by a narrow pane rather than widen it.
     Panel24->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *p24 = HBox(Panel24, 8);
@@ -695,7 +712,7 @@ void TForm1::CreateLabelsTab()
     VBox(Panel19)->addWidget(GroupBox15);
     auto *g15 = VBox(GroupBox15, 2);
     Panel20 = Panel(GroupBox15, "Panel20");
-    Panel20->setFixedHeight(126);
+    AtLeast(Panel20, 0, 126);
     Panel20->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *p20 = new QGridLayout(Panel20);
     p20->setContentsMargins(2, 2, 2, 2);
@@ -800,7 +817,7 @@ void TForm1::CreateStockTab()
         grid = Grid(g, gridName, ListOptions());
         l->addWidget(grid, 1);
         QWidget *panel = Panel(g, panelName);
-        panel->setFixedHeight(50);
+        AtLeast(panel, 0, 50);
         auto *pl = new QGridLayout(panel);
         pl->setContentsMargins(2, 2, 2, 2);
         refresh = Button(panel, refreshName, QStringLiteral("Actualizare"), TGlyph::Refresh);
@@ -829,7 +846,7 @@ void TForm1::CreateStockTab()
     Panel14 = Panel(Splitter7, "Panel14");
     auto *p14 = VBox(Panel14, 2);
     Panel15 = Panel(Panel14, "Panel15");
-    Panel15->setFixedHeight(49);
+    AtLeast(Panel15, 0, 49);
     Panel15->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *p15 = HBox(Panel15);
     GroupBox12 = Group(Panel15, "GroupBox12", QStringLiteral("Filtru"));

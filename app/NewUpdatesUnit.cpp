@@ -12,6 +12,7 @@
 #include "SignatureCheck.h"
 #include "TextCodec.h"
 #include "Unit1.h"
+#include "WindowFit.h"
 #include "setari.h"
 
 #include <QCheckBox>
@@ -36,6 +37,9 @@
 TNewUpdatesForm *NewUpdatesForm = nullptr;
 
 namespace {
+
+// The window's size at the designed font.
+constexpr QSize kDesignedSize(460, 330);
 
 const QString kVersionSection = QStringLiteral("Version");
 const QString kDateSection = QStringLiteral("Date");
@@ -162,7 +166,9 @@ TNewUpdatesForm::TNewUpdatesForm(QWidget *owner)
     setObjectName(QStringLiteral("NewUpdatesForm"));
     setWindowTitle(QStringLiteral("Brivanto Updates"));
     setModal(false);
-    setFixedSize(460, 330);
+    setFixedSize(kDesignedSize);
+    // Larger where the font in force needs it for the buttons' texts.
+    WindowFit::KeepFitted(this, kDesignedSize);
 
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -286,6 +292,8 @@ void TNewUpdatesForm::ShowWindow()
         raise();
         return;
     }
+    // Centred at the size it shows with.
+    WindowFit::FitFixedWindow(this, kDesignedSize);
     if (QWidget *main = parentWidget())
         move(main->geometry().center() - rect().center());
     show();

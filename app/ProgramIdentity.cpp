@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QUrl>
 
+#include <algorithm>
+
 QByteArray ProgramPictureBytes()
 {
     QFile file(QStringLiteral(":/brivanto/picture.jpg"));
@@ -40,6 +42,15 @@ QLabel *NewVersionLabel(QWidget *parent, QPoint at)
     label->setGeometry(QRect(at, QSize(200, 18)));
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     return label;
+}
+
+void ShowLabelText(QLabel *label, const QString &text, const QSize &designed)
+{
+    label->setText(text);
+    QSize size = designed.expandedTo(label->sizeHint());
+    if (const QWidget *parent = label->parentWidget())
+        size.setWidth(std::min(size.width(), std::max(designed.width(), parent->width() - label->x())));
+    label->resize(size);
 }
 
 QString HomePageAddress()

@@ -20,6 +20,11 @@ QLabel *NewPictureLabel(QWidget *parent, QPoint at);
 // Label1 of both windows: the version, white on the picture.
 QLabel *NewVersionLabel(QWidget *parent, QPoint at);
 
+// Sets a label's text, the label `designed` in size or as much larger as
+// the text needs at the font in force (no wider than its parent leaves
+// right of it).
+void ShowLabelText(QLabel *label, const QString &text, const QSize &designed);
+
 // The home page: the update server's address.
 QString HomePageAddress();
 // Opens the home page with the desktop's browser (http or https only).

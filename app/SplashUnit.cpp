@@ -33,10 +33,10 @@ TSplashForm::TSplashForm(QWidget *owner) : QWidget(owner, Qt::SplashScreen | Qt:
     CGauge1->SetBackColor(palette().color(QPalette::ToolTipBase));
 }
 
-void TSplashForm::ShowHomePage() { Label6->setText(HomePageAddress()); }
+void TSplashForm::ShowHomePage() { ShowLabelText(Label6, HomePageAddress(), QSize(300, 16)); }
 
 void TSplashForm::ShowVersion()
 {
     if (Form1)
-        Label1->setText(Form1->VersionText());
+        ShowLabelText(Label1, Form1->VersionText(), QSize(200, 18));
 }

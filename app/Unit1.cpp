@@ -17,6 +17,7 @@
 #include "Unit3.h"
 #include "Unit4.h"
 #include "UserRegistry.h"
+#include "WindowFit.h"
 #include "setari.h"
 
 #include <QCheckBox>
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
@@ -76,6 +78,10 @@ int SpacerWidth(QWidget *spacer)
         return handle->splitter()->handleWidth();
     return spacer->width();
 }
+
+// The width the label style pane needs at the font in force, at least
+// `designed`; defined with the pane sizes below.
+int StylePaneWidth(const TForm1 &form, int designed);
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -174,13 +180,9 @@ void TForm1::KeepOnScreen()
         screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;
-    const QRect area = screen->availableGeometry();
-    const int w = std::clamp(bounds.width(), std::min(200, area.width()), area.width());
-    const int h = std::clamp(bounds.height(), std::min(150, area.height()), area.height());
-    const int left = std::clamp(bounds.left(), area.left(), area.left() + area.width() - w);
-    const int top = std::clamp(bounds.top(), area.top(), area.top() + area.height() - h);
-    move(left, top);
-    resize(w, h);
+    const QRect fitted = WindowFit::OnScreen(bounds, screen->availableGeometry(), QSize(200, 150));
+    move(fitted.topLeft());
+    resize(fitted.size());
 }
 
 // ---------------------------------------------------------------------------
@@ -195,7 +197,7 @@ void TForm1::FormShow()
     SetPaneWidth(GroupBox1, w / 2 - 8);
     SetPaneWidth(Panel7, w - 325 - Splitter2->handleWidth());
     SetPaneWidth(Panel5, w - 325 - Splitter5->handleWidth());
-    SetPaneWidth(Panel18, w - 290 - SpacerWidth(Panel22));
+    SetPaneWidth(Panel18, w - StylePaneWidth(*this, 290) - SpacerWidth(Panel22));
     SetPaneWidth(Panel13, 400);
 
     OpenDialog1.InitialDir = SavePath;
@@ -332,9 +334,43 @@ int Extent(QWidget *pane, Qt::Orientation orientation)
     return orientation == Qt::Horizontal ? pane->width() : pane->height();
 }
 
+// The size hints inside a widget that is not shown (a pane on another tab)
+// are brought up to date only when it shows: a caption set meanwhile has
+// not reached them. They are marked for measuring anew here.
+void RefreshSizeHints(QWidget *pane)
+{
+    for (QWidget *w : pane->findChildren<QWidget *>()) {
+        if (QLayout *layout = w->layout())
+            layout->invalidate();
+        w->updateGeometry();
+    }
+    if (QLayout *layout = pane->layout())
+        layout->invalidate();
+}
+
+int StylePaneWidth(const TForm1 &form, int designed)
+{
+    // The style grid's columns side by side, and the rows of style
+    // options above it, inside the pane's group box.
+    const TCellGrid *grid = form.StringGrid9;
+    int columns = 2 * grid->frameWidth();
+    for (int col = 0; col < grid->ColCount(); ++col)
+        columns += grid->ColWidth(col);
+    if (!form.Panel20->isVisible())
+        RefreshSizeHints(form.Panel20);
+    const QMargins margins = form.GroupBox15->layout() ? form.GroupBox15->layout()->contentsMargins() : QMargins();
+    const int needed = std::max(columns, form.Panel20->sizeHint().width()) + margins.left() + margins.right() + 2;
+    return std::max(designed, needed);
+}
+
 void SetExtent(QWidget *pane, Qt::Orientation orientation, int extent)
 {
-    extent = std::max(extent, 0);
+    // A pane is never sized narrower or lower than its contents need at
+    // the font in force (the user may still drag it smaller).
+    if (!pane->isVisible())
+        RefreshSizeHints(pane);
+    const QSize contents = pane->layout() ? pane->minimumSizeHint() : QSize();
+    extent = std::max({extent, 0, orientation == Qt::Horizontal ? contents.width() : contents.height()});
     QSplitter *s = SizingSplitter(pane, orientation);
     if (!s) {
         if (orientation == Qt::Horizontal)
@@ -398,7 +434,7 @@ void TForm1::FormResize()
     SetPaneWidth(GroupBox1, (w / 14) * 6 - 8);
     SetPaneWidth(Panel7, w - 375 - Splitter2->handleWidth());
     SetPaneWidth(Panel5, w - 400 - Splitter5->handleWidth());
-    SetPaneWidth(Panel18, w - 300 - SpacerWidth(Panel22));
+    SetPaneWidth(Panel18, w - StylePaneWidth(*this, 300) - SpacerWidth(Panel22));
     SetPaneWidth(Panel13, 400);
     if (const QScreen *s = screen(); s && s->geometry().width() * 80 / 100 < width())
         RestoreLayout();

@@ -44,8 +44,8 @@ TAboutBox::TAboutBox(QWidget *owner)
 void TAboutBox::FormShow()
 {
     if (Form1)
-        Label1->setText(Form1->VersionText());
-    Label6->setText(HomePageAddress());
+        ShowLabelText(Label1, Form1->VersionText(), QSize(200, 18));
+    ShowLabelText(Label6, HomePageAddress(), QSize(300, 18));
 }
 
 void TAboutBox::FormKeyDown(int key)

@@ -9,6 +9,7 @@
 
 #include "Glyphs.h"
 #include "UserRegistry.h"
+#include "WindowFit.h"
 
 namespace FormTools {
 
@@ -29,7 +30,8 @@ inline QAction *Item(QMenu *menu, const char *name, const char *caption)
 }
 
 // Gives the window each of the four stored values that exists as its left,
-// top, width or height.
+// top, width or height, kept on the screen: values saved on a larger
+// screen, or on one no longer attached, never put it out of reach.
 inline void ApplyStoredBounds(QWidget *window, const QString &left, const QString &top, const QString &width,
                               const QString &height)
 {
@@ -43,6 +45,7 @@ inline void ApplyStoredBounds(QWidget *window, const QString &left, const QStrin
         window->resize(value, window->height());
     if (reg.ReadInteger(height, value))
         window->resize(window->width(), value);
+    WindowFit::KeepOnScreen(window);
 }
 
 } // namespace FormTools

@@ -136,6 +136,8 @@ void TForm3::FormCreate()
 
 void TForm3::showEvent(QShowEvent *event)
 {
+    // Its size at the font in force may reach past the screen's edge.
+    WindowFit::KeepOnScreen(this);
     QDialog::showEvent(event);
     TApplication::Guard([this] { FormShow(); });
 }

@@ -196,6 +196,8 @@ void TForm4::FormCreate()
 
 void TForm4::showEvent(QShowEvent *event)
 {
+    // Its size at the font in force may reach past the screen's edge.
+    WindowFit::KeepOnScreen(this);
     QDialog::showEvent(event);
     TApplication::Guard([this] { FormShow(); });
 }

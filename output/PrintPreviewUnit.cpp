@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "CellGrid.h"
 #include "Dialogs.h"
+#include "FlowLayout.h"
 #include "Glyphs.h"
 #include "LangUnit.h"
 #include "OVPreview.h"
@@ -10,6 +11,7 @@
 #include "Unit1.h"
 #include "Unit3.h"
 #include "UserRegistry.h"
+#include "WindowFit.h"
 #include "setari.h"
 
 #include <QApplication>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <stdexcept>
 
 TPrintPreviewForm *PrintPreviewForm = nullptr;
@@ -35,6 +38,21 @@ TPrintPreviewForm *PrintPreviewForm = nullptr;
 namespace {
 
 const QString kForm = QStringLiteral("PrintPreviewForm");
+
+// The widths of the two option panels at the designed font.
+constexpr int kPlanOptionsWidth = 550;
+constexpr int kColumnOptionsWidth = 500;
+
+// Shows an option panel at least as wide as designed (no wider than the
+// screen leaves), and as much wider as its texts need.
+void ShowOptionPanel(QWidget *panel, int designedWidth, const QWidget *window)
+{
+    const QRect area = WindowFit::AvailableArea(window);
+    const int room = area.isEmpty() ? designedWidth : area.width() - 8;
+    panel->setMinimumWidth(std::max(1, std::min(designedWidth, room)));
+    panel->setMaximumWidth(QWIDGETSIZE_MAX);
+    panel->setVisible(true);
+}
 
 // The hourglass for the life of a scope.
 struct TWaitCursor
@@ -233,7 +251,7 @@ TPrintPreviewForm::TPrintPreviewForm(QWidget *parent, TPrintPreviewHost host) : 
     Orientation = Printer().Orientation();
     BuildComponents();
     BindTexts();
-    setWindowState(windowState() | Qt::WindowMaximized);
+    WindowFit::Maximize(this);
     FormCreate();
 }
 
@@ -251,8 +269,12 @@ void TPrintPreviewForm::BuildComponents()
 
     ToolBar6 = new QFrame(this);
     ToolBar6->setObjectName(QStringLiteral("ToolBar6"));
-    auto *bar = new QHBoxLayout(ToolBar6);
+    // The tool bar goes on in a second line where the screen is too narrow
+    // for it at the font in force, so that the window never passes the
+    // screen's edge and every text stays whole.
+    auto *bar = new TFlowLayout(ToolBar6);
     bar->setContentsMargins(2, 2, 2, 2);
+    bar->setSpacing(2);
     SpeedButton48 = MakeButton(ToolBar6, "SpeedButton48", TGlyph::Settings);
     SpeedButton60 = MakeButton(ToolBar6, "SpeedButton60", TGlyph::Print);
     SpeedButton1 = MakeButton(ToolBar6, "SpeedButton1", TGlyph::PrinterSetup);
@@ -277,8 +299,9 @@ void TPrintPreviewForm::BuildComponents()
 
     Panel2 = new QFrame(ToolBar6);
     Panel2->setObjectName(QStringLiteral("Panel2"));
-    auto *planLayout = new QHBoxLayout(Panel2);
+    auto *planLayout = new TFlowLayout(Panel2);
     planLayout->setContentsMargins(4, 0, 4, 0);
+    planLayout->setSpacing(6);
     PanelDetailsCheckBox = new QCheckBox(Panel2);
     Label1 = new QLabel(QStringLiteral("Layouts per page"), Panel2);
     Label1->setTextFormat(Qt::PlainText);
@@ -289,12 +312,12 @@ void TPrintPreviewForm::BuildComponents()
     planLayout->addWidget(Label1);
     planLayout->addWidget(ComboBox2);
     planLayout->addWidget(HideLayoutsCheckBox);
-    planLayout->addStretch();
 
     Panel3 = new QFrame(ToolBar6);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    auto *columnLayout = new QHBoxLayout(Panel3);
+    auto *columnLayout = new TFlowLayout(Panel3);
     columnLayout->setContentsMargins(4, 0, 4, 0);
+    columnLayout->setSpacing(6);
     CheckBox1 = new QCheckBox(Panel3);
     CheckBox2 = new QCheckBox(Panel3);
     CheckBox3 = new QCheckBox(Panel3);
@@ -304,13 +327,11 @@ void TPrintPreviewForm::BuildComponents()
     CheckBox2->setVisible(false);
     for (QCheckBox *box : {CheckBox1, CheckBox2, CheckBox3, CheckBox4, CheckBox5})
         columnLayout->addWidget(box);
-    columnLayout->addStretch();
 
     for (QWidget *w : std::initializer_list<QWidget *>{SpeedButton48, SpeedButton60, SpeedButton1, SpeedButton51,
                                                        SpeedButton52, SpeedButton53, SpeedButton54, Panel1,
                                                        SpeedButton57, SpeedButton58, Panel2, Panel3})
         bar->addWidget(w);
-    bar->addStretch();
     Panel2->setVisible(false);
     Panel3->setVisible(false);
 
@@ -391,6 +412,14 @@ void TPrintPreviewForm::FormCreate()
         ComboBox1->setEditText(zoom);
 }
 
+void TPrintPreviewForm::setVisible(bool visible)
+{
+    // Each showing opens on the whole available area of the screen.
+    if (visible)
+        WindowFit::Maximize(this);
+    QDialog::setVisible(visible);
+}
+
 void TPrintPreviewForm::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
@@ -423,19 +452,16 @@ void TPrintPreviewForm::FormShow()
             const int index = SettingsForm->LayoutsPerPage - 1;
             if (index >= 0 && index < ComboBox2->count())
                 ComboBox2->setCurrentIndex(index);
-            Panel2->setFixedWidth(550);
-            Panel2->setVisible(true);
+            ShowOptionPanel(Panel2, kPlanOptionsWidth, this);
             break;
         }
         case tabLists:
             CheckBox3->setEnabled(true);
-            Panel3->setFixedWidth(500);
-            Panel3->setVisible(true);
+            ShowOptionPanel(Panel3, kColumnOptionsWidth, this);
             break;
         case tabTotals:
             CheckBox3->setEnabled(false); // the totals have no Turn column
-            Panel3->setFixedWidth(500);
-            Panel3->setVisible(true);
+            ShowOptionPanel(Panel3, kColumnOptionsWidth, this);
             break;
         default:
             break;

@@ -191,6 +191,8 @@ public:
     void OVPreviewMouseUp();
     void OVPreviewPageChange();
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent *event) override;
     void done(int result) override;

@@ -3,14 +3,18 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "StyleShape.h"
+#include "WindowFit.h"
 #include "setari.h"
 
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSignalBlocker>
+#include <QVBoxLayout>
 
 TDisplayOptionsForm *DisplayOptionsForm = nullptr;
 
@@ -31,13 +35,19 @@ const TShapeStyle kShapeStyles[] = {
     {"ShapePrinterPanel", &TSettingsForm::PrinterPanelStyle},
 };
 
-QPushButton *NewButton(QWidget *parent, const char *name, const QRect &geometry)
+// The dialog's size at the designed font, and the sizes inside it.
+constexpr QSize kDesignedSize(388, 176);
+constexpr QSize kSampleSize(200, 150);
+constexpr int kColumnWidth = 164;
+constexpr int kButtonHeight = 25;
+
+QPushButton *NewButton(QWidget *parent, const char *name)
 {
     auto *b = new QPushButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setAutoDefault(false);
     b->setDefault(false);
-    b->setGeometry(geometry);
+    b->setMinimumHeight(kButtonHeight);
     return b;
 }
 
@@ -47,42 +57,73 @@ TDisplayOptionsForm::TDisplayOptionsForm(QWidget *owner) : QDialog(owner)
 {
     setObjectName(QStringLiteral("DisplayOptionsForm"));
     setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(388, 176);
+    setFixedSize(kDesignedSize);
+    // Larger where the font in force needs it for the buttons' texts.
+    WindowFit::KeepFitted(this, kDesignedSize);
     setModal(true);
 
+    // At the designed font: the sample 200 x 150 at (8, 13); at its right,
+    // from (216, 8), a column 164 wide of the pattern caption and box and
+    // the three colour buttons, and Close (80 x 25) at its bottom right.
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText);
-    Label1->setGeometry(216, 8, 164, 18);
+    Label1->setMinimumHeight(18);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->setGeometry(216, 26, 164, 24);
+    ComboBox1->setMinimumHeight(24);
     for (const char *name : BrushPatternNames)
         ComboBox1->addItem(QString::fromLatin1(name));
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 13, 200, 150);
+    Panel1->setFixedSize(kSampleSize);
     Panel1->setAutoFillBackground(true);
     QPalette pal = Panel1->palette();
     pal.setColor(QPalette::Window, Qt::white);
     Panel1->setPalette(pal);
     Shape1 = new TStyleShape(Panel1);
     Shape1->setObjectName(QStringLiteral("Shape1"));
-    Shape1->setGeometry(0, 0, 200, 150);
     Shape1->setCursor(Qt::ArrowCursor);
     Label2 = new QLabel(QStringLiteral("750 mm x 370 mm"), Panel1);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setTextFormat(Qt::PlainText);
     Label2->setAutoFillBackground(true);
-    Label2->adjustSize();
-    Label2->move((200 - Label2->width()) / 2, (150 - Label2->height()) / 2);
+    // The shape fills the sample; the size text sits in its middle.
+    auto *sample = new QGridLayout(Panel1);
+    sample->setContentsMargins(0, 0, 0, 0);
+    sample->addWidget(Shape1, 0, 0);
+    sample->addWidget(Label2, 0, 0, Qt::AlignCenter);
 
-    Button2 = NewButton(this, "Button2", QRect(216, 56, 164, 25));
-    Button3 = NewButton(this, "Button3", QRect(216, 84, 164, 25));
-    Button1 = NewButton(this, "Button1", QRect(216, 112, 164, 25));
-    Button4 = NewButton(this, "Button4", QRect(300, 143, 80, 25));
+    Button2 = NewButton(this, "Button2");
+    Button3 = NewButton(this, "Button3");
+    Button1 = NewButton(this, "Button1");
+    Button4 = NewButton(this, "Button4");
     Button4->setText(QStringLiteral("Close"));
+    Button4->setMinimumWidth(80);
+
+    auto *column = new QVBoxLayout();
+    column->setSpacing(3);
+    column->addWidget(Label1);
+    column->addWidget(ComboBox1);
+    column->addSpacing(3);
+    for (QPushButton *b : {Button2, Button3, Button1})
+        column->addWidget(b);
+    column->addStretch(1);
+    column->addWidget(Button4, 0, Qt::AlignRight);
+    auto *rows = new QHBoxLayout(this);
+    rows->setContentsMargins(8, 8, 8, 8);
+    rows->setSpacing(8);
+    auto *left = new QVBoxLayout();
+    left->addSpacing(5);
+    left->addWidget(Panel1);
+    left->addStretch(1);
+    rows->addLayout(left);
+    auto *right = new QWidget(this);
+    right->setMinimumWidth(kColumnWidth);
+    right->setLayout(column);
+    column->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(right, 1);
 
     auto guarded = [](auto handler) {
         return [handler](auto &&...) { TApplication::Guard(handler); };

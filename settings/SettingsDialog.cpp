@@ -18,12 +18,14 @@
 #include "ProgramPaths.h"
 #include "StyleShape.h"
 #include "TextCodec.h"
+#include "WindowFit.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -41,6 +43,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -114,6 +117,11 @@ const TStyleArea kStyleAreas[] = {
      &TSettingsForm::PrinterOffcutStyle},
     {&TSettingsForm::ShapePrinterPanel, &TSettingsForm::LabelPrinterPanelText, &TSettingsForm::PrinterPanelStyle},
 };
+
+// The dialog's client area at the designed font; it grows with a larger one.
+constexpr QSize kDesignedSize(497, 487);
+// The width of the column order grid at the designed font.
+constexpr int kColOrderWidth = 150;
 
 // The help context of each page, by index.
 constexpr int kPageHelpContexts[] = {1007, 1008, 1013, 1009, 1010};
@@ -217,7 +225,9 @@ void TSettingsForm::BuildComponents()
     setObjectName(QStringLiteral("SettingsForm"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    setFixedSize(497, 487);
+    setFixedSize(kDesignedSize);
+    // Larger where the font in force needs it.
+    WindowFit::KeepFitted(this, kDesignedSize);
     setModal(true);
 
     auto *root = new QVBoxLayout(this);
@@ -232,6 +242,10 @@ void TSettingsForm::BuildComponents()
     root->addLayout(toolBar);
 
     PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    // Every page's tab stays in sight, whole: the window widens for them
+    // rather than hiding some behind scroll arrows.
+    PageControl1->setUsesScrollButtons(false);
+    PageControl1->setElideMode(Qt::ElideNone);
     root->addWidget(PageControl1);
     TabSheet1 = Named(new QWidget(), "TabSheet1");
     TabSheet4 = Named(new QWidget(), "TabSheet4");
@@ -376,7 +390,7 @@ void TSettingsForm::BuildComponents()
         gridOptions.UserRowSizing = false;
         gridOptions.RowMoving = true;
         ColOrderGrid->SetOptions(gridOptions);
-        ColOrderGrid->setFixedSize(150, 8 * ColOrderGrid->DefaultRowHeight() + 6);
+        ColOrderGrid->setFixedSize(kColOrderWidth, 8 * ColOrderGrid->DefaultRowHeight() + 6);
         ColOrderGrid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         ColOrderGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         top->addWidget(ColOrderGrid);
@@ -643,8 +657,20 @@ void TSettingsForm::FormActivate()
     if (LangForm) {
         TColumnNames names = DefaultColumnNames();
         FillColumnOrderGrid(*ColOrderGrid, *this, *LangForm, names);
+        // Every name in sight, whole, at the font in force: the grid grows
+        // past its designed size where its rows need it.
+        const int frame = 2 * ColOrderGrid->frameWidth();
+        int width = 0;
+        int height = frame;
+        for (int row = 0; row < ColOrderGrid->RowCount(); ++row) {
+            const TDrawState name = ColOrderGrid->DrawState(0, row);
+            width = std::max(width, QFontMetrics(name.Font).horizontalAdvance(name.Text) + 8 + frame);
+            height += ColOrderGrid->RowHeight(row);
+        }
+        ColOrderGrid->setFixedSize(std::max(kColOrderWidth, width),
+                                   std::max(8 * ColOrderGrid->DefaultRowHeight() + 6, height));
         // The one column fills the grid, also before the grid is laid out.
-        ColOrderGrid->SetColWidth(0, ColOrderGrid->width() - 2 * ColOrderGrid->frameWidth());
+        ColOrderGrid->SetColWidth(0, ColOrderGrid->width() - frame);
     }
     ColumnOrderChanged = false;
 }

@@ -24,6 +24,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -482,7 +483,13 @@ TEST_F(MainWindowTest, ColumnSetUpMarksReadOnlyColumnsAndTheLabelStyleTable)
     EXPECT_EQ(s->Cell(0, 16), "Barcode start/stop char");
     EXPECT_TRUE(s->HasCheckBox(2, 10));
     EXPECT_FALSE(s->HasCheckBox(2, 9));
-    EXPECT_EQ(s->ColWidth(0), 160);
+    // The designed 160 pixels, or as much more as the longest caption
+    // needs at the font in force.
+    EXPECT_GE(s->ColWidth(0), 160);
+    for (int row = 1; row < s->RowCount(); ++row) {
+        const TDrawState caption = s->DrawState(0, row);
+        EXPECT_GE(s->ColWidth(0), QFontMetrics(caption.Font).horizontalAdvance(caption.Text) + 8) << row;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -494,7 +501,11 @@ TEST_F(MainWindowTest, ProgressWindowStopSetsTheFlagAndHides)
     ShowMainWindow();
     ProgressForm->show();
     QApplication::processEvents();
-    EXPECT_EQ(ProgressForm->size(), QSize(497, 153));
+    // The designed size, or wider where the font and the style's buttons
+    // need it.
+    EXPECT_GE(ProgressForm->width(), 497);
+    EXPECT_EQ(ProgressForm->height(), 153);
+    EXPECT_GE(ProgressForm->BitBtn1->width(), 75);
     EXPECT_EQ(ProgressForm->pos(), TProgressForm::PlaceOver(QRect(Form1->pos(), Form1->size()), ProgressForm->size()));
     ProgressForm->BitBtn1->click();
     EXPECT_TRUE(Form1->StopRequested);

@@ -12,6 +12,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -277,8 +279,13 @@ TEST_F(PrintPreviewTest, OptionPanelsByContext)
         EXPECT_EQ(Form->Panel2->isVisibleTo(Form.get()), c.Plan) << c.Tab << c.Editor;
         EXPECT_EQ(Form->Panel3->isVisibleTo(Form.get()), c.Columns) << c.Tab << c.Editor;
         EXPECT_EQ(Form->CheckBox3->isEnabled(), c.Turn) << c.Tab;
-        EXPECT_EQ(Form->Panel2->width(), c.Plan ? 550 : 1);
-        EXPECT_EQ(Form->Panel3->width(), c.Columns ? 500 : 1);
+        // A shown panel is at least as wide as designed (the screen
+        // allowing) and grows with its texts; a hidden one is 1 wide.
+        const int room = QGuiApplication::primaryScreen()->availableGeometry().width() - 8;
+        EXPECT_EQ(Form->Panel2->minimumWidth(), c.Plan ? std::min(550, room) : 1);
+        EXPECT_EQ(Form->Panel2->maximumWidth(), c.Plan ? QWIDGETSIZE_MAX : 1);
+        EXPECT_EQ(Form->Panel3->minimumWidth(), c.Columns ? std::min(500, room) : 1);
+        EXPECT_EQ(Form->Panel3->maximumWidth(), c.Columns ? QWIDGETSIZE_MAX : 1);
     }
 }
 
