@@ -456,13 +456,13 @@ TEST_F(LabelsTabTest, AZoomTypedWithTheUsersKeysAppliesOnEnter)
         const char *Text;
         Qt::Key Confirm;
         int Zoom;             // afterwards, in per cent
-        QStringList Messages; // shown on the way
+        const char *Messages; // shown on the way, '|' between two
     };
     const Step steps[] = {
-        {"150 %", Qt::Key_Return, 150, {}},
-        {"75", Qt::Key_Enter, 75, {}},
-        {"abc", Qt::Key_Return, 75, {"'abc' is not a valid integer value"}},
-        {"150", Qt::Key_Return, 150, {}},
+        {"150 %", Qt::Key_Return, 150, ""},
+        {"75", Qt::Key_Enter, 75, ""},
+        {"abc", Qt::Key_Return, 75, "'abc' is not a valid integer value"},
+        {"150", Qt::Key_Return, 150, ""},
     };
     for (QComboBox *box : {Form1->LabelZoomComboBox, PrintPreviewForm->ComboBox1}) {
         TOVPreview *preview = box == Form1->LabelZoomComboBox ? Form1->OVLabelPreview : PrintPreviewForm->OVPreview;
@@ -493,7 +493,7 @@ TEST_F(LabelsTabTest, AZoomTypedWithTheUsersKeysAppliesOnEnter)
                 key(step.Confirm, 0);
                 EXPECT_EQ(preview->ZoomKind(), zkPercent);
                 EXPECT_EQ(preview->Zoom(), step.Zoom);
-                EXPECT_EQ(Asked(), step.Messages);
+                EXPECT_EQ(Asked().join('|').toStdString(), step.Messages);
                 EXPECT_EQ(box->count(), 6);
                 box->setFocus();
             }
