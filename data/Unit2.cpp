@@ -3,6 +3,7 @@
 #include "AtomicFile.h"
 #include "DbfDateTime.h"
 #include "FieldAccess.h"
+#include "ProgramPaths.h"
 #include "setari.h"
 
 #include <QDir>
@@ -47,6 +48,27 @@ QString FindFile(const QString &folder, const QString &name)
 void Set(TDbaseTable &t, const char *field, const QString &value) { t.FieldByName(field)->SetAsString(value); }
 void Set(TDbaseTable &t, const char *field, qint64 value) { t.FieldByName(field)->SetAsInteger(value); }
 void SetBool(TDbaseTable &t, const char *field, bool value) { t.FieldByName(field)->SetAsBoolean(value); }
+
+// Gives the sample job the demonstration lists shipped with the program
+// (its record's totals are theirs), so that a first start has a job to
+// optimise at once. A folder that already holds a job's files, left there
+// by an earlier data folder, keeps them as they are, and a list that is
+// not shipped or cannot be written leaves that list blank.
+void CopySampleLists(const QString &folder)
+{
+    static const char *const jobFiles[] = {"panels.plc", "parts.pie", "plan.pln"};
+    for (const char *name : jobFiles) {
+        if (QFileInfo::exists(QDir(folder).filePath(QString::fromLatin1(name))))
+            return;
+    }
+    for (const char *name : {"panels.plc", "parts.pie"}) {
+        const QString shipped = ProgramPaths::FindSharedFile(QStringLiteral("sample/") + QString::fromLatin1(name));
+        QFile from(shipped);
+        if (shipped.isEmpty() || !from.open(QIODevice::ReadOnly))
+            continue;
+        WriteFileAtomically(QDir(folder).filePath(QString::fromLatin1(name)), from.readAll());
+    }
+}
 
 } // namespace
 
@@ -416,6 +438,7 @@ void TDataModule2::JobsStep()
     const QString folder = dir + QStringLiteral("1");
     if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder))
         throw std::runtime_error(("Cannot create " + Native(folder)).toStdString());
+    CopySampleLists(folder);
 }
 
 void TDataModule2::LabelsStep()

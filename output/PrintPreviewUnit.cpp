@@ -167,10 +167,12 @@ void ForwardPreviewMouse(TOVPreview &preview, std::function<void(int delta)> whe
 
 namespace {
 
-// Enter in a zoom box's text applies the text once and goes no further:
-// left to the combo box, one key press reaches the text twice and the
-// combo box activates the text once more, so a bad text is reported
-// several times over.
+// Enter in a zoom box applies its text once and goes no further. A key
+// from the window system reaches the focused combo box, which hands it to
+// its text field without passing that field's filters, and by itself
+// activates a typed text only when it is one of the list's items; left to
+// it, one key press may also reach the text twice and activate it once
+// more, so a bad text would be reported several times over.
 class TZoomEnter : public QObject
 {
 public:
@@ -200,6 +202,10 @@ void ConnectZoomBox(QComboBox &box, std::function<void()> apply)
     // A typed text is applied, never added to the list.
     box.setInsertPolicy(QComboBox::NoInsert);
     QObject::connect(&box, &QComboBox::textActivated, &box, [apply](const QString &) { TApplication::Guard(apply); });
+    // The box is where the focus and the keys are; a key that is sent to
+    // its text field straight is taken there too. One press is taken by
+    // whichever sees it first and reaches neither again.
+    box.installEventFilter(new TZoomEnter(apply, &box));
     if (QLineEdit *edit = box.lineEdit())
         edit->installEventFilter(new TZoomEnter(apply, edit));
 }

@@ -1,7 +1,10 @@
 // Jobs: the jobs grid, opening with the save question, new and deleted
-// jobs, the start-up job, the totals text and the jobs grid's editing.
+// jobs, the start-up job, the totals text and the jobs grid's editing, and
+// the sample job of a first start with its demonstration lists.
 
+#include "ListValues.h"
 #include "ListsTestSupport.h"
+#include "ProgramPaths.h"
 #include "StatusBar.h"
 
 #include <QLineEdit>
@@ -334,6 +337,103 @@ TEST_F(JobsTest, TotalsSortByArea)
     EXPECT_EQ(Form1->JobsGridCompareCells(2, small, large), -1);
     EXPECT_EQ(Form1->JobsGridCompareCells(2, large, small), 1);
     EXPECT_EQ(Form1->JobsGridCompareCells(1, small, large), TCellGrid::DefaultCompare(small, large));
+}
+
+// A first start with the program's shipped files at hand: the sample job
+// the data module seeds gets the demonstration lists.
+class SampleJobTest : public MainWindowFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+        SetLocaleDecimalSeparator('.');
+        ProgramPaths::SetSharedDirs({qEnvironmentVariable("BRIVANTO_SOURCE_DIR")});
+    }
+    void TearDown() override
+    {
+        MainWindowFixture::TearDown();
+        ProgramPaths::SetSharedDirs({});
+    }
+    void Start() { StartForms({.Size = {1000, 700}}); }
+    // Job 1's folder, known before the first start.
+    static QString SampleFolder() { return TSettingsForm::DefaultDataDir() + "1/"; }
+    static std::string Shipped(const char *name)
+    {
+        return Read(qEnvironmentVariable("BRIVANTO_SOURCE_DIR") + "/sample/" + name);
+    }
+};
+
+TEST_F(SampleJobTest, AFirstStartOpensTheSampleJobWithItsListsAndTrueTotals)
+{
+    Start();
+    ASSERT_EQ(Form1->JobFolder(), Form1->DataDir + "1");
+    EXPECT_EQ(Read(SampleFolder() + "panels.plc"), Shipped("panels.plc"));
+    EXPECT_EQ(Read(SampleFolder() + "parts.pie"), Shipped("parts.pie"));
+
+    // Opened as a job's lists are: read, not changed.
+    EXPECT_EQ(Panels()->RecordCount(), 3);
+    EXPECT_EQ(Form1->PanelsGrid->RowCount(), 4);
+    EXPECT_EQ(Form1->PartsGrid->RowCount(), Parts()->RecordCount() + 1);
+    EXPECT_FALSE(DataModule2->PanelsModified || DataModule2->PartsModified);
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+
+    // The seed record's totals are the lists' own, to the last bit of the
+    // single-precision sum that the job's totals keep.
+    const TJobTotals totals = PartTableTotals(*Parts());
+    Jobs()->SetRecNo(1);
+    EXPECT_EQ(totals.Count, 29);
+    EXPECT_EQ(Whole(Jobs(), 1, "TOTALPARTS"), 29);
+    EXPECT_EQ(totals.Area, float(Jobs()->FieldByName("TOTALAREA")->AsFloat()));
+    const QString shown = QString::fromUtf8("4.7181 m\u00B2 / 0029 pc(s)");
+    EXPECT_EQ(Form1->JobsGrid->Cell(2, 1), shown);
+    Form1->UpdateJobTotals();
+    EXPECT_EQ(Form1->JobsGrid->Cell(2, 1), shown);
+
+    // The files are in the program's own form: written back unchanged.
+    ASSERT_TRUE(Form1->SavePanelList());
+    ASSERT_TRUE(Form1->SavePartList());
+    EXPECT_EQ(Read(SampleFolder() + "panels.plc"), Shipped("panels.plc"));
+    EXPECT_EQ(Read(SampleFolder() + "parts.pie"), Shipped("parts.pie"));
+
+    // F7 at once: every part placed, the plan shown and kept.
+    Answers.Clear();
+    Form1->OptimizareF71Click();
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+    ASSERT_FALSE(Form1->Layouts.empty());
+    int placed = 0;
+    for (const auto &layout : Form1->Layouts)
+        placed += int(layout->Parts.size()) * layout->Count;
+    EXPECT_EQ(placed, 29);
+    EXPECT_EQ(Form1->PageControl1->currentWidget(), Form1->TabSheet2);
+    EXPECT_NE(Read(SampleFolder() + "plan.pln"), "v.2.5#8#1#8#1#0#");
+}
+
+TEST_F(SampleJobTest, OnlyTheSeedingGivesTheLists)
+{
+    // A later start: the user's job keeps what it holds, here nothing.
+    Start();
+    DestroyForms();
+    for (const char *name : {"panels.plc", "parts.pie", "plan.pln"})
+        ASSERT_TRUE(QFile::remove(SampleFolder() + name)) << name;
+    Start();
+    EXPECT_EQ(Read(SampleFolder() + "panels.plc"), "<missing>");
+    EXPECT_EQ(Read(SampleFolder() + "parts.pie"), "<missing>");
+    EXPECT_EQ(Form1->PanelsGrid->RowCount(), 2);
+}
+
+TEST_F(SampleJobTest, AJobFolderLeftFromEarlierKeepsItsFiles)
+{
+    // The jobs table is gone, folder 1 is not: the seeded job takes the
+    // folder as it is, and nothing is written over the user's list.
+    const QByteArray own = "v.2.5#\n4#50000#30000##Lid#Birch 12####Y#L1#1#\n";
+    ASSERT_TRUE(QDir().mkpath(SampleFolder()));
+    Write(SampleFolder() + "parts.pie", own);
+    Start();
+    EXPECT_EQ(Read(SampleFolder() + "parts.pie"), own.toStdString());
+    EXPECT_EQ(Read(SampleFolder() + "panels.plc"), "<missing>");
+    EXPECT_EQ(Form1->CurrentJobName(), "Sample Job");
+    EXPECT_EQ(Form1->PartsGrid->Cell(Col(Form1->PartsGrid, ColumnKind::PartComment), 1), "Lid");
 }
 
 } // namespace

@@ -444,6 +444,64 @@ TEST_F(LabelsTabTest, AZoomTypedWithEnterIsAppliedOnceAndJoinsNoList)
     }
 }
 
+// A user's keys come from the window system to the window, which hands
+// them to its focused widget: the zoom box itself, not its text field.
+TEST_F(LabelsTabTest, AZoomTypedWithTheUsersKeysAppliesOnEnter)
+{
+    Plan(3);
+    PrintPreviewForm->show();
+    QApplication::processEvents();
+    struct Step
+    {
+        const char *Text;
+        Qt::Key Confirm;
+        int Zoom;             // afterwards, in per cent
+        const char *Messages; // shown on the way, '|' between two
+    };
+    const Step steps[] = {
+        {"150 %", Qt::Key_Return, 150, ""},
+        {"75", Qt::Key_Enter, 75, ""},
+        {"abc", Qt::Key_Return, 75, "'abc' is not a valid integer value"},
+        {"150", Qt::Key_Return, 150, ""},
+    };
+    for (QComboBox *box : {Form1->LabelZoomComboBox, PrintPreviewForm->ComboBox1}) {
+        TOVPreview *preview = box == Form1->LabelZoomComboBox ? Form1->OVLabelPreview : PrintPreviewForm->OVPreview;
+        QWidget *window = box->window();
+        for (const bool throughWindow : {true, false}) {
+            SCOPED_TRACE(box->objectName().toStdString() + (throughWindow ? " through its window" : " to the box"));
+            window->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+            box->setFocus();
+            ASSERT_EQ(QApplication::focusWidget(), box);
+            const auto key = [&](Qt::Key k, char c) {
+                if (throughWindow)
+                    c ? QTest::keyClick(window->windowHandle(), c) : QTest::keyClick(window->windowHandle(), k);
+                else
+                    c ? QTest::keyClick(box, c) : QTest::keyClick(box, k);
+            };
+            box->setEditText("fitPage");
+            Form1->LabelZoomComboBoxChange();
+            PrintPreviewForm->ComboBox1Change();
+            box->setFocus();
+            Asked();
+            for (const Step &step : steps) {
+                SCOPED_TRACE(step.Text);
+                box->lineEdit()->clear();
+                for (const char *c = step.Text; *c; ++c)
+                    key(Qt::Key_unknown, *c);
+                ASSERT_EQ(box->currentText(), step.Text);
+                key(step.Confirm, 0);
+                EXPECT_EQ(preview->ZoomKind(), zkPercent);
+                EXPECT_EQ(preview->Zoom(), step.Zoom);
+                EXPECT_EQ(Asked().join('|').toStdString(), step.Messages);
+                EXPECT_EQ(box->count(), 6);
+                box->setFocus();
+            }
+        }
+    }
+    PrintPreviewForm->hide();
+}
+
 TEST_F(LabelsTabTest, TheStyleControlsListTheirSizesAndShowTheirTextsWhole)
 {
     const auto items = [](const QComboBox *box) {
