@@ -83,7 +83,7 @@ int SpacerWidth(QWidget *spacer)
 
 TForm1::TForm1(QWidget *owner)
     : QMainWindow(owner)
-    , HelpFile(ProgramPaths::ProgramDir() + QStringLiteral("brivanto.chm"))
+    , HelpFile(ProgramPaths::HelpFile())
     , SavePath(ProgramPaths::ProgramDir() + QStringLiteral("SavedFiles"))
     , RegistryKey(kProgramRegistryKey)
     , ColumnNames(DefaultColumnNames())
@@ -100,6 +100,7 @@ TForm1::~TForm1()
 {
     FormDestroy();
     DisconnectLabelsTab();
+    THelpViewer::CloseWindow();
     if (Form1 == this)
         Form1 = nullptr;
 }
