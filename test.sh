@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything with AddressSanitizer and
-# UndefinedBehaviorSanitizer, runs every test, then the fuzz targets for a
-# bounded time.
+# UndefinedBehaviorSanitizer, runs every test, makes and checks the package,
+# then runs the fuzz targets for a bounded time.
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/setup.sh
@@ -10,6 +10,10 @@ cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRIVANTO_S
 cmake --build build/test -j "$jobs"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build/test -j "$jobs" --output-on-failure
+# The package a user installs, made from this build's install rules (the
+# published one comes from an optimised build: scripts/package.sh), with
+# its file list, desktop entry and file types checked.
+bash scripts/check-package.sh build/test
 if [ -x fuzz/run.sh ]; then
   fuzz/run.sh "${BRIVANTO_FUZZ_SECONDS:-30}"
 fi

@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libzint-dev libssl-dev libshp-dev
   fonts-liberation2 fonts-dejavu-core poppler-utils python3-dbfread
+  libqt6svg6
+  dpkg-dev desktop-file-utils shared-mime-info openssl
 )
 
 missing=()
