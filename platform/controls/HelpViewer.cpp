@@ -89,7 +89,7 @@ bool THelpViewer::ShowTopic(int context) const
         state.Window->setGeometry(bounds);
     }
     if (!state.Loaded) {
-        state.Loaded = state.Window->Load(QLatin1Char(':') + ResourceRoot() + QLatin1Char('/'));
+        state.Loaded = state.Window->Load(QStringLiteral(":") + ResourceRoot() + QStringLiteral("/"));
         if (!state.Loaded) {
             Unmap(state);
             MessageDlg(UnreadableFileText(m_helpFile), mtError, mbOK);

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
@@ -110,7 +111,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(Contents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
         TApplication::Guard([this, item] {
             const auto found = std::find(m_items.begin(), m_items.end(), item);
-            if (found == m_items.end())
+            if (found == m_items.end() || size_t(found - m_items.begin()) >= m_topics.size())
                 return;
             const THelpTopic &topic = m_topics[size_t(found - m_items.begin())];
             if (TopicOf(Browser->source()) != &topic)
@@ -170,14 +171,18 @@ bool THelpWindow::Load(const QString &root)
     std::vector<THelpTopic> topics = ParseContents(QString::fromUtf8(contents.readAll()));
     if (topics.empty())
         return false;
-    m_root = root;
-    std::vector<QTreeWidgetItem *> parents;
     for (THelpTopic &topic : topics) {
         QFile page(root + topic.File);
         if (page.open(QIODevice::ReadOnly))
             topic.Title = TitleOf(QString::fromUtf8(page.readAll()));
         if (topic.Title.isEmpty())
             topic.Title = topic.File;
+    }
+    m_root = root;
+    m_topics = std::move(topics);
+    const QSignalBlocker block(Contents);
+    std::vector<QTreeWidgetItem *> parents;
+    for (const THelpTopic &topic : m_topics) {
         parents.resize(size_t(topic.Level));
         auto *item = parents.empty() ? new QTreeWidgetItem(Contents) : new QTreeWidgetItem(parents.back());
         item->setText(0, topic.Title);
@@ -185,8 +190,8 @@ bool THelpWindow::Load(const QString &root)
         parents.push_back(item);
         m_items.push_back(item);
     }
-    m_topics = std::move(topics);
     Contents->expandAll();
+    UpdateButtons();
     return true;
 }
 
