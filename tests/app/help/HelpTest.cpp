@@ -11,15 +11,19 @@
 #include "Unit3.h"
 #include "Unit4.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QResource>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -125,9 +129,12 @@ TEST_F(HelpTest, TheContentsListEveryTopicOnceAndEveryLinkLeadsToATopic)
     EXPECT_EQ(contexts, expected);
 
     // Every topic source is in the contents.
-    const QDir sources(qEnvironmentVariable("BRIVANTO_SOURCE_DIR") + "/help/topics");
-    const QStringList html = sources.entryList({"*.html"}, QDir::Files);
-    EXPECT_EQ(std::set<QString>(html.begin(), html.end()), files);
+    const QString source = qEnvironmentVariable("BRIVANTO_SOURCE_DIR");
+    ASSERT_FALSE(source.isEmpty()) << "run through ctest, which names the source folder";
+    const QStringList html = QDir(source + "/help/topics").entryList({"*.html"}, QDir::Files, QDir::Name);
+    QStringList listed(files.begin(), files.end());
+    listed.sort();
+    EXPECT_EQ(html.join(' ').toStdString(), listed.join(' ').toStdString());
 
     static const QRegularExpression link(R"(href="([^"#]*)(#[^"]*)?")");
     for (const THelpTopic &t : topics) {
@@ -184,26 +191,41 @@ TEST_F(HelpTest, EverySettingsPageHasItsTopicOnTheButtonAndF1)
 TEST_F(HelpTest, TheStockPickerMaterialsEditorAndPreviewHaveTheirTopics)
 {
     StartForms();
+    Form1->PageControl1->setCurrentIndex(2); // the preview asks for the tab's topic
     struct TWindowCase
     {
-        QWidget *Window;
+        QDialog *Window;
         QToolButton *HelpButton;
+        std::function<void()> Open; // the command that opens it, modally
         int Context;
     };
-    Form1->PageControl1->setCurrentIndex(2); // the preview asks for the tab's topic
-    const TWindowCase cases[] = {{Form4, Form4->SpeedButton7, 1006},
-                                 {Form3, Form3->SpeedButton57, 1011},
-                                 {PrintPreviewForm, PrintPreviewForm->SpeedButton57, 1003}};
+    const TWindowCase cases[] = {
+        {Form4, Form4->SpeedButton7, [] { Form1->Adaugaredinstoc1Click(); }, 1006},
+        {Form3, Form3->SpeedButton57, [] { Form1->Materiale1Click(); }, 1011},
+        {PrintPreviewForm, PrintPreviewForm->SpeedButton57, [] { Form1->Tiparire1Click(); }, 1003},
+    };
     for (const TWindowCase &c : cases) {
-        c.Window->show();
-        Forget();
-        c.HelpButton->click();
-        EXPECT_EQ(Shown(), c.Context) << c.Window->objectName().toStdString();
-        Forget();
-        PressF1(c.Window);
-        EXPECT_EQ(Shown(), c.Context) << c.Window->objectName().toStdString();
-        c.Window->hide();
+        SCOPED_TRACE(c.Window->objectName().toStdString());
+        bool checked = false;
+        // Runs inside the window's own modal loop, as a user meets it.
+        QTimer::singleShot(0, c.Window, [&] {
+            const auto close = qScopeGuard([&] { c.Window->reject(); });
+            Forget();
+            c.HelpButton->click();
+            EXPECT_EQ(Shown(), c.Context);
+            // The help window is one of the modal window's, so it can be used.
+            ASSERT_NE(THelpViewer::Window(), nullptr);
+            EXPECT_EQ(THelpViewer::Window()->parentWidget(), c.Window);
+            Forget();
+            PressF1(c.Window);
+            EXPECT_EQ(Shown(), c.Context);
+            checked = true;
+        });
+        c.Open();
+        EXPECT_TRUE(checked);
+        EXPECT_FALSE(c.Window->isVisible());
     }
+    EXPECT_TRUE(Answers.Messages().isEmpty());
 }
 
 TEST_F(HelpTest, TheStartNoticeComesOnlyWithoutTheHelpFile)
