@@ -9,11 +9,13 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QLayout>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QSplitter>
+#include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocumentFragment>
 #include <QToolButton>
@@ -67,7 +69,7 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    auto *splitter = new QSplitter(Qt::Horizontal, this);
+    auto *splitter = m_splitter = new QSplitter(Qt::Horizontal, this);
     Contents = new QTreeWidget(splitter);
     Contents->setObjectName(QStringLiteral("HelpContents"));
     Contents->setHeaderHidden(true);
@@ -87,9 +89,9 @@ THelpWindow::THelpWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(splitter, 1);
 
     const QFontMetrics fm(font());
-    const int contentsWidth = fm.averageCharWidth() * 32;
-    splitter->setSizes({contentsWidth, fm.averageCharWidth() * 80});
-    QSize size(contentsWidth + fm.averageCharWidth() * 84, fm.height() * 36);
+    const int contentsWidth = fm.averageCharWidth() * 36;
+    splitter->setSizes({contentsWidth, fm.averageCharWidth() * 90});
+    QSize size(contentsWidth + fm.averageCharWidth() * 94, fm.height() * 44);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
     resize(size);
@@ -191,6 +193,7 @@ bool THelpWindow::Load(const QString &root)
         m_items.push_back(item);
     }
     Contents->expandAll();
+    FitContents();
     UpdateButtons();
     return true;
 }
@@ -265,8 +268,25 @@ void THelpWindow::SourceChanged(const QUrl &url)
         Contents->scrollToItem(m_items[index]);
     }
     const QString title = CurrentTitle();
-    setWindowTitle(title.isEmpty() ? WindowTitle() : title + QStringLiteral(" - ") + WindowTitle());
+    const bool plain = title.isEmpty() || title == TApplication::Title();
+    setWindowTitle(plain ? WindowTitle() : title + QStringLiteral(" - ") + WindowTitle());
     UpdateButtons();
+}
+
+void THelpWindow::FitContents()
+{
+    const QFontMetrics fm(Contents->font());
+    int widest = 0;
+    for (size_t i = 0; i < m_topics.size(); ++i)
+        widest = std::max(widest, fm.horizontalAdvance(m_topics[i].Title) + Contents->indentation() * (m_topics[i].Level + 1));
+    // Room for the frame, the item margins and a scroll bar.
+    widest += fm.averageCharWidth() * 4 + Contents->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    // Before the window is first laid out the splitter has no width yet.
+    const QList<int> sizes = m_splitter->sizes();
+    const int total = std::max(sizes.value(0) + sizes.value(1), width() - layout()->contentsMargins().left()
+                                                                     - layout()->contentsMargins().right());
+    const int contents = std::clamp(widest, fm.averageCharWidth() * 16, std::max(fm.averageCharWidth() * 16, total * 2 / 5));
+    m_splitter->setSizes({contents, std::max(1, total - contents)});
 }
 
 void THelpWindow::UpdateButtons()

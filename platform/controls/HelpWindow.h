@@ -16,6 +16,7 @@
 
 #include <vector>
 
+class QSplitter;
 class QTextBrowser;
 class QToolButton;
 class QTreeWidget;
@@ -77,6 +78,10 @@ private:
     void SourceChanged(const QUrl &url);
     void UpdateButtons();
 
+    // Gives the contents the width of their longest entry, within limits.
+    void FitContents();
+
+    QSplitter *m_splitter = nullptr;
     QString m_root;
     std::vector<THelpTopic> m_topics;
     std::vector<QTreeWidgetItem *> m_items; // one per topic

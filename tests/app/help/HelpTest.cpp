@@ -142,6 +142,9 @@ TEST_F(HelpTest, TheContentsListEveryTopicOnceAndEveryLinkLeadsToATopic)
         ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << t.File.toStdString();
         const QString text = QString::fromUtf8(page.readAll());
         EXPECT_FALSE(THelpWindow::TitleOf(text).isEmpty()) << t.File.toStdString();
+        // No colours or styles of its own: the page follows the desktop's palette.
+        EXPECT_FALSE(text.contains(QRegularExpression("color|style|<font", QRegularExpression::CaseInsensitiveOption)))
+            << t.File.toStdString();
         for (auto m = link.globalMatch(text); m.hasNext();) {
             const QString target = m.next().captured(1);
             EXPECT_TRUE(target.isEmpty() || files.count(target)) << t.File.toStdString() << " -> " << target.toStdString();

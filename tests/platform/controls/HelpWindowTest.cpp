@@ -4,7 +4,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QPalette>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QToolButton>
@@ -185,4 +188,42 @@ TEST_F(HelpWindowTest, OverAModalWindowTheHelpWindowIsOneOfItsOwn)
     // History survives the move.
     window->Back();
     EXPECT_EQ(window->CurrentTopic()->Context, 20);
+}
+
+TEST_F(HelpWindowTest, TheTopicTakesTheDesktopsPaletteAndFont)
+{
+    // A dark palette and an 11 pt font, as a user may have them.
+    const QPalette oldPalette = QApplication::palette();
+    const QFont oldFont = QApplication::font();
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(45, 45, 45));
+    dark.setColor(QPalette::WindowText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Button, QColor(45, 45, 45));
+    dark.setColor(QPalette::ButtonText, QColor(230, 230, 230));
+    dark.setColor(QPalette::Link, QColor(120, 170, 255));
+    QApplication::setPalette(dark);
+    QFont large = oldFont;
+    large.setPointSize(11);
+    QApplication::setFont(large);
+
+    THelpWindow *window = Show(10);
+    ASSERT_NE(window, nullptr);
+    QTest::qWait(20);
+    const QImage page = window->Browser->viewport()->grab().toImage();
+    // The page's ground is the palette's, and some of its text is light.
+    EXPECT_EQ(page.pixelColor(page.width() - 3, page.height() - 3), QColor(30, 30, 30));
+    bool lightText = false;
+    for (int y = 0; y < page.height() && !lightText; ++y)
+        for (int x = 0; x < page.width() && !lightText; ++x)
+            lightText = page.pixelColor(x, y).lightness() > 180;
+    EXPECT_TRUE(lightText);
+    const QString shots = qEnvironmentVariable("BRIVANTO_TEST_OUTPUT", QDir::tempPath());
+    QDir().mkpath(shots);
+    window->grab().save(shots + "/help-window-dark.png");
+
+    THelpViewer::CloseWindow();
+    QApplication::setPalette(oldPalette);
+    QApplication::setFont(oldFont);
 }
