@@ -143,7 +143,8 @@ TEST_F(HelpTest, TheContentsListEveryTopicOnceAndEveryLinkLeadsToATopic)
         const QString text = QString::fromUtf8(page.readAll());
         EXPECT_FALSE(THelpWindow::TitleOf(text).isEmpty()) << t.File.toStdString();
         // No colours or styles of its own: the page follows the desktop's palette.
-        EXPECT_FALSE(text.contains(QRegularExpression("color|style|<font", QRegularExpression::CaseInsensitiveOption)))
+        EXPECT_FALSE(text.contains(QRegularExpression(R"(\b(style|color|bgcolor)\s*=|<font|<style)",
+                                                          QRegularExpression::CaseInsensitiveOption)))
             << t.File.toStdString();
         for (auto m = link.globalMatch(text); m.hasNext();) {
             const QString target = m.next().captured(1);

@@ -192,4 +192,3 @@ TEST(ProgressBar, EmptyAndFullBarsLookAsTheStyleDrawsThem)
     for (const int value : {0, 100})
         same(value, "with its text");
 }
-
