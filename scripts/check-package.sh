@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?build folder}
-out="$build/package"
+out="$build/deb"
 rm -rf "$out"
 cpack --config "$build/CPackConfig.cmake" -B "$out" >"$build/cpack.log" 2>&1 || {
   cat "$build/cpack.log"
