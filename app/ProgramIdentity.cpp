@@ -23,6 +23,11 @@ QImage ProgramPicture()
     return picture;
 }
 
+QIcon ProgramIcon()
+{
+    return QIcon::fromTheme(QStringLiteral("brivanto"), QIcon(QStringLiteral(":/brivanto/brivanto.svg")));
+}
+
 QLabel *NewPictureLabel(QWidget *parent, QPoint at)
 {
     auto *label = new QLabel(parent);

@@ -2,6 +2,7 @@
 // What the splash and about windows show of the program: its picture and
 // its home page (the update server's address).
 
+#include <QIcon>
 #include <QImage>
 #include <QLabel>
 #include <QString>
@@ -13,6 +14,11 @@
 QImage ProgramPicture();
 // The JPEG bytes themselves.
 QByteArray ProgramPictureBytes();
+
+// The program's icon: the desktop theme's "brivanto" when the theme has
+// one, else the picture compiled into the program (":/brivanto/brivanto.svg"),
+// so that a program started from its build folder has its icon too.
+QIcon ProgramIcon();
 
 // Image1 of the splash and about windows: the picture at its own size
 // (429 x 284 when it cannot be decoded), its top left corner at `at`.

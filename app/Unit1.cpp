@@ -89,7 +89,7 @@ int StylePaneWidth(const TForm1 &form, int designed);
 
 TForm1::TForm1(QWidget *owner)
     : QMainWindow(owner)
-    , HelpFile(ProgramPaths::ProgramDir() + QStringLiteral("brivanto.chm"))
+    , HelpFile(ProgramPaths::HelpFile())
     , SavePath(ProgramPaths::ProgramDir() + QStringLiteral("SavedFiles"))
     , RegistryKey(kProgramRegistryKey)
     , ColumnNames(DefaultColumnNames())
@@ -106,6 +106,7 @@ TForm1::~TForm1()
 {
     FormDestroy();
     DisconnectLabelsTab();
+    THelpViewer::CloseWindow();
     if (Form1 == this)
         Form1 = nullptr;
 }

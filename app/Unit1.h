@@ -99,7 +99,7 @@ public:
     QSet<QString> CatalogueKeys; // MaterialKey of each name of the materials table
     int32_t CurrentLayout = 0;
     bool StopRequested = false;
-    QString HelpFile;  // program folder + "brivanto.chm"
+    QString HelpFile;  // the shipped help file (ProgramPaths::HelpFile)
     QString DataDir;   // with a trailing '/'; set while the data module is made
     QString SavePath;  // program folder + "SavedFiles", no trailing '/'
     bool MergeMode = false;

@@ -1,12 +1,11 @@
 #include "Application.h"
+#include "ProgramIdentity.h"
 #include "Startup.h"
-
-#include <QIcon>
 
 int main(int argc, char *argv[])
 {
     TGuardedApplication app(argc, argv);
     QApplication::setDesktopFileName(QStringLiteral("brivanto"));
-    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("brivanto")));
+    QApplication::setWindowIcon(ProgramIcon());
     return RunProgram(app);
 }

@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -110,6 +111,9 @@ TForm3::TForm3(QWidget *owner) : QDialog(owner)
         {next, &TForm3::SpeedButton53Click},   {last, &TForm3::SpeedButton54Click}};
     for (const auto &[item, handler] : items)
         connect(item, &QAction::triggered, this, guarded(handler));
+    // F1 asks for the window's topic, as its Help button does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            guarded(&TForm3::SpeedButton57Click));
 
     TCellGrid *g = MaterialsGrid;
     g->OnKeyUp = [this](int key, Qt::KeyboardModifiers shift) { MaterialsGridKeyUp(key, shift); };

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QShortcut>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -179,6 +180,9 @@ TForm4::TForm4(QWidget *owner) : QDialog(owner)
     connect(last, &QAction::triggered, this, guarded(&TForm4::SpeedButton6Click));
     connect(checkAll, &QAction::triggered, this, guarded(&TForm4::Selecteazatoate1Click));
     connect(uncheckAll, &QAction::triggered, this, guarded(&TForm4::Debifeazatoate1Click));
+    // F1 asks for the window's topic, as its Help button does.
+    connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
+            guarded(&TForm4::SpeedButton7Click));
 
     StocGrid->OnSelectCell = [this](int col, int row, bool &canSelect) { StocGridSelectCell(col, row, canSelect); };
     StocGrid->OnCompareCells = [this](int col, const TCell &a, const TCell &b) { return StocGridCompareCells(col, a, b); };

@@ -10,6 +10,8 @@ packages=(
   libjpeg62-turbo-dev libzint-dev libssl-dev libshp-dev
   fonts-liberation2 fonts-dejavu-core poppler-utils python3-dbfread
   locales
+  libqt6svg6
+  dpkg-dev desktop-file-utils shared-mime-info openssl
 )
 
 missing=()

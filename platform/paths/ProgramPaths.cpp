@@ -10,6 +10,7 @@ namespace ProgramPaths {
 namespace {
 
 const QString kLanguageFolder = QStringLiteral("Lang");
+const QString kHelpFile = QStringLiteral("brivanto-help.rcc");
 
 QString &ProgramDirOverride()
 {
@@ -142,6 +143,15 @@ QString LanguageDir()
 QString SettingsFile()
 {
     return ProgramDir() + QStringLiteral("brivanto.cfg");
+}
+
+QString HelpFile()
+{
+    const QString found = FindSharedFile(kHelpFile);
+    if (!found.isEmpty())
+        return found;
+    const QStringList dirs = SharedDirs();
+    return dirs.isEmpty() ? kHelpFile : dirs.first() + kHelpFile;
 }
 
 } // namespace ProgramPaths

@@ -51,6 +51,11 @@ QString LanguageDir();
 // "brivanto.cfg" in the program folder: the settings file.
 QString SettingsFile();
 
+// The shipped help file, "brivanto-help.rcc": the first found in the
+// shared folders; when none has it, where it belongs beside the executable
+// (the first shared folder), so that its absence can be reported.
+QString HelpFile();
+
 // dir with a trailing '/' (the empty text stays empty).
 QString WithSlash(const QString &dir);
 

@@ -146,7 +146,7 @@ TEST_F(MainWindowTest, FirstStartWithoutRegistryKeepsTheDefaults)
     EXPECT_FALSE(Form1->CheckBox3->isChecked());
     EXPECT_EQ(Form1->LabelZoomComboBox->currentText(), "fitPage");
     EXPECT_EQ(Form1->SavePath, Home.path() + "/SavedFiles");
-    EXPECT_EQ(Form1->HelpFile, Home.path() + "/brivanto.chm");
+    EXPECT_EQ(Form1->HelpFile, ProgramPaths::HelpFile()); // a shipped file, not one of the program folder
     EXPECT_EQ(Form1->RegistryKey, "Software\\Quillmont\\BrivantoPro");
     EXPECT_EQ(Form1->ColumnNames, DefaultColumnNames());
     EXPECT_FALSE(Form1->Busy || Form1->StopRequested || Form1->GridsInitialized || Form1->Closing);

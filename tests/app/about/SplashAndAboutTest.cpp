@@ -50,6 +50,24 @@ TEST_F(SplashAndAboutTest, TheBuiltPictureDecodesToItsSizeAndACutOneDoesNot)
     EXPECT_TRUE(DecodeJpeg(bytes.left(100)).isNull());
 }
 
+TEST_F(SplashAndAboutTest, TheIconComesWithTheProgramWhenTheThemeHasNone)
+{
+    // The test's desktop has no icon theme with the program's icon in it.
+    const QString theme = QIcon::themeName();
+    QIcon::setThemeName(QStringLiteral("no-such-theme"));
+    const QIcon icon = ProgramIcon();
+    QIcon::setThemeName(theme);
+    ASSERT_FALSE(icon.isNull());
+    const QImage image = icon.pixmap(QSize(64, 64)).toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(image.size(), QSize(64, 64));
+    // A transparent corner, and the panel's wood below its parts.
+    EXPECT_EQ(image.pixelColor(1, 1).alpha(), 0);
+    const QColor wood = image.pixelColor(20, 52);
+    EXPECT_NEAR(wood.red(), 0xd9, 8);
+    EXPECT_NEAR(wood.green(), 0xb2, 8);
+    EXPECT_NEAR(wood.blue(), 0x7c, 8);
+}
+
 TEST_F(SplashAndAboutTest, BothWindowsShowTheVersionThePictureAndTheHomePage)
 {
     for (const auto &[major, minor, release, text] :

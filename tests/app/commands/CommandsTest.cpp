@@ -4,8 +4,6 @@
 
 #include "../lists/ListsTestSupport.h"
 
-#include "HelpViewer.h"
-#include "Shell.h"
 #include "OVPreview.h"
 #include "PrintPreviewUnit.h"
 #include "RadioGroup.h"
@@ -465,17 +463,11 @@ TEST_F(CommandsTest, OpeningAPlanLoadsItShowsThePlanTabAndCancellingStillRefresh
 
 TEST_F(CommandsTest, ATabChangeSetsTheHelpTopicAndTheLabelAndStockChoices)
 {
-    {
-        TShellRecorder shell;
-        const int topics[] = {1001, 1002, 1003, 1004, 1005};
-        for (int tab = 0; tab < 5; ++tab) {
-            ShowTab(tab);
-            Form1->SpeedButton13Click();
-            ASSERT_FALSE(shell.Opened().empty());
-            EXPECT_EQ(shell.Opened().back().fragment(), QString::number(topics[tab]));
-        }
-        Form1->Ajutor2Click();
-        EXPECT_EQ(shell.Opened().back().fragment(), "1000");
+    // The help window shows these topics (tests/app/help).
+    const int topics[] = {1001, 1002, 1003, 1004, 1005};
+    for (int tab = 0; tab < 5; ++tab) {
+        ShowTab(tab);
+        EXPECT_EQ(Form1->PageControl1->property("HelpContext").toInt(), topics[tab]);
     }
 
     Form1->LabelView = false;

@@ -1,6 +1,4 @@
 #include "Gauge.h"
-#include "HelpViewer.h"
-#include "Shell.h"
 #include "ProgressBar.h"
 #include "RadioGroup.h"
 #include "ScriptedDialogs.h"
@@ -193,31 +191,4 @@ TEST(ProgressBar, EmptyAndFullBarsLookAsTheStyleDrawsThem)
     plain->setTextVisible(true);
     for (const int value : {0, 100})
         same(value, "with its text");
-}
-
-TEST(HelpViewer, MissingFileReportAndTopics)
-{
-    TScriptedDialogs dialogs;
-    TDialogsScope scope(dialogs);
-    QTemporaryDir dir;
-    const QString path = dir.filePath("brivanto.chm");
-    TShellRecorder shell;
-    const std::vector<QUrl> &opened = shell.Opened();
-    THelpViewer help(path);
-
-    EXPECT_FALSE(help.ReportIfMissing());
-    EXPECT_EQ(dialogs.Messages(), QStringList({"Help file not found\n" + path}));
-
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
-    EXPECT_TRUE(help.ReportIfMissing());
-    EXPECT_TRUE(help.ShowTopic(1003));
-    ASSERT_EQ(opened.size(), 1u);
-    EXPECT_EQ(opened[0].toLocalFile(), path);
-    EXPECT_EQ(opened[0].fragment(), "1003");
-
-    shell.SetResult(false);
-    EXPECT_FALSE(help.ShowTopic(1000));
-    EXPECT_EQ(dialogs.Messages().size(), 2);
 }

@@ -134,6 +134,22 @@ TEST_F(ProgramPathsTest, SharedFilesFirstMatchWins)
     EXPECT_EQ(ProgramPaths::FindSharedFile("none.jpg"), QString());
 }
 
+TEST_F(ProgramPathsTest, TheHelpFileIsAShippedFileElseWhereItBelongsBesideTheProgram)
+{
+    Dir("bin");
+    Dir("share");
+    ProgramPaths::SetSharedDirs({m_tmp.filePath("bin"), m_tmp.filePath("share")});
+    EXPECT_EQ(ProgramPaths::HelpFile(), m_tmp.filePath("bin/brivanto-help.rcc"));
+    Put("share/brivanto-help.rcc", "installed");
+    EXPECT_EQ(ProgramPaths::HelpFile(), m_tmp.filePath("share/brivanto-help.rcc"));
+    Put("bin/brivanto-help.rcc", "built");
+    EXPECT_EQ(ProgramPaths::HelpFile(), m_tmp.filePath("bin/brivanto-help.rcc"));
+    // Never looked for in the program folder, which holds the user's files.
+    ProgramPaths::SetProgramDir(Dir("home"));
+    Put("home/brivanto-help.rcc", "user");
+    EXPECT_EQ(ProgramPaths::HelpFile(), m_tmp.filePath("bin/brivanto-help.rcc"));
+}
+
 TEST_F(ProgramPathsTest, TrailingSlash)
 {
     EXPECT_EQ(ProgramPaths::WithSlash("/x"), "/x/");

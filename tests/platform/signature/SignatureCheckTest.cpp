@@ -2,6 +2,7 @@
 #include "SigningKey.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -81,4 +82,30 @@ TEST(SignatureCheckTest, OnlyTheUntouchedFileUnderThePublishersKeyIsValid)
         c.Prepare();
         EXPECT_EQ(VerifyDetachedSignature(package, signature, c.Key), c.Expected);
     }
+}
+
+// A publisher makes the key and signs the package with the commands the
+// README gives; the program's check accepts that package and that key.
+TEST(SignatureCheckTest, APackageSignedWithThePublishersCommandsIsAccepted)
+{
+    QTemporaryDir dir;
+    auto shell = [&](const QString &command) {
+        QProcess p;
+        p.setWorkingDirectory(dir.path());
+        p.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), command});
+        const bool finished = p.waitForFinished(60000);
+        EXPECT_TRUE(finished && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            << command.toStdString() << ": " << p.readAllStandardError().toStdString();
+        return QString::fromLatin1(p.readAllStandardOutput());
+    };
+    TSigningKey::Write(dir.filePath("brivanto_2.5.1_amd64.deb"), QByteArray("!<arch>\n") + QByteArray(50000, 'd'));
+    shell("openssl genpkey -algorithm ed25519 -out publisher.pem");
+    const QString key = shell("openssl pkey -in publisher.pem -pubout -outform DER | base64 -w0");
+    shell("openssl pkeyutl -sign -rawin -inkey publisher.pem "
+          "-in brivanto_2.5.1_amd64.deb -out brivanto_2.5.1_amd64.deb.sig");
+    const QString package = dir.filePath("brivanto_2.5.1_amd64.deb");
+    EXPECT_TRUE(IsPublicKey(key)) << key.toStdString();
+    EXPECT_EQ(VerifyDetachedSignature(package, package + ".sig", key), TSignatureResult::Valid);
+    TSigningKey::Write(package, QByteArray("!<arch>\n") + QByteArray(50000, 'e'));
+    EXPECT_EQ(VerifyDetachedSignature(package, package + ".sig", key), TSignatureResult::Invalid);
 }
