@@ -153,7 +153,7 @@ inline TPdfReadBack ReadPdf(const QString &file)
         pdf.Rotation = rotation.captured(1).toInt();
     const QString boxes = RunPoppler(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
     static const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
+        "<word xMin=\"(-?[\\d.]+)\" yMin=\"(-?[\\d.]+)\" xMax=\"(-?[\\d.]+)\" yMax=\"(-?[\\d.]+)\">([^<]*)</word>"));
     for (auto it = word.globalMatch(boxes); it.hasNext();) {
         const auto m = it.next();
         pdf.Words.emplace(m.captured(5), TPdfWord{m.captured(1).toDouble(), m.captured(2).toDouble(),

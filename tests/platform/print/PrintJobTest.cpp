@@ -207,10 +207,13 @@ TEST_P(PrintJobCases, TheJobCarriesTheSetUpsPaperAndOrientationUnscaled)
         printed = System.Jobs[0].Document;
     }
 
-    // What the preview shows: the same document on the fixed test printer's
-    // A4 sheet, exported as it is drawn.
+    // What the preview shows, on an upright A4 sheet of the same printer:
+    // the words are as large whatever the paper and its turn.
+    TPrinterSetup upright = Printer().Setup();
+    upright.PageSize = QPageSize(QPageSize::A4);
+    upright.Orientation = poPortrait;
     const QString reference = Folder.filePath("reference.pdf");
-    ASSERT_TRUE(ProbeDocument(TestSetup())->ExportPdf(reference));
+    ASSERT_TRUE(ProbeDocument(upright)->ExportPdf(reference));
     const TPdfReadBack want = ReadPdf(reference);
     const TPdfReadBack got = ReadPdf(printed);
 
@@ -224,7 +227,8 @@ TEST_P(PrintJobCases, TheJobCarriesTheSetUpsPaperAndOrientationUnscaled)
     const TMargins margins = Printer().Setup().MinMargins;
     for (const char *word : {"Topleft", "Rightedge"}) {
         SCOPED_TRACE(word);
-        ASSERT_TRUE(got.Words.count(word) && want.Words.count(word));
+        ASSERT_TRUE(got.Words.count(word) && want.Words.count(word))
+            << RunPoppler("pdftotext", {"-bbox", printed, "-"}).toStdString();
         EXPECT_NEAR(got.Words.at(word).Width(), want.Words.at(word).Width(), 0.3);
         EXPECT_NEAR(got.Words.at(word).Height(), want.Words.at(word).Height(), 0.3);
     }
