@@ -203,10 +203,10 @@ void TForm1::FormShow()
     RestoreLayout();
     TimerUpdate.SetEnabled(true);
 
-    // The "PDF file" printer is always installed, and it prints every
-    // installed font: the fonts are there without asking the system for its
-    // printers, which a print server that does not answer would hold up.
-    // The style table keeps a font name in 20 bytes: longer names
+    // The "PDF file" printer is always installed and prints every installed
+    // font, so the fonts are there without asking the system for its
+    // printers (a print server that does not answer would hold the start
+    // up). The style table keeps a font name in 20 bytes: longer names
     // could not be stored whole.
     QStringList fonts;
     for (const QString &font : TPrinter::Fonts())

@@ -3,6 +3,7 @@
 #include "PrintDialogs.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <cmath>
@@ -39,6 +40,23 @@ std::unique_ptr<TPrintSystem> &CurrentPrintSystem()
     static std::unique_ptr<TPrintSystem> system;
     return system;
 }
+
+// The hourglass while the print service is asked: it may take seconds.
+struct TAskingCursor
+{
+    TAskingCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~TAskingCursor()
+    {
+        if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            QGuiApplication::restoreOverrideCursor();
+    }
+    TAskingCursor(const TAskingCursor &) = delete;
+    TAskingCursor &operator=(const TAskingCursor &) = delete;
+};
 
 TPrinterSetupDialog &SetupDialogSeam()
 {
@@ -84,6 +102,7 @@ void SetPrintSystem(std::unique_ptr<TPrintSystem> system) { CurrentPrintSystem()
 
 std::unique_ptr<TPrinter> TPrinter::FromSystem()
 {
+    const TAskingCursor asking;
     auto printer = std::make_unique<TPrinter>();
     int selected = 0;
     for (const TPrintSystem::TQueue &queue : PrintSystem().Queues(PrintServiceTimeoutMs)) {
@@ -138,8 +157,10 @@ TPrinterDefaults TPrinter::DefaultsOf(int index)
         return {};
     TEntry &entry = m_entries[index];
     // A system printer is asked for its paper and margins only when chosen.
-    if (!entry.Defaults)
+    if (!entry.Defaults) {
+        const TAskingCursor asking;
         entry.Defaults = PrintSystem().Defaults(entry.Name, PrintServiceTimeoutMs);
+    }
     return *entry.Defaults;
 }
 
