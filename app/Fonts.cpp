@@ -114,7 +114,9 @@ void TForm1::ShowSettingsDialog(int page)
     if (page >= 0)
         SettingsForm->PageControl1->setCurrentIndex(page);
     SettingsForm->exec();
-    if (!Printer().Printers().isEmpty()) {
+    // A label sheet is there once a printer has been needed (the labels
+    // tab); the dialog is no reason to ask the system for its printers.
+    if (PrinterKnown()) {
         if (PrintPreviewForm)
             PrintPreviewForm->BuildLabelsPrintout(false);
         LabelPreviewFirst();

@@ -206,22 +206,23 @@ void TForm1::FormShow()
     RestoreLayout();
     TimerUpdate.SetEnabled(true);
 
-    if (!Printer().Printers().isEmpty()) {
-        // The style table keeps a font name in 20 bytes: longer names
-        // could not be stored whole.
-        QStringList fonts;
-        for (const QString &font : Printer().Fonts())
-            if (font.toUtf8().size() <= 20)
-                fonts << font;
-        for (QComboBox *box : {DBComboBox1, FontsComboBox}) {
-            QStringList items = fonts;
-            for (int i = 0; i < box->count(); ++i)
-                items << box->itemText(i);
-            std::stable_sort(items.begin(), items.end(),
-                             [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
-            box->clear();
-            box->addItems(items);
-        }
+    // The "PDF file" printer is always installed and prints every installed
+    // font, so the fonts are there without asking the system for its
+    // printers (a print server that does not answer would hold the start
+    // up). The style table keeps a font name in 20 bytes: longer names
+    // could not be stored whole.
+    QStringList fonts;
+    for (const QString &font : TPrinter::Fonts())
+        if (font.toUtf8().size() <= 20)
+            fonts << font;
+    for (QComboBox *box : {DBComboBox1, FontsComboBox}) {
+        QStringList items = fonts;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        std::stable_sort(items.begin(), items.end(),
+                         [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+        box->clear();
+        box->addItems(items);
     }
     ComboBox1->setCurrentIndex(0);
     ComboBox2->setCurrentIndex(0);

@@ -247,7 +247,13 @@ void TPrintPreviewForm::AttachLabelPrintout()
 
 void TPrintPreviewForm::BuildLabelsPrintout(bool fullCount)
 {
-    if (!Form1 || Printer().Printers().isEmpty())
+    if (!Form1)
+        return;
+    // Before anything has needed the system's printers (the start-up) the
+    // sheet shows nowhere: the labels tab builds it when it is shown.
+    if (!PrinterKnown() && !isVisible() && Form1->PageControl1->currentIndex() != tabLabels)
+        return;
+    if (Printer().Printers().isEmpty())
         return;
     const TBusyCursor busy;
     if (!Form1->LabelView)
@@ -275,6 +281,8 @@ bool TPrintPreviewForm::BuildLabelSheet(const TEtichetaList &labels, bool quanti
         return false;
     }
     Printout = std::make_shared<TOVPrintout>(Printer().Setup());
+    // The name a printer shows for the job and a PDF file takes.
+    Printout->Title = (Form1 ? Form1->CurrentJobName() : QString()) + QStringLiteral(" - ") + LangForm->LabelView;
     TSheetOptions options;
     options.Quantities = quantities;
     options.QtyWord = LangForm->Qty;
@@ -285,7 +293,7 @@ bool TPrintPreviewForm::BuildLabelSheet(const TEtichetaList &labels, bool quanti
                                  QString::number(pages) + QStringLiteral(" pages.\n\n") + LangForm->ConfirmManyLabels;
         return MessageDlg(question, mtWarning, mbYes | mbCancel) == mrYes;
     };
-    options.BarcodeFontInstalled = Printer().Fonts().contains(style.BarcodeFont, Qt::CaseInsensitive);
+    options.BarcodeFontInstalled = TPrinter::Fonts().contains(style.BarcodeFont, Qt::CaseInsensitive);
     const TSheetOutcome outcome = LayLabelSheet(*Printout, style, labels, options);
     // Whatever stopped the build, the previews show the new document, not
     // the sheet it replaced.

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QKeyEvent>
@@ -113,6 +115,19 @@ void ApplyZoomText(TOVPreview &preview, const QString &text)
         const int percentSign = text.indexOf(QLatin1Char('%'));
         preview.SetZoom(WholeNumberOf(percentSign >= 0 ? text.left(percentSign).trimmed() : text));
     }
+}
+
+QString PdfFileNameOf(const QString &title)
+{
+    // A title is the user's text: it names a file in the folder, never
+    // another folder.
+    QString name;
+    for (const QChar c : title.trimmed())
+        name += c.isPrint() && !QStringLiteral("/\\:*?\"<>|").contains(c) ? c : QChar(u'_');
+    while (name.startsWith(QLatin1Char('.')))
+        name.remove(0, 1);
+    name = name.left(120).trimmed();
+    return (name.isEmpty() ? QStringLiteral("Brivanto") : name) + QStringLiteral(".pdf");
 }
 
 QString PageStatusText(int current, int count)
@@ -248,13 +263,16 @@ TPrintPreviewHost TPrintPreviewHost::MainWindow()
         return grid ? &grid->Table() : nullptr;
     };
     host.StockUpdatedText = [] { return Form1 ? Form1->LastUpdatedLabel->text() : QString(); };
+    host.JobFolder = [] { return Form1 ? Form1->JobFolder() : QString(); };
     return host;
 }
 
 TPrintPreviewForm::TPrintPreviewForm(QWidget *parent, TPrintPreviewHost host) : QDialog(parent), Host(std::move(host))
 {
     setObjectName(kForm);
-    Orientation = Printer().Orientation();
+    // Read when the first document is made: the window is made at start-up,
+    // before anything needs the system's printers.
+    TakeOrientationFromPrinter();
     BuildComponents();
     BindTexts();
     WindowFit::Maximize(this);
@@ -650,11 +668,20 @@ void TPrintPreviewForm::SpeedButton57Click() { Host.ShowHelpTopic(Host.HelpConte
 
 void TPrintPreviewForm::SpeedButton58Click() { close(); }
 
+QString TPrintPreviewForm::SuggestedPdfFile() const
+{
+    QString folder = Host.JobFolder ? Host.JobFolder() : QString();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    return QDir(folder).filePath(PdfFileNameOf(Printout ? Printout->Title : QString()));
+}
+
 void TPrintPreviewForm::SpeedButton60Click()
 {
     if (!Printout || Printout->PageCount() == 0)
         return;
     QString error;
-    if (Printout->Print(this, &error) == prFailed)
+    // A failure changes nothing: the document and the preview stay.
+    if (Printout->Print(this, &error, SuggestedPdfFile()) == prFailed)
         MessageDlg(error, mtError, mbOK);
 }

@@ -34,6 +34,10 @@ int WholeNumberOf(const QString &text);
 // choose the zoom kind, any other text is a per cent (the part before a
 // "%"); a text that is no number throws and keeps the zoom.
 void ApplyZoomText(TOVPreview &preview, const QString &text);
+// The file name a "PDF file" printer offers for a document of this title:
+// the title with every character that a file name cannot hold (or that
+// would lead into another folder) replaced, plus ".pdf".
+QString PdfFileNameOf(const QString &title);
 // "Page: 2 of 5" in the interface texts.
 QString PageStatusText(int current, int count);
 // The page buttons of a preview of `count` pages standing at `current`:
@@ -75,6 +79,9 @@ struct TPrintPreviewHost
     std::function<int()> CurrentJobRow;            // the current row of the jobs grid
     std::function<const TCellTable *(TReportGrid)> Grid;
     std::function<QString()> StockUpdatedText;     // the stock tab's last-update line
+    // The open job's folder, where a "PDF file" printer offers to write;
+    // empty without a job (the home folder then).
+    std::function<QString()> JobFolder;
 
     // The main window's answers.
     static TPrintPreviewHost MainWindow();
@@ -136,6 +143,9 @@ public:
     void LastPage();
     // Shows Printout in the window's preview.
     void AttachPrintout();
+    // The file a "PDF file" printer offers: the document's title in the
+    // job's folder.
+    QString SuggestedPdfFile() const;
 
     // The documents, one per context.
     void BuildMaterialsPrintout();

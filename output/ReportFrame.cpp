@@ -72,8 +72,19 @@ TFont TReportFrame::PrinterFont()
     return font;
 }
 
+void TReportFrame::TakeOrientationFromPrinter()
+{
+    m_orientationPending = !PrinterKnown();
+    if (!m_orientationPending)
+        Orientation = Printer().Orientation();
+}
+
 void TReportFrame::CreatePrintout()
 {
+    if (m_orientationPending) {
+        Orientation = Printer().Orientation();
+        m_orientationPending = false;
+    }
     Printout.reset();
     auto doc = std::make_shared<TOVPrintout>(Printer().Setup());
     const TMargins min = doc->MinMargins();
@@ -100,6 +111,7 @@ void TReportFrame::DrawRule(TOVPrintout &printout, int &y, int x, int length, TC
 void TReportFrame::PrintPageHeader(TOVPrintout &printout)
 {
     using namespace OVPrintout;
+    printout.Title = Title.trimmed();
     TCanvas &canvas = printout.GetCanvas();
     const TFont printerFont = PrinterFont();
     canvas.Font.Name = printerFont.Name;

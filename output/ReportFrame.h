@@ -77,6 +77,11 @@ public:
     QString PageNumberSample = QStringLiteral("Page 000 of 000"); // sizes the page-number box
     TPrinterOrientation Orientation = poPortrait;  // of every report document
 
+    // Orientation becomes the printer's: at once when the printer is known,
+    // else when the first document is made, so that making the frame never
+    // asks the system for its printers.
+    void TakeOrientationFromPrinter();
+
     // The document built last; shared with the previews that show it.
     std::shared_ptr<TOVPrintout> Printout;
 
@@ -84,7 +89,8 @@ public:
     // with the report margins, the metrics converted, the orientation and
     // the page header as its begin-page event.
     void CreatePrintout();
-    // The begin-page event: header and footer of a new page.
+    // The begin-page event: header and footer of a new page. The document
+    // takes the title as the name a printer shows for it.
     void PrintPageHeader(TOVPrintout &printout);
     // Writes "Page: n of P" on every page; after the last page.
     void NumberPages();
@@ -122,4 +128,6 @@ private:
     // The page-number box of the pages headed last: the width of
     // PageNumberSample in the printer font, plus 50 pixels.
     int m_pageNumberWidth = 0;
+    // Orientation is still to be read from the printer.
+    bool m_orientationPending = false;
 };

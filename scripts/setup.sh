@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libzint-dev libssl-dev libshp-dev
+  libcups2-dev
   fonts-liberation2 fonts-dejavu-core poppler-utils python3-dbfread
   locales
   libqt6svg6

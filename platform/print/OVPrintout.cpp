@@ -2,11 +2,12 @@
 
 #include "AtomicFile.h"
 
+#include <QDir>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
-#include <QPrinter>
+#include <QTemporaryFile>
 
 #include <algorithm>
 
@@ -184,6 +185,32 @@ bool TOVPrintout::ExportPdf(const QString &fileName, QString *error) const
     return WritePdf(fileName, PageOrder(1, PageCount(), 1, true), error);
 }
 
+bool TOVPrintout::RenderPdf(QIODevice &device, const std::vector<int> &order, bool *started) const
+{
+    QPdfWriter writer(&device);
+    writer.setTitle(Title);
+    writer.setResolution(m_setup.DpiX);
+    // The sheet of the document, turned as it is laid out: a landscape page
+    // is as wide as the paper is long.
+    writer.setPageLayout(QPageLayout(m_setup.PageSize,
+                                     Orientation() == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *started = false;
+        return false;
+    }
+    const QRectF sheet = writer.pageLayout().fullRectPixels(writer.resolution());
+    bool first = true;
+    for (int n : order) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        RenderPage(painter, n, QRectF(0, 0, sheet.width(), sheet.height()));
+    }
+    return painter.end();
+}
+
 bool TOVPrintout::WritePdf(const QString &fileName, const std::vector<int> &order, QString *error) const
 {
     // Through a temporary file that replaces the old one only when every
@@ -191,31 +218,7 @@ bool TOVPrintout::WritePdf(const QString &fileName, const std::vector<int> &orde
     bool started = true;
     QString why;
     const bool written = WriteFileAtomically(
-        fileName,
-        [&](QIODevice &file) {
-            QPdfWriter writer(&file);
-            writer.setTitle(Title);
-            writer.setResolution(m_setup.DpiX);
-            writer.setPageLayout(QPageLayout(m_setup.PageSize,
-                                             Orientation() == poLandscape ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait,
-                                             QMarginsF(0, 0, 0, 0)));
-            QPainter painter;
-            if (!painter.begin(&writer)) {
-                started = false;
-                return false;
-            }
-            const QRectF sheet = writer.pageLayout().fullRectPixels(writer.resolution());
-            bool first = true;
-            for (int n : order) {
-                if (!first)
-                    writer.newPage();
-                first = false;
-                RenderPage(painter, n, QRectF(0, 0, sheet.width(), sheet.height()));
-            }
-            return painter.end();
-        },
-        &why);
+        fileName, [&](QIODevice &file) { return RenderPdf(file, order, &started); }, &why);
     if (!written) {
         SetError(error, started ? why : QStringLiteral("The PDF file could not be started."));
         return false;
@@ -223,58 +226,20 @@ bool TOVPrintout::WritePdf(const QString &fileName, const std::vector<int> &orde
     return true;
 }
 
-bool TOVPrintout::PrintTo(QPrinter &printer, int from, int to, QString *error) const
-{
-    from = std::max(1, from);
-    to = std::min(PageCount(), to);
-    if (from > to) {
-        SetError(error, QStringLiteral("There is no page to print."));
-        return false;
-    }
-    printer.setDocName(Title);
-    // A printer that makes copies itself gets the pages once.
-    std::vector<int> order;
-    if (printer.supportsMultipleCopies()) {
-        printer.setCopyCount(std::max(1, Copies));
-        printer.setCollateCopies(Collate);
-        order = PageOrder(from, to, 1, true);
-    } else {
-        printer.setCopyCount(1);
-        order = PageOrder(from, to, Copies, Collate);
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        SetError(error, QStringLiteral("The printer could not be started."));
-        return false;
-    }
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF sheet = printer.pageLayout().fullRectPixels(printer.resolution());
-    bool first = true;
-    for (int n : order) {
-        if (!first && !printer.newPage()) {
-            painter.end();
-            SetError(error, QStringLiteral("The printer refused a new page."));
-            return false;
-        }
-        first = false;
-        RenderPage(painter, n, QRectF(0, 0, sheet.width(), sheet.height()));
-    }
-    return painter.end();
-}
-
-TPrintResult TOVPrintout::Print(QWidget *parent, QString *error)
+TPrintResult TOVPrintout::Print(QWidget *parent, QString *error, const QString &pdfFile)
 {
     if (PageCount() == 0) {
         SetError(error, QStringLiteral("There is no page to print."));
         return prFailed;
     }
-    std::unique_ptr<QPrinter> printer = MakeQPrinter(m_setup);
     TPrintRequest request;
     request.Copies = Copies;
     request.Collate = Collate;
     request.MinPage = 1;
     request.MaxPage = PageCount();
-    if (!ExecutePrintDialog(*printer, request, parent))
+    if (m_setup.PdfFile)
+        request.OutputFile = pdfFile;
+    if (!ExecutePrintDialog(m_setup, request, parent))
         return prCancelled;
     Copies = std::max(1, request.Copies);
     Collate = request.Collate;
@@ -287,11 +252,36 @@ TPrintResult TOVPrintout::Print(QWidget *parent, QString *error)
         return prFailed;
     }
     if (m_setup.PdfFile) {
-        if (request.OutputFile.isEmpty()) {
+        if (request.OutputFile.trimmed().isEmpty()) {
             SetError(error, QStringLiteral("No file was named for the PDF."));
             return prFailed;
         }
-        return WritePdf(request.OutputFile, PageOrder(from, to, Copies, Collate), error) ? prPrinted : prFailed;
+        return WritePdf(request.OutputFile.trimmed(), PageOrder(from, to, Copies, Collate), error) ? prPrinted
+                                                                                                 : prFailed;
     }
-    return PrintTo(*printer, from, to, error) ? prPrinted : prFailed;
+
+    // The printer gets exactly the sheets of the preview, each page once;
+    // the job asks for the copies.
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("brivanto-print-XXXXXX.pdf")));
+    bool started = true;
+    if (!file.open() || !RenderPdf(file, PageOrder(from, to, 1, true), &started) || !file.flush()) {
+        SetError(error, QStringLiteral("The document for \"%1\" could not be written: %2")
+                            .arg(m_setup.Name, file.errorString()));
+        return prFailed;
+    }
+    file.close();
+    TPrintJob job;
+    job.Printer = m_setup.Name;
+    job.File = file.fileName();
+    job.Title = Title.trimmed().isEmpty() ? QStringLiteral("Brivanto Pro") : Title.trimmed();
+    job.PageSize = m_setup.PageSize;
+    job.Orientation = Orientation();
+    job.Copies = Copies;
+    job.Collate = Collate;
+    QString reason;
+    if (!PrintSystem().Submit(job, &reason)) {
+        SetError(error, QStringLiteral("The document could not be printed on \"%1\": %2").arg(m_setup.Name, reason));
+        return prFailed;
+    }
+    return prPrinted;
 }

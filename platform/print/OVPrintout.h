@@ -20,8 +20,8 @@
 #include <stdexcept>
 #include <vector>
 
+class QIODevice;
 class QPainter;
-class QPrinter;
 class QRectF;
 class QWidget;
 
@@ -101,18 +101,22 @@ public:
     // Writes every page into a PDF file at the document's resolution. The
     // file is replaced only when it has been written whole.
     bool ExportPdf(const QString &fileName, QString *error = nullptr) const;
-    // Prints pages from..to (1-based, inclusive) in the document's copies and
-    // collation onto a printer set up by MakeQPrinter.
-    bool PrintTo(QPrinter &printer, int from, int to, QString *error = nullptr) const;
-    // The print dialog (copies, collation, page range), then printing; the
-    // document takes over the chosen copies and collation.
-    TPrintResult Print(QWidget *parent = nullptr, QString *error = nullptr);
+    // The print dialog (copies, collation, page range) for the printer the
+    // document was laid out for, then printing: into a PDF file (`pdfFile`
+    // is the one the dialog offers), or to a system printer as a job that
+    // carries the document's paper and orientation, so that the sheets come
+    // out as the preview shows them. The document takes over the chosen
+    // copies and collation. A job the system refuses is a failure with its
+    // reason.
+    TPrintResult Print(QWidget *parent = nullptr, QString *error = nullptr, const QString &pdfFile = QString());
 
 private:
     class TPageCanvas;
     friend class TPageCanvas;
 
     bool WritePdf(const QString &fileName, const std::vector<int> &order, QString *error) const;
+    // The pages in `order` as a PDF into an open device.
+    bool RenderPdf(QIODevice &device, const std::vector<int> &order, bool *started) const;
 
     TPrinterSetup m_setup;
     TMargins m_margins;

@@ -5,6 +5,11 @@
 // are laid out for. A document takes a copy of the set-up when it is made,
 // so changing the printer later never changes a document already built.
 //
+// The system's printers come from its print service (TPrintSystem). They are
+// asked for when the printer object is first needed, never on the way to
+// the main window: a print server that does not answer within a few seconds
+// counts as one without printers.
+//
 // The set-up and print dialogs go through replaceable functions, so tests
 // answer them without a window.
 
@@ -15,9 +20,9 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-class QPrinter;
 class QWidget;
 
 enum TPrinterOrientation { poPortrait = 0, poLandscape = 1 };
@@ -48,12 +53,67 @@ struct TPrinterSetup
     QSize PaperPixels() const;
 };
 
+// What a printer starts with when it is chosen.
+struct TPrinterDefaults
+{
+    QPageSize PageSize = QPageSize(QPageSize::A4);
+    int Dpi = 600;
+    TMargins MinMargins;
+    // The printer's own default orientation, when it states one.
+    std::optional<TPrinterOrientation> Orientation;
+};
+
+// One document for a system printer: a PDF file holding the pages once, in
+// the order they are printed, laid out for the paper and orientation given.
+struct TPrintJob
+{
+    QString Printer;
+    QString File;
+    QString Title;
+    QPageSize PageSize = QPageSize(QPageSize::A4);
+    TPrinterOrientation Orientation = poPortrait;
+    int Copies = 1;
+    bool Collate = true;
+};
+
+// How long the print service may take to answer before it counts as absent.
+constexpr int PrintServiceTimeoutMs = 3000;
+
+// The system's print service: CUPS in the program, a stand-in in tests.
+class TPrintSystem
+{
+public:
+    struct TQueue
+    {
+        QString Name;
+        bool Default = false;
+    };
+
+    virtual ~TPrintSystem() = default;
+    // The printers; none when the service does not answer in time.
+    virtual std::vector<TQueue> Queues(int timeoutMs) = 0;
+    // What one printer starts with; the built-in defaults when it does not
+    // answer in time.
+    virtual TPrinterDefaults Defaults(const QString &printer, int timeoutMs) = 0;
+    // Hands a job over. The job always names its paper and orientation, so
+    // that a printer's own defaults never turn or scale the pages. False,
+    // with the service's reason, when the job is refused or does not reach
+    // the service.
+    virtual bool Submit(const TPrintJob &job, QString *reason) = 0;
+};
+
+// The print service in use: CUPS unless SetPrintSystem put another.
+TPrintSystem &PrintSystem();
+// nullptr goes back to CUPS.
+void SetPrintSystem(std::unique_ptr<TPrintSystem> system);
+std::unique_ptr<TPrintSystem> MakeCupsPrintSystem();
+
 class TPrinter
 {
 public:
     static const QString PdfPrinterName; // "PDF file"
 
-    // The system's printers (the system default selected) and "PDF file".
+    // The print service's printers (its default selected) and "PDF file".
     static std::unique_ptr<TPrinter> FromSystem();
     // A fixed printer for repeatable tests: "Test printer", A4, 600 dpi,
     // minimum margins 4, 5, 4 and 7 mm (left, top, right, bottom); it
@@ -62,9 +122,12 @@ public:
 
     QStringList Printers() const;
     int PrinterIndex() const { return m_index; }
-    // Selects a printer and takes its paper, resolution and margins; the
-    // orientation and copies stay. An index out of range is ignored.
+    // Selects a printer and takes its paper, resolution and margins, and its
+    // orientation when it states one (else the orientation stays); the
+    // copies stay. An index out of range is ignored.
     void SetPrinterIndex(int index);
+    // What printer `index` starts with (the service is asked once a printer).
+    TPrinterDefaults DefaultsOf(int index);
     QString PrinterName() const { return m_setup.Name; }
 
     TPrinterOrientation Orientation() const { return m_setup.Orientation; }
@@ -75,8 +138,9 @@ public:
     void SetCopies(int copies) { m_setup.Copies = copies < 1 ? 1 : copies; }
     const TPrinterSetup &Setup() const { return m_setup; }
 
-    // Font families the printer can print (every installed one).
-    QStringList Fonts() const;
+    // Font families the printers can print (every installed one); needs no
+    // printer, so it never asks the print service.
+    static QStringList Fonts();
 
     // The set-up dialog: printer, paper, orientation and copies. False when
     // the user cancels; nothing changes then.
@@ -85,24 +149,24 @@ public:
 private:
     struct TEntry
     {
-        TPrinterSetup Defaults;
-        bool System = false;
+        QString Name;
+        bool System = false;  // one of the print service's printers
+        bool PdfFile = false;
+        std::optional<TPrinterDefaults> Defaults; // asked for when first needed
     };
     std::vector<TEntry> m_entries;
     int m_index = 0;
     TPrinterSetup m_setup;
 };
 
-// The program's printer object; made from the system on first use.
+// The program's printer object; made from the print service on first use.
 TPrinter &Printer();
+// Whether the printer object has been made, without making it: nothing that
+// runs before a printer is needed asks the print service.
+bool PrinterKnown();
 // Replaces it (tests put the test printer here). nullptr goes back to the
 // system's printers on next use.
 void SetPrinter(std::unique_ptr<TPrinter> printer);
-
-// A QPrinter set up like `setup`: the same paper, orientation and
-// resolution, no margins (documents place everything themselves), a PDF
-// file for a PDF printer.
-std::unique_ptr<QPrinter> MakeQPrinter(const TPrinterSetup &setup);
 
 // The seam of the set-up dialog: edits the printer, true on OK.
 using TPrinterSetupDialog = std::function<bool(TPrinter &printer, QWidget *parent)>;
@@ -121,8 +185,10 @@ struct TPrintRequest
     QString OutputFile; // for a PDF printer: the file to write
 };
 
-// The seam of the print dialog: `printer` is the printer about to be used,
-// `request` comes preset; true when the user confirms.
-using TPrintDialog = std::function<bool(QPrinter &printer, TPrintRequest &request, QWidget *parent)>;
+// The seam of the print dialog. It prints on the printer the document was
+// laid out for (`printer`) and offers no other; `request` comes preset;
+// true when the user confirms.
+using TPrintDialog = std::function<bool(const TPrinterSetup &printer, TPrintRequest &request, QWidget *parent)>;
+// nullptr restores the built-in dialog.
 void SetPrintDialog(TPrintDialog dialog);
-bool ExecutePrintDialog(QPrinter &printer, TPrintRequest &request, QWidget *parent);
+bool ExecutePrintDialog(const TPrinterSetup &printer, TPrintRequest &request, QWidget *parent);

@@ -18,7 +18,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPrinter>
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QTest>
@@ -418,12 +417,12 @@ TEST_F(PrintPreviewTest, PrintsThroughThePrintDialog)
 {
     ShowPages(3);
     const QString pdf = Env.Home() + "printed.pdf";
-    SetPrintDialog([](QPrinter &, TPrintRequest &, QWidget *) { return false; });
+    SetPrintDialog([](const TPrinterSetup &, TPrintRequest &, QWidget *) { return false; });
     Form->SpeedButton60->click();
     EXPECT_FALSE(QFile::exists(pdf));
 
     int offeredMax = 0;
-    SetPrintDialog([&](QPrinter &, TPrintRequest &request, QWidget *) {
+    SetPrintDialog([&](const TPrinterSetup &, TPrintRequest &request, QWidget *) {
         offeredMax = request.MaxPage;
         request.FromPage = 2;
         request.ToPage = 3;
@@ -440,7 +439,10 @@ TEST_F(PrintPreviewTest, PrintsThroughThePrintDialog)
     EXPECT_TRUE(Env.Dialogs.Messages().isEmpty());
 
     // A failure is reported, not passed over.
-    SetPrintDialog([&](QPrinter &, TPrintRequest &, QWidget *) { return true; });
+    SetPrintDialog([&](const TPrinterSetup &, TPrintRequest &request, QWidget *) {
+        request.OutputFile.clear();
+        return true;
+    });
     Form->SpeedButton60->click();
     ASSERT_EQ(Env.Dialogs.Messages().size(), 1);
     EXPECT_EQ(Env.Dialogs.Requests()[0].Type, mtError);

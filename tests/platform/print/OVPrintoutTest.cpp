@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -216,7 +215,7 @@ TEST_P(PrintDialogChoices, PrintThroughTheDialog)
     QTemporaryDir dir;
     const QString file = dir.filePath("printed.pdf");
     TPrintRequest offered;
-    SetPrintDialog([&](QPrinter &, TPrintRequest &request, QWidget *) {
+    SetPrintDialog([&](const TPrinterSetup &, TPrintRequest &request, QWidget *) {
         offered = request;
         request.Copies = c.Copies;
         request.Collate = c.Collate;
@@ -255,7 +254,7 @@ TEST(Printout, CancellingThePrintDialogPrintsNothing)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath("never.pdf");
-    SetPrintDialog([&](QPrinter &, TPrintRequest &request, QWidget *) {
+    SetPrintDialog([&](const TPrinterSetup &, TPrintRequest &request, QWidget *) {
         request.OutputFile = file;
         request.Copies = 5;
         return false;
@@ -265,18 +264,6 @@ TEST(Printout, CancellingThePrintDialogPrintsNothing)
     SetPrintDialog(nullptr);
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_EQ(doc->Copies, 1);
-}
-
-TEST(Printout, PrintsOntoAQPrinter)
-{
-    QTemporaryDir dir;
-    const QString file = dir.filePath("device.pdf");
-    auto doc = TwoPageDocument();
-    std::unique_ptr<QPrinter> printer = MakeQPrinter(doc->PrinterSetup());
-    printer->setOutputFileName(file);
-    ASSERT_TRUE(doc->PrintTo(*printer, 1, 2));
-    EXPECT_EQ(PdfPages(file), 2);
-    EXPECT_TRUE(RunTool("pdftotext", {file, "-"}).contains("Second page of the plan"));
 }
 
 } // namespace

@@ -1,0 +1,90 @@
+// The labels tab and the system's printers: its printer set-up shows the
+// chosen printer's own orientation in the orientation box, and the label
+// sheet goes to the printer on the paper and turned as it is shown.
+#include "FakePrintSystem.h"
+#include "FormsFixture.h"
+
+#include "Cutpanel.h"
+#include "OVPreview.h"
+#include "PrintDialogs.h"
+#include "PrintPreviewUnit.h"
+
+#include <QComboBox>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int Mm = 100;
+
+class LabelsPrinterTest : public TFormsFixture
+{
+protected:
+    TFakePrintSystemScope Scope; // after the sandbox: the printers are the fake queues
+    TFakePrintSystem &System = *Scope.System;
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(TFormsFixture::SetUp());
+        TPrinterDefaults letter;
+        letter.PageSize = QPageSize(QPageSize::Letter);
+        letter.MinMargins = {635, 1270, 635, 1270};
+        TPrinterDefaults sideways;
+        sideways.Orientation = poLandscape;
+        System.QueueList = {{"CupsLetter", true, letter, {}}, {"Sideways", false, sideways, {}}};
+        StartForms({.Size = {1200, 800}});
+        auto layout = std::make_unique<TCutPanel>(0, 0, 2800 * Mm, 2070 * Mm, 400, 0, 0, "MDF", "");
+        layout->FreeRects.clear();
+        layout->Count = 6;
+        layout->Parts.push_back(std::make_unique<TCutPart>(0, 0, 300 * Mm, 200 * Mm, 1, 0, 0, "MDF", "door", ""));
+        Form1->Layouts.push_back(std::move(layout));
+        Form1->UpdateToolbarState();
+        Form1->PageControl1->setCurrentWidget(Form1->TabSheet4);
+        QApplication::processEvents();
+        Form1->GenerateLabels();
+        PrintPreviewForm->BuildLabelsPrintout(false);
+    }
+    void TearDown() override
+    {
+        SetPrinterSetupDialog(nullptr);
+        SetPrintDialog(nullptr);
+        TFormsFixture::TearDown();
+    }
+};
+
+TEST_F(LabelsPrinterTest, TheSetUpShowsThePrintersOwnOrientationAndTheSheetPrintsSo)
+{
+    ASSERT_TRUE(PrintPreviewForm->Printout);
+    EXPECT_EQ(Form1->ComboBox5->currentIndex(), 0);
+    EXPECT_EQ(PrintPreviewForm->Printout->PrinterSetup().Name, "CupsLetter");
+
+    // The user picks the printer and leaves what the dialog then shows.
+    SetPrinterSetupDialog([](TPrinter &printer, QWidget *) {
+        TPrinterSetupForm form(printer);
+        form.PrinterBox->setCurrentIndex(form.PrinterBox->findText("Sideways"));
+        form.Apply();
+        return true;
+    });
+    Form1->SpeedButton4Click();
+    EXPECT_EQ(Form1->ComboBox5->currentText(), "Landscape");
+    const std::shared_ptr<TOVPrintout> sheet = PrintPreviewForm->Printout;
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->PrinterSetup().Name, "Sideways");
+    EXPECT_EQ(sheet->Orientation(), poLandscape);
+    EXPECT_EQ(Form1->OVLabelPreview->OVPrintout(), sheet);
+
+    SetPrintDialog([](const TPrinterSetup &, TPrintRequest &, QWidget *) { return true; });
+    QString error;
+    ASSERT_EQ(sheet->Print(nullptr, &error), prPrinted) << error.toStdString();
+    ASSERT_EQ(System.Jobs.size(), 1u);
+    EXPECT_EQ(System.Jobs[0].Job.Printer, "Sideways");
+    EXPECT_EQ(System.Jobs[0].Job.PageSize.id(), QPageSize::A4);
+    EXPECT_EQ(System.Jobs[0].Job.Orientation, poLandscape);
+    const TPdfReadBack pdf = ReadPdf(System.Jobs[0].Document);
+    EXPECT_EQ(pdf.Pages, sheet->PageCount());
+    EXPECT_GT(pdf.PageWidth, pdf.PageHeight);
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+}
+
+} // namespace
