@@ -2,11 +2,13 @@
 
 #include "IniFile.h"
 #include "ProgramPaths.h"
+#include "TextCodec.h"
 #include "setari.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -696,7 +698,7 @@ void TLangForm::DropDeadBindings()
     std::erase_if(m_applied, [](const TAppliedHandler &h) { return h.Owned && !h.Owner; });
 }
 
-QString TLangForm::LanguageFilePath(const QString &languageName) const
+QString TLangForm::LanguageFilePath(const QString &languageName)
 {
     // Only a bare file name inside the language folder: a name that could
     // reach another folder gives no file, and so the English texts.
@@ -704,6 +706,23 @@ QString TLangForm::LanguageFilePath(const QString &languageName) const
         || languageName.contains(QLatin1String("..")))
         return {};
     return ProgramPaths::LanguageDir() + languageName + QLatin1String(".lng");
+}
+
+std::optional<QString> TLangForm::ReadLanguageFile(const QString &path, QString *problem)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        if (problem)
+            *problem = path.isEmpty() ? QStringLiteral("no such language file") : file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (problem)
+            *problem = file.errorString();
+        return std::nullopt;
+    }
+    return DecodeTextFile(bytes, problem);
 }
 
 void TLangForm::ApplyLanguage(QString LanguageName)
@@ -738,7 +757,9 @@ void TLangForm::ApplyLanguage(QString LanguageName)
     ResetTexts();
     DropDeadBindings();
     {
-        const TIniFile ini(LanguageFilePath(LanguageName));
+        // A file that cannot be read as text gives the built-in English.
+        const QString path = LanguageFilePath(LanguageName);
+        const TIniFile ini = TIniFile::FromText(path, ReadLanguageFile(path).value_or(QString()));
         TApplyIo io(*this, ini);
         TLangSequence(*this, io).Run();
     }

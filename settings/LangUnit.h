@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 // What a text goes into.
@@ -90,6 +91,14 @@ public:
     // missing or unreadable file, or a name that is not a bare file name,
     // gives the built-in English. Never fails and reports nothing.
     void ApplyLanguage(QString LanguageName);
+
+    // The language file of a language name: ProgramPaths::LanguageDir() +
+    // name + ".lng"; empty for a name that is not a bare file name.
+    static QString LanguageFilePath(const QString &languageName);
+    // The text of a language file: UTF-16 with a byte-order mark, UTF-8, or
+    // the code page of the user's locale. Nothing, with the reason in
+    // *problem, when the file cannot be read or holds no text.
+    static std::optional<QString> ReadLanguageFile(const QString &path, QString *problem = nullptr);
 
     // A copy of the text with every '|' replaced by a line feed.
     static QString BarsToLineBreaks(QString text);
@@ -269,7 +278,6 @@ private:
     // Step one of ApplyLanguage: the built-in English of every field that
     // has one.
     void ResetTexts();
-    QString LanguageFilePath(const QString &languageName) const;
     void DropDeadBindings();
 
     std::map<TLangTarget, TBinding> m_bindings;
