@@ -10,8 +10,10 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -803,12 +805,73 @@ std::vector<TLangUse> TLangForm::Catalogue()
     return std::move(io.Uses);
 }
 
+QString LangShownText(const QString &text, const QFont &font, const QScreen *screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1920, 1080);
+    const QFontMetrics metrics(font);
+    const int width = std::max(1, room.width());
+    const qsizetype lines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
+    // Fits when even its widest characters would: nothing is measured.
+    const qint64 widest = std::max(1, metrics.maxWidth());
+    if (text.size() * widest <= width && text.count(u'\n') < lines)
+        return text;
+    const QChar ellipsis(0x2026);
+    QString shown;
+    qsizetype start = 0;
+    for (qsizetype line = 0;; ++line) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        // No character is narrower than a pixel, so a longer line is cut
+        // before it is measured.
+        QString part = text.mid(start, std::min<qsizetype>(end - start, width));
+        const bool cut = part.size() < end - start;
+        if (part.size() * widest > width)
+            part = metrics.elidedText(part, Qt::ElideRight, width);
+        if (cut && !part.endsWith(ellipsis))
+            part += ellipsis;
+        shown += part;
+        if (end == text.size())
+            break;
+        if (line + 1 == lines) {
+            if (!shown.endsWith(ellipsis))
+                shown += ellipsis;
+            break;
+        }
+        shown += u'\n';
+        start = end + 1;
+    }
+    return shown;
+}
+
+namespace {
+
+QFont FontOf(const QObject *control)
+{
+    if (const auto *widget = qobject_cast<const QWidget *>(control))
+        return widget->font();
+    if (const auto *action = qobject_cast<const QAction *>(control))
+        return action->font();
+    return QGuiApplication::font();
+}
+
+const QScreen *ScreenOf(const QObject *control)
+{
+    const auto *widget = qobject_cast<const QWidget *>(control);
+    return widget ? widget->screen() : nullptr;
+}
+
+} // namespace
+
 TLangForm::TTextSetter LangCaptionSetter(QObject *control)
 {
     QPointer<QObject> c(control);
-    return [c](const QString &text) {
+    return [c](const QString &full) {
         if (!c)
             return;
+        const QString text = LangShownText(full, FontOf(c), ScreenOf(c));
         if (auto *label = qobject_cast<QLabel *>(c)) {
             label->setTextFormat(Qt::PlainText);
             label->setText(text);
@@ -856,7 +919,8 @@ TLangForm::TItemsSetter LangComboItemsSetter(QComboBox *control)
             return;
         const int index = c->currentIndex();
         c->clear();
-        c->addItems(items);
+        for (const QString &item : items)
+            c->addItem(LangShownText(item, c->font(), c->screen()));
         c->setCurrentIndex(keepSelection && index < items.size() ? index : -1);
     };
 }

@@ -291,11 +291,21 @@ extern TLangForm *LangForm;
 // gone.
 class QComboBox;
 class QWidget;
+class QFont;
+class QScreen;
+// The part of a text that a control in this font can show on the screen:
+// the lines that fit the screen's height, each cut where it would pass the
+// screen's width, an ellipsis marking what is left out. A text that fits
+// comes back as it is. Texts of language files may be of any length, and
+// a control sized to a text wider or taller than the screen makes its
+// window larger still. No screen: the primary one.
+QString LangShownText(const QString &text, const QFont &font, const QScreen *screen = nullptr);
 // QLabel (plain-text format), QAbstractButton, QGroupBox, QAction, QMenu,
-// QTabWidget page (its tab text) or a window (its title).
+// QTabWidget page (its tab text) or a window (its title); each gets the
+// part of the text it can show (LangShownText).
 TLangForm::TTextSetter LangCaptionSetter(QObject *control);
 // The tool tip of a widget or action.
 TLangForm::TTextSetter LangHintSetter(QObject *control);
-// Replaces the entries of a combo box, selecting the earlier position
-// again when asked, else nothing.
+// Replaces the entries of a combo box (each as far as it can be shown),
+// selecting the earlier position again when asked, else nothing.
 TLangForm::TItemsSetter LangComboItemsSetter(QComboBox *control);

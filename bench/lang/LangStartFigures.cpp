@@ -90,10 +90,12 @@ int main(int argc, char **argv)
             QApplication::processEvents();
         rusage after{};
         getrusage(RUSAGE_SELF, &after);
-        std::printf("%s texts: start %.2f s wall, %.2f s processor; peak resident %ld MB\n",
+        const QSize least = Form1->minimumSizeHint();
+        std::printf("%s texts: start %.2f s wall, %.2f s processor; peak resident %ld MB; "
+                    "main window at least %d x %d\n",
                     longTexts ? "long" : "English", double(wall.nsecsElapsed()) / 1e9,
                     Seconds(after.ru_utime) + Seconds(after.ru_stime) - Seconds(before.ru_utime) - Seconds(before.ru_stime),
-                    after.ru_maxrss / 1024);
+                    after.ru_maxrss / 1024, least.width(), least.height());
     }
     DestroyForms();
     SetPrinter(nullptr);
