@@ -184,7 +184,7 @@ bool TForm1::LoadList(TListKind list, const QString &path)
         texts.reserve(std::min(qsizetype(fields.size()), qsizetype(stored)));
         for (size_t f = 0; f < fields.size() && int(f) < stored; ++f) {
             const QByteArray field = QByteArray::fromStdString(fields[f]);
-            texts << (utf8 ? QString::fromUtf8(field) : DecodeWindows1252(field));
+            texts << (utf8 ? QString::fromUtf8(field) : DecodeAnsi(field));
         }
         records.push_back(std::move(texts));
         ListFormat::TFields().swap(fields);

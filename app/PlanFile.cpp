@@ -89,11 +89,12 @@ void FillTotalsGrid(TCellGrid &grid, const TPlanTotals &totals, const std::vecto
     }
 }
 
-// The texts of a file that is not UTF-8 come in the older code page.
-void RecodeFromWindows1252(TPlanFileData &plan)
+// The texts of a file that is not UTF-8 come in the code page of the
+// user's locale, that of the desktop the file was written on.
+void RecodeFromAnsiCodePage(TPlanFileData &plan)
 {
     auto recode = [](std::string &text) {
-        text = DecodeWindows1252(QByteArray::fromStdString(text)).toStdString();
+        text = DecodeAnsi(QByteArray::fromStdString(text)).toStdString();
     };
     const auto &panelBlocks = PanelTotalsBlocks();
     const auto &partBlocks = PartTotalsBlocks();
@@ -153,7 +154,7 @@ bool TForm1::LoadPlanFile(const QString &path)
         return false;
     }
     if (!utf8)
-        RecodeFromWindows1252(plan);
+        RecodeFromAnsiCodePage(plan);
 
     FillTotalsGrid(*StringGrid1, plan.Panels, PanelTotalsBlocks());
     FillTotalsGrid(*StringGrid2, plan.Parts, PartTotalsBlocks());

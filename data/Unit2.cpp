@@ -172,10 +172,8 @@ TDataModule2::TDataModule2(TDataModuleLinks links, QObject *owner)
 
     StockStep();
     OpenTable(Table6);
-    EnsureTable(Table1);
-    OpenTable(Table1);
-    EnsureTable(Table2);
-    OpenTable(Table2);
+    OpenListTable(Table1);
+    OpenListTable(Table2);
     EnsureTable(Table4);
     OpenTable(Table4);
     JobsStep();
@@ -328,6 +326,37 @@ void TDataModule2::EnsureTable(TDbaseTable *table)
 {
     if (!table->Exists())
         BuildTable(QDir(DataDir()).filePath(table->TableName()), table->FieldDefs, nullptr);
+}
+
+void TDataModule2::OpenListTable(TDbaseTable *table)
+{
+    EnsureTable(table);
+    QString damage;
+    try {
+        OpenTable(table);
+        return;
+    } catch (const EDbfError &e) {
+        if (!e.Damaged())
+            throw;
+        damage = e.Message();
+    }
+    // The panel and part tables hold only the open job's copy of its lists,
+    // which opening the job reads again from the job's folder: a damaged
+    // one must not keep the program from starting. It is kept for whoever
+    // wants to look into it, under a name no earlier one has.
+    const QString path = table->FullPath();
+    QString aside = path + QStringLiteral(".damaged");
+    for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+        aside = path + QStringLiteral(".damaged.%1").arg(n);
+    QFile file(path);
+    if (!file.rename(aside))
+        throw EDbfError(QStringLiteral("%1\nIt cannot be moved aside to %2: %3")
+                            .arg(damage, Native(aside), file.errorString()));
+    BuildTable(QDir(DataDir()).filePath(table->TableName()), table->FieldDefs, nullptr);
+    OpenTable(table);
+    Report(QStringLiteral("%1\nThe damaged file was kept as %2 and %3 was made anew; the lists of the job "
+                          "are read again from its folder.")
+               .arg(damage, Native(aside), Native(table->FullPath())));
 }
 
 void TDataModule2::StockStep()

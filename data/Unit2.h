@@ -102,6 +102,9 @@ private:
 
     // Start-up steps, each making its table's file exist.
     void EnsureTable(TDbaseTable *table);
+    // Makes a list table exist and opens it; a damaged one is moved aside
+    // and made anew, with a message.
+    void OpenListTable(TDbaseTable *table);
     void StockStep();
     void JobsStep();
     void LabelsStep();

@@ -22,7 +22,7 @@ TLangForm::TTextSetter CaptionSetter(QObject *control)
         QPointer<TStatusBar> b(bar);
         return [b](const QString &text) {
             if (b)
-                b->SetPanelText(0, text);
+                b->SetPanelText(0, LangShownText(text, b->font(), b->screen()));
         };
     }
     return LangCaptionSetter(control);
@@ -36,7 +36,10 @@ TLangForm::TItemsSetter ItemsSetter(QObject *control)
             if (!g)
                 return;
             const int index = g->ItemIndex();
-            g->SetItems(items);
+            QStringList shown;
+            for (const QString &item : items)
+                shown << LangShownText(item, g->font(), g->screen());
+            g->SetItems(shown);
             g->SetItemIndex(keepSelection ? index : -1);
         };
     }

@@ -2,14 +2,18 @@
 
 #include "IniFile.h"
 #include "ProgramPaths.h"
+#include "TextCodec.h"
 #include "setari.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextDocument>
 
@@ -696,7 +700,7 @@ void TLangForm::DropDeadBindings()
     std::erase_if(m_applied, [](const TAppliedHandler &h) { return h.Owned && !h.Owner; });
 }
 
-QString TLangForm::LanguageFilePath(const QString &languageName) const
+QString TLangForm::LanguageFilePath(const QString &languageName)
 {
     // Only a bare file name inside the language folder: a name that could
     // reach another folder gives no file, and so the English texts.
@@ -704,6 +708,23 @@ QString TLangForm::LanguageFilePath(const QString &languageName) const
         || languageName.contains(QLatin1String("..")))
         return {};
     return ProgramPaths::LanguageDir() + languageName + QLatin1String(".lng");
+}
+
+std::optional<QString> TLangForm::ReadLanguageFile(const QString &path, QString *problem)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        if (problem)
+            *problem = path.isEmpty() ? QStringLiteral("no such language file") : file.errorString();
+        return std::nullopt;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (problem)
+            *problem = file.errorString();
+        return std::nullopt;
+    }
+    return DecodeTextFile(bytes, problem);
 }
 
 void TLangForm::ApplyLanguage(QString LanguageName)
@@ -738,7 +759,9 @@ void TLangForm::ApplyLanguage(QString LanguageName)
     ResetTexts();
     DropDeadBindings();
     {
-        const TIniFile ini(LanguageFilePath(LanguageName));
+        // A file that cannot be read as text gives the built-in English.
+        const QString path = LanguageFilePath(LanguageName);
+        const TIniFile ini = TIniFile::FromText(path, ReadLanguageFile(path).value_or(QString()));
         TApplyIo io(*this, ini);
         TLangSequence(*this, io).Run();
     }
@@ -782,12 +805,73 @@ std::vector<TLangUse> TLangForm::Catalogue()
     return std::move(io.Uses);
 }
 
+QString LangShownText(const QString &text, const QFont &font, const QScreen *screen)
+{
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QSize room = screen ? screen->availableGeometry().size() : QSize(1920, 1080);
+    const QFontMetrics metrics(font);
+    const int width = std::max(1, room.width());
+    const qsizetype lines = std::max(1, room.height() / std::max(1, metrics.lineSpacing()));
+    // Fits when even its widest characters would: nothing is measured.
+    const qint64 widest = std::max(1, metrics.maxWidth());
+    if (text.size() * widest <= width && text.count(u'\n') < lines)
+        return text;
+    const QChar ellipsis(0x2026);
+    QString shown;
+    qsizetype start = 0;
+    for (qsizetype line = 0;; ++line) {
+        qsizetype end = text.indexOf(u'\n', start);
+        if (end < 0)
+            end = text.size();
+        // No character is narrower than a pixel, so a longer line is cut
+        // before it is measured.
+        QString part = text.mid(start, std::min<qsizetype>(end - start, width));
+        const bool cut = part.size() < end - start;
+        if (part.size() * widest > width)
+            part = metrics.elidedText(part, Qt::ElideRight, width);
+        if (cut && !part.endsWith(ellipsis))
+            part += ellipsis;
+        shown += part;
+        if (end == text.size())
+            break;
+        if (line + 1 == lines) {
+            if (!shown.endsWith(ellipsis))
+                shown += ellipsis;
+            break;
+        }
+        shown += u'\n';
+        start = end + 1;
+    }
+    return shown;
+}
+
+namespace {
+
+QFont FontOf(const QObject *control)
+{
+    if (const auto *widget = qobject_cast<const QWidget *>(control))
+        return widget->font();
+    if (const auto *action = qobject_cast<const QAction *>(control))
+        return action->font();
+    return QGuiApplication::font();
+}
+
+const QScreen *ScreenOf(const QObject *control)
+{
+    const auto *widget = qobject_cast<const QWidget *>(control);
+    return widget ? widget->screen() : nullptr;
+}
+
+} // namespace
+
 TLangForm::TTextSetter LangCaptionSetter(QObject *control)
 {
     QPointer<QObject> c(control);
-    return [c](const QString &text) {
+    return [c](const QString &full) {
         if (!c)
             return;
+        const QString text = LangShownText(full, FontOf(c), ScreenOf(c));
         if (auto *label = qobject_cast<QLabel *>(c)) {
             label->setTextFormat(Qt::PlainText);
             label->setText(text);
@@ -835,7 +919,8 @@ TLangForm::TItemsSetter LangComboItemsSetter(QComboBox *control)
             return;
         const int index = c->currentIndex();
         c->clear();
-        c->addItems(items);
+        for (const QString &item : items)
+            c->addItem(LangShownText(item, c->font(), c->screen()));
         c->setCurrentIndex(keepSelection && index < items.size() ? index : -1);
     };
 }

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 // What a text goes into.
@@ -90,6 +91,14 @@ public:
     // missing or unreadable file, or a name that is not a bare file name,
     // gives the built-in English. Never fails and reports nothing.
     void ApplyLanguage(QString LanguageName);
+
+    // The language file of a language name: ProgramPaths::LanguageDir() +
+    // name + ".lng"; empty for a name that is not a bare file name.
+    static QString LanguageFilePath(const QString &languageName);
+    // The text of a language file: UTF-16 with a byte-order mark, UTF-8, or
+    // the code page of the user's locale. Nothing, with the reason in
+    // *problem, when the file cannot be read or holds no text.
+    static std::optional<QString> ReadLanguageFile(const QString &path, QString *problem = nullptr);
 
     // A copy of the text with every '|' replaced by a line feed.
     static QString BarsToLineBreaks(QString text);
@@ -269,7 +278,6 @@ private:
     // Step one of ApplyLanguage: the built-in English of every field that
     // has one.
     void ResetTexts();
-    QString LanguageFilePath(const QString &languageName) const;
     void DropDeadBindings();
 
     std::map<TLangTarget, TBinding> m_bindings;
@@ -283,11 +291,21 @@ extern TLangForm *LangForm;
 // gone.
 class QComboBox;
 class QWidget;
+class QFont;
+class QScreen;
+// The part of a text that a control in this font can show on the screen:
+// the lines that fit the screen's height, each cut where it would pass the
+// screen's width, an ellipsis marking what is left out. A text that fits
+// comes back as it is. Texts of language files may be of any length, and
+// a control sized to a text wider or taller than the screen makes its
+// window larger still. No screen: the primary one.
+QString LangShownText(const QString &text, const QFont &font, const QScreen *screen = nullptr);
 // QLabel (plain-text format), QAbstractButton, QGroupBox, QAction, QMenu,
-// QTabWidget page (its tab text) or a window (its title).
+// QTabWidget page (its tab text) or a window (its title); each gets the
+// part of the text it can show (LangShownText).
 TLangForm::TTextSetter LangCaptionSetter(QObject *control);
 // The tool tip of a widget or action.
 TLangForm::TTextSetter LangHintSetter(QObject *control);
-// Replaces the entries of a combo box, selecting the earlier position
-// again when asked, else nothing.
+// Replaces the entries of a combo box (each as far as it can be shown),
+// selecting the earlier position again when asked, else nothing.
 TLangForm::TItemsSetter LangComboItemsSetter(QComboBox *control);

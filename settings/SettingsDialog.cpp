@@ -878,9 +878,17 @@ void TSettingsForm::ListBox1Click()
         return;
     Language = item->text();
     WriteLanguageKey(); // a failure is reported by the store
+    // A file changed since the list was filled may no longer be text: its
+    // language then gives the English texts, and the user is told why.
+    const QString path = TLangForm::LanguageFilePath(Language);
+    QString problem;
+    const bool readable = TLangForm::ReadLanguageFile(path, &problem).has_value();
     if (OnApplyLanguage)
         OnApplyLanguage(Language);
     UpdateColorPreview(); // the preview's labels take the new texts' sizes
+    if (!readable)
+        MessageDlg(Text(&TLangForm::FileOpenError) + QLatin1Char(' ') + path + QLatin1Char('\n') + problem, mtError,
+                   mbOK);
 }
 
 void TSettingsForm::BitBtn3Click()

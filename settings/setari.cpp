@@ -1,6 +1,7 @@
 #include "setari.h"
 
 #include "IniFile.h"
+#include "LangUnit.h"
 #include "ProgramPaths.h"
 
 #include <QDebug>
@@ -270,8 +271,12 @@ void TSettingsForm::FillLanguageList()
     Languages.clear();
     const QString suffix = QStringLiteral(".lng");
     for (const QString &name : QDir(ProgramPaths::LanguageDir()).entryList(QDir::Files)) {
-        if (name.size() > suffix.size() && name.endsWith(suffix, Qt::CaseSensitive))
-            Languages << name.chopped(suffix.size());
+        if (name.size() <= suffix.size() || !name.endsWith(suffix, Qt::CaseSensitive))
+            continue;
+        // A file that cannot be read as text would only give English.
+        const QString language = name.chopped(suffix.size());
+        if (TLangForm::ReadLanguageFile(TLangForm::LanguageFilePath(language)))
+            Languages << language;
     }
     std::stable_sort(Languages.begin(), Languages.end(), [](const QString &a, const QString &b) {
         return QString::compare(a, b, Qt::CaseInsensitive) < 0;

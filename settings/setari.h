@@ -178,8 +178,8 @@ public:
     const QString SquareMetresText;
 
     // The language names found in the language folder at the last load:
-    // every "*.lng" file (the extension in lower case), without it, sorted
-    // without regard to case.
+    // every "*.lng" file (the extension in lower case) that can be read as
+    // text, without it, sorted without regard to case.
     QStringList Languages;
 
     // ======================================================================

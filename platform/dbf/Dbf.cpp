@@ -651,9 +651,9 @@ TDbaseTable::~TDbaseTable()
     }
 }
 
-void TDbaseTable::Fail(const QString &why) const
+void TDbaseTable::Fail(const QString &why, EDbfError::TKind kind) const
 {
-    throw EDbfError(QStringLiteral("Table %1: %2").arg(QDir::toNativeSeparators(FullPath()), why));
+    throw EDbfError(QStringLiteral("Table %1: %2").arg(QDir::toNativeSeparators(FullPath()), why), kind);
 }
 
 void TDbaseTable::SetFilePath(const QString &folder) { m_FilePath = folder; }
@@ -796,7 +796,7 @@ void TDbaseTable::ReadFile()
 {
     const QByteArray data = m_File->readAll();
     auto damaged = [this](const QString &why) {
-        Fail(QStringLiteral("the file is damaged: %1.").arg(why));
+        Fail(QStringLiteral("the file is damaged: %1.").arg(why), EDbfError::TKind::Damaged);
     };
     if (data.size() < HeaderSize)
         damaged(QStringLiteral("the header is truncated"));
@@ -804,7 +804,8 @@ void TDbaseTable::ReadFile()
     m_Version = bytes[0];
     if (!IsKnownVersion(m_Version))
         Fail(QStringLiteral("the file is not a dBase table (version byte 0x%1).")
-                 .arg(m_Version, 2, 16, QLatin1Char('0')));
+                 .arg(m_Version, 2, 16, QLatin1Char('0')),
+             EDbfError::TKind::Damaged);
     const bool db7 = IsDb7(m_Version);
     const int firstDescriptor = db7 ? Db7HeaderSize : HeaderSize;
     const int descriptorSize = db7 ? Db7DescriptorSize : DescriptorSize;

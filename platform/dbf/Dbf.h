@@ -256,7 +256,7 @@ private:
     qint64 AutoIncValue(const QByteArray &record, size_t field) const;
     void FindLargestAutoInc();
     void KeepLargestAutoInc(const QByteArray *before, const QByteArray &after);
-    [[noreturn]] void Fail(const QString &why) const;
+    [[noreturn]] void Fail(const QString &why, EDbfError::TKind kind = EDbfError::TKind::Other) const;
 
     QString m_FilePath;
     QString m_TableName;

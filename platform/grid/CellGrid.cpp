@@ -55,6 +55,42 @@ int TextWidth(const QFont &font, const QString &text)
     return int(std::ceil(width));
 }
 
+// The room a cell can be seen in: the screen's. A text wider or taller is
+// never seen whole, so a column or row is never made larger than that, and
+// what lies beyond is not measured.
+QSize ScreenRoom(const QWidget *widget)
+{
+    const QScreen *screen = widget->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry().size() : QSize(1920, 1080);
+}
+
+// The part of a text that a measure within the room needs: no character is
+// narrower or lower than a pixel, so each line beyond the room's width in
+// characters, and the lines beyond its height, add nothing.
+QString MeasuredPart(const QString &text, const QSize &room)
+{
+    const qsizetype across = std::max(1, room.width());
+    const qsizetype down = std::max(1, room.height());
+    if (text.size() <= across && text.size() <= down)
+        return text;
+    QString part;
+    qsizetype start = 0;
+    for (qsizetype line = 0; line < down; ++line) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        if (line > 0)
+            part += QLatin1Char('\n');
+        part += QStringView(text).mid(start, std::min(end - start, across));
+        if (end == text.size())
+            break;
+        start = end + 1;
+    }
+    return part;
+}
+
 } // namespace
 
 // What measuring cells keeps from one cell, one grid and one fill to the
@@ -677,7 +713,8 @@ int TCellGrid::MeasureWidth(int col, int row) const
 {
     TCount measuring(m_measuring);
     const TDrawState state = DrawState(col, row);
-    return TextWidth(state.Font, state.Text) + ExtraWidth(col, row);
+    const QSize room = ScreenRoom(this);
+    return std::min(TextWidth(state.Font, MeasuredPart(state.Text, room)) + ExtraWidth(col, row), room.width());
 }
 
 int TCellGrid::MeasureHeight(int col, int row) const
@@ -695,6 +732,7 @@ int TCellGrid::MeasureHeight(int col, int row, TMeasuring &measuring) const
 int TCellGrid::MeasureHeight(int col, int row, const TDrawState &state, TMeasuring &measuring) const
 {
     const int line = measuring.LineHeight(state.Font);
+    const QSize room = ScreenRoom(this);
     int height = 0;
     if (Column(col).WordWrap && row >= m_fixedRows) {
         // A merged cell wraps its text over all the columns it spans.
@@ -703,11 +741,13 @@ int TCellGrid::MeasureHeight(int col, int row, const TDrawState &state, TMeasuri
             for (int c = col + 1, last = col + columnSpan(row - m_fixedRows, col - m_fixedCols); c < last; ++c)
                 spanned += ColWidth(c);
         const int width = std::max(1, spanned - kTextMargins - (showGrid() ? 1 : 0));
-        height = measuring.WrappedHeight(state.Font, state.Text, width);
+        // The characters that could fill the screen's height at this width.
+        const qint64 fill = std::min<qint64>(qint64(room.height() / std::max(1, line) + 1) * width, 1 << 24);
+        height = measuring.WrappedHeight(state.Font, MeasuredPart(state.Text, QSize(int(fill), room.height())), width);
     } else {
-        height = line * int(state.Text.count(QLatin1Char('\n')) + 1);
+        height = line * int(std::min<qsizetype>(state.Text.count(QLatin1Char('\n')) + 1, 1 << 16));
     }
-    return std::max(height, line) + kLineMargins;
+    return std::min(std::max(height, line) + kLineMargins, std::max(line, room.height()));
 }
 
 bool TCellGrid::DeferSizing(bool isRow, int index)
@@ -750,21 +790,23 @@ void TCellGrid::AutoSizeCol(int col)
 int TCellGrid::FittingWidth(int col, TMeasuring &measuring, std::vector<int> *heights) const
 {
     const bool wraps = Column(col).WordWrap;
+    const QSize room = ScreenRoom(this);
     int width = 0;
     for (int r = 0; r < RowCount(); ++r) {
         const TDrawState state = DrawState(col, r);
         if (heights && !(wraps && r >= m_fixedRows))
             (*heights)[size_t(r)] = std::max((*heights)[size_t(r)], MeasureHeight(col, r, state, measuring));
         const int extra = ExtraWidth(col, r);
+        const QString text = MeasuredPart(state.Text, room);
         // A text that cannot be wider than the widest so far is not shaped.
-        const std::optional<double> bound = width > 0 ? measuring.WidthBound(state.Font, state.Text) : std::nullopt;
+        const std::optional<double> bound = width > 0 ? measuring.WidthBound(state.Font, text) : std::nullopt;
         if (bound && *bound + extra < width)
             continue;
-        width = std::max(width, measuring.Width(state.Font, state.Text) + extra);
+        width = std::max(width, measuring.Width(state.Font, text) + extra);
     }
     if (m_editor && m_editCol == col)
         width = std::max(width, QFontMetrics(m_editor->font()).horizontalAdvance(EditorText()) + 2 * kTextMargins);
-    return width;
+    return std::min(width, room.width());
 }
 
 void TCellGrid::AutoSizeCols()
@@ -1334,9 +1376,10 @@ void TCellGrid::ShowHint(const QPoint &globalPos, const QString &hint)
         return;
     }
     // Escaped, so the hint shows as plain text; a long one wraps at the
-    // grid's hint width.
-    QString html = hint.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    if (QFontMetrics(QToolTip::font()).horizontalAdvance(hint) > m_hintMaxWidth)
+    // grid's hint width. What the screen could never show is left out.
+    const QString shown = MeasuredPart(hint, ScreenRoom(this));
+    QString html = shown.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    if (QFontMetrics(QToolTip::font()).horizontalAdvance(shown) > m_hintMaxWidth)
         html = QStringLiteral("<table width=\"%1\"><tr><td>%2</td></tr></table>").arg(m_hintMaxWidth).arg(html);
     else
         html = QStringLiteral("<qt>%1</qt>").arg(html);

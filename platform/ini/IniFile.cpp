@@ -37,6 +37,14 @@ TIniFile::TIniFile(const QString &path)
         Load();
 }
 
+TIniFile TIniFile::FromText(const QString &path, const QString &text)
+{
+    TIniFile ini{QString()};
+    ini.m_path = path;
+    ini.Parse(text);
+    return ini;
+}
+
 bool TIniFile::Load()
 {
     m_lines.clear();

@@ -5,7 +5,8 @@
 // Section and key names are matched without regard to case and the first
 // match wins (a repeated section or key is never looked at). Names and
 // values are trimmed, and one pair of enclosing quotes (" or ') is removed
-// from a value. Bytes are read as UTF-8 when valid, else as Windows-1252.
+// from a value. Bytes are read as UTF-8 when valid, else in the code page of
+// the user's locale (DecodeText).
 //
 // Writing changes the lines in memory only; Save() writes the whole file
 // atomically, in UTF-8 with CR LF line ends. Every line the program does not
@@ -23,6 +24,9 @@ class TIniFile
 public:
     // Loads the file when it exists; otherwise starts empty.
     explicit TIniFile(const QString &path);
+    // The file of that path as the text given, already decoded (the file
+    // itself is not read).
+    static TIniFile FromText(const QString &path, const QString &text);
 
     const QString &FileName() const { return m_path; }
 

@@ -1,7 +1,8 @@
 #pragma once
 // How the program turns the bytes of a text file into text: UTF-8 when the
 // bytes are valid UTF-8 (a leading byte-order mark is dropped), otherwise
-// Windows-1252, the code page older files were written in.
+// the Windows code page that goes with the user's locale, the code page the
+// older program wrote its files in on that user's desktop.
 
 #include <QByteArray>
 #include <QString>
@@ -12,8 +13,31 @@
 // surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(const QByteArray &bytes);
 
-QString DecodeWindows1252(const QByteArray &bytes);
+// The Windows ANSI code page of a POSIX locale name ("ro_RO.UTF-8",
+// "sr_RS@latin", "ru", "C"), by its language as Windows maps it: 1250 for
+// Central European languages (and Serbian in Latin letters), 1251 for
+// Cyrillic ones, 1253 Greek, 1254 Turkish and Azeri, 1255 Hebrew, 1256
+// Arabic, Persian and Urdu, 1257 Baltic, 1258 Vietnamese; 1252 for every
+// other language, the C and POSIX locales and an empty name.
+int AnsiCodePageOf(const QString &localeName);
 
+// The code page of the locale the program runs in: that of LC_ALL, else
+// LC_CTYPE, else LANG (the first one set and not empty), as the C library
+// takes them for characters. Read from the environment when first asked.
+int AnsiCodePage();
+// Takes the code page anew: that of the locale named, or, when none is
+// named, that of the environment as it is now.
+void ReloadAnsiCodePage(const QString &localeName = QString());
+
+// Bytes in one of the Windows code pages 1250 to 1258 (any other number is
+// taken as 1252). A byte that the code page leaves undefined is read as the
+// character of the same value, as Windows does for those of Windows-1252.
+QString DecodeCodePage(const QByteArray &bytes, int codePage);
+QString DecodeWindows1252(const QByteArray &bytes);
+// Bytes in the code page of the user's locale (AnsiCodePage).
+QString DecodeAnsi(const QByteArray &bytes);
+
+// UTF-8 when the bytes are valid UTF-8, else DecodeAnsi.
 QString DecodeText(const QByteArray &bytes);
 
 // Why bytes cannot be an 8-bit text file, or empty: a NUL byte (binary

@@ -380,6 +380,77 @@ TEST_F(DataModuleTest, ADamagedTableIsReportedAtStartUp)
     }
 }
 
+// The panel and part tables hold only a copy of the open job's lists: a
+// damaged one is kept aside under a name no earlier one has, made anew and
+// reported, and start-up goes on.
+TEST_F(DataModuleTest, ADamagedListTableIsKeptAsideAndMadeAnew)
+{
+    struct Case
+    {
+        const char *File;
+        QByteArray Bytes;
+        QStringList Earlier; // asides of earlier starts, already there
+        const char *Aside;
+        const char *Why;
+    };
+    const QByteArray cut = DbfBytes::Make({{"ID", 'N', 11}}, {}).left(40);
+    const Case cases[] = {
+        {"parts.db", "", {}, "parts.db.damaged", "the file is damaged: the header is truncated."},
+        {"panels.db", cut, {"panels.db.damaged"}, "panels.db.damaged.1", "the file is damaged: the header is truncated."},
+        {"parts.db", QByteArray(600, 'x'), {"parts.db.damaged", "parts.db.damaged.1"}, "parts.db.damaged.2",
+         "the file is not a dBase table (version byte 0x78)."},
+        {"panels.db", QByteArray(600, '\0'), {}, "panels.db.damaged", "the file is not a dBase table (version byte 0x00)."},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Aside);
+        Dir = Root.filePath(QStringLiteral("case%1/").arg(++n));
+        Start().reset();
+        Put(c.File, c.Bytes);
+        for (const QString &earlier : c.Earlier)
+            Put(earlier, "earlier " + earlier.toUtf8());
+        std::unique_ptr<TDataModule2> dm;
+        ASSERT_NO_THROW(dm = Start());
+        ASSERT_EQ(dm->StartupMessages.size(), 1);
+        EXPECT_EQ(dm->StartupMessages[0],
+                  QStringLiteral("Table %1: %2\nThe damaged file was kept as %3 and %1 was made anew; the lists of "
+                                 "the job are read again from its folder.")
+                      .arg(PathOf(c.File), c.Why, PathOf(c.Aside)));
+        EXPECT_EQ(DbfBytes::Read(PathOf(c.Aside)), c.Bytes);
+        for (const QString &earlier : c.Earlier)
+            EXPECT_EQ(DbfBytes::Read(PathOf(earlier)), "earlier " + earlier.toUtf8());
+        TDbaseTable *table = QByteArray(c.File) == "parts.db" ? dm->Table2 : dm->Table1;
+        EXPECT_TRUE(table->Active());
+        EXPECT_EQ(table->RecordCount(), 0);
+        EXPECT_EQ(table->FieldCount(), QByteArray(c.File) == "parts.db" ? 13 : 11);
+        dm.reset();
+        // The next start finds the new table whole and says nothing.
+        EXPECT_TRUE(Start()->StartupMessages.isEmpty());
+    }
+}
+
+// The other tables hold the user's own data: a damaged one still stops the
+// start, and nothing is moved.
+TEST_F(DataModuleTest, AnyOtherDamagedTableStillStopsTheStart)
+{
+    int n = 0;
+    for (const char *file : {"material.db", "jobs.db", "stock.db", "labels.db"}) {
+        SCOPED_TRACE(file);
+        Dir = Root.filePath(QStringLiteral("other%1/").arg(++n));
+        Start().reset();
+        Put(file, "");
+        try {
+            Start();
+            ADD_FAILURE() << "started";
+        } catch (const EDbfError &e) {
+            EXPECT_TRUE(e.Damaged());
+            EXPECT_EQ(e.Message(), QStringLiteral("Table %1: the file is damaged: the header is truncated.").arg(PathOf(file)));
+        }
+        EXPECT_TRUE(QFileInfo::exists(PathOf(file)));
+        EXPECT_FALSE(QFileInfo::exists(PathOf(QString(file) + ".damaged")));
+    }
+}
+
 TEST_F(DataModuleTest, AMissingDataDirectoryIsCreatedAndAnUnusableOneReported)
 {
     Dir = Root.filePath("deep/er/data/");

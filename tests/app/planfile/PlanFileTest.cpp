@@ -6,6 +6,7 @@
 #include "FormsFixture.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "TextLocaleScope.h"
 #include "setari.h"
 
 #include <QDir>
@@ -284,18 +285,32 @@ TEST_F(PlanFileTest, PlanFromAnOlderVersionThatParsesLoadsNormally)
     EXPECT_EQ(Form1->Layouts.size(), 1u);
 }
 
-TEST_F(PlanFileTest, FileInTheOlderCodePageIsReadWithItsTexts)
+TEST_F(PlanFileTest, FileInTheCodePageOfTheLocaleIsReadWithItsTexts)
 {
-    auto layout = MakeLayout(1, "\xD6l");
-    const std::string text = "v.2.5#8#2#9#2#1#1#\xD6l#280000#207000#5#1#4#B\xE4r#"
+    auto layout = MakeLayout(1, "\xBA\xD6l");
+    const std::string text = "v.2.5#8#2#9#2#1#1#\xBA\xD6l#280000#207000#5#1#4#B\xE4r#"
                              "1#MDF#60040#40000#2#2#0#door#P-1#" +
                              Nested(*layout);
     WriteAll(Path("cp.pln"), QByteArray::fromStdString(text));
-    ASSERT_TRUE(Form1->LoadPlanFile(Path("cp.pln")));
-    EXPECT_EQ(Form1->StringGrid1->Cell(7, 1), QString::fromUtf8("Öl"));
-    EXPECT_EQ(Form1->StringGrid1->Cell(1, 1), QString::fromUtf8("Bär"));
-    ASSERT_EQ(Form1->Layouts.size(), 1u);
-    EXPECT_EQ(Form1->Layouts[0]->Material, "Öl");
+    struct Case
+    {
+        const char *Locale, *Material, *Comment;
+    };
+    const Case cases[] = {
+        {"C", "ºÖl", "Bär"},
+        {"de_DE.UTF-8", "ºÖl", "Bär"},
+        {"ro_RO.UTF-8", "şÖl", "Bär"},
+        {"pl_PL.UTF-8", "şÖl", "Bär"},
+        {"ru_RU.UTF-8", "єЦl", "Bдr"},
+    };
+    for (const Case &c : cases) {
+        const TTextLocaleScope locale(c.Locale);
+        ASSERT_TRUE(Form1->LoadPlanFile(Path("cp.pln"))) << c.Locale;
+        EXPECT_EQ(Form1->StringGrid1->Cell(7, 1), QString::fromUtf8(c.Material)) << c.Locale;
+        EXPECT_EQ(Form1->StringGrid1->Cell(1, 1), QString::fromUtf8(c.Comment)) << c.Locale;
+        ASSERT_EQ(Form1->Layouts.size(), 1u);
+        EXPECT_EQ(Form1->Layouts[0]->Material, c.Material) << c.Locale;
+    }
 }
 
 struct TBadPlan

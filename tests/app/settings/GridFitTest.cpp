@@ -5,11 +5,13 @@
 #include "../lists/ListsTestSupport.h"
 
 #include "IniFile.h"
+#include "LangUnit.h"
 #include "ProgramPaths.h"
 #include "Unit3.h"
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QScreen>
 
 namespace {
 
@@ -74,6 +76,41 @@ TEST_F(GridFitTest, ALanguageWithLongerTitlesWidensTheirColumnsAtOnce)
     EXPECT_GE(titles, 12);
     LangForm->ApplyLanguage("english");
     EXPECT_EQ(Form1->PartsGrid->Cell(0, 0), "No.");
+}
+
+// A language file of texts no screen can show (every word 10,000
+// characters, every message 100,000 lines): each caption shows what the
+// screen can, so a window is at most a few screens large (a few captions
+// side by side), and no grid column or row is sized past the screen.
+TEST_F(GridFitTest, TextsLongerThanTheScreenKeepEveryWindowWithinAFewScreens)
+{
+    QDir().mkpath(ProgramPaths::LanguageDir());
+    {
+        TIniFile lang(ProgramPaths::LanguageDir() + "long.lng");
+        for (const TLangUse &use : TLangForm::Catalogue())
+            for (const TLangLookup &l : use.Lookups)
+                lang.WriteString(l.Section, l.Key,
+                                 l.Section == "Messages" ? QString("m|").repeated(100000) : QString("Word ").repeated(2000));
+        ASSERT_TRUE(lang.Save());
+    }
+    TIniFile settings(ProgramPaths::SettingsFile());
+    settings.WriteString("Settings", "Language", "long");
+    ASSERT_TRUE(settings.Save());
+    StartForms({.Size = {1000, 700}});
+    const QSize room = Form1->screen()->availableGeometry().size();
+    ASSERT_TRUE(LangForm->Nr.startsWith("Word Word"));
+    for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(SettingsForm)}) {
+        const QSize least = window->minimumSizeHint();
+        EXPECT_LE(least.width(), 4 * room.width()) << window->objectName().toStdString();
+        EXPECT_LE(least.height(), 4 * room.height()) << window->objectName().toStdString();
+    }
+    EXPECT_LE(Form1->width(), 4 * room.width());
+    for (TCellGrid *g : Form1->ScreenFontGrids()) {
+        for (int c = 0; c < g->ColCount(); ++c)
+            ASSERT_LE(g->ColWidth(c), room.width()) << g->objectName().toStdString() << " column " << c;
+        for (int r = 0; r < g->RowCount(); ++r)
+            ASSERT_LE(g->RowHeight(r), room.height()) << g->objectName().toStdString() << " row " << r;
+    }
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "StatusBar.h"
 #include "StyleShape.h"
 #include "TextCodec.h"
+#include "TextLocaleScope.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -533,6 +534,67 @@ TEST_F(SettingsDialogTest, ClickingAnotherLanguageWritesAndAppliesIt)
     Close();
 }
 
+// UTF-16 with a byte-order mark, as an editor saves a language file.
+QByteArray Utf16Le(const QString &text)
+{
+    QStringEncoder encoder(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    return encoder(text);
+}
+
+const QString kDeutsch = QString::fromUtf8("[Tabs]\r\nPanelsAndParts=Platten und Teile\r\n"
+                                           "[SettingsDialog]\r\nCaption=Einstellungen\r\n"
+                                           "[Messages]\r\nConfirmDelete=L\u00F6schen?|Wirklich\r\n");
+
+// A language file put into the language folder by hand, in any text
+// encoding, is listed and its texts shown, at start and when chosen; a
+// file that is no text is not listed.
+TEST_F(SettingsDialogTest, ALanguageFilePutByHandIsReadInItsEncoding)
+{
+    const QString dir = ProgramPaths::LanguageDir();
+    QDir().mkpath(dir);
+    Write(dir + "english.lng", "");
+    Write(dir + "deutsch.lng", Utf16Le(kDeutsch));
+    Write(dir + "bild.lng", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    Write(dir + "steuer.lng", "[Menu]\nSave=\x1b[0m\n");
+    Open();
+    EXPECT_EQ(S()->Languages, (QStringList{"deutsch", "english"}));
+    ASSERT_EQ(S()->ListBox1->count(), 2);
+    S()->ListBox1->setCurrentRow(0);
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+    EXPECT_EQ(Key("Language"), "deutsch");
+    EXPECT_EQ(S()->windowTitle(), "Einstellungen");
+    EXPECT_EQ(LangForm->ConfirmDelete, QString::fromUtf8("L\u00F6schen?\nWirklich"));
+    Close();
+
+    // The next start shows the chosen language from the first.
+    StartForms({.Size = {1000, 700}});
+    EXPECT_EQ(Form1->PageControl1->tabText(0), "Platten und Teile");
+    EXPECT_EQ(LangForm->ConfirmDelete, QString::fromUtf8("L\u00F6schen?\nWirklich"));
+}
+
+// A file that stopped being text after the list was filled: choosing it
+// says why it cannot be read, and the texts are the English ones.
+TEST_F(SettingsDialogTest, ChoosingALanguageWhoseFileCannotBeReadSaysSoAndKeepsEnglish)
+{
+    const QString dir = ProgramPaths::LanguageDir();
+    QDir().mkpath(dir);
+    Write(dir + "english.lng", "");
+    Write(dir + "francais.lng", "[SettingsDialog]\nCaption=Param\xE8tres\n");
+    Open();
+    ASSERT_EQ(S()->Languages, (QStringList{"english", "francais"}));
+    Write(dir + "francais.lng", QByteArray("[SettingsDialog]\nCaption=a\0b\n", 29));
+    Answers.Clear();
+    S()->ListBox1->setCurrentRow(1);
+    EXPECT_EQ(Answers.Messages(), QStringList{"Error opening file " + dir + "francais.lng\na NUL byte at byte 27"});
+    EXPECT_EQ(S()->windowTitle(), "Settings");
+    EXPECT_EQ(LangForm->ConfirmDelete, "Confirm deletion?");
+    Close();
+    // No longer listed at the next opening.
+    Open();
+    EXPECT_EQ(S()->Languages, QStringList{"english"});
+    Close();
+}
+
 // A program folder made from nothing, whichever kind it is, gets the shipped
 // English file: the dialog lists it, and its captions (the jobs pane's and
 // the jobs grid's totals header, which only that file holds) are shown.
@@ -611,7 +673,10 @@ struct TImportCase
 };
 
 class ImportTest : public SettingsDialogTest, public ::testing::WithParamInterface<TImportCase>
-{};
+{
+protected:
+    const TTextLocaleScope Western{"en_US.UTF-8"}; // for the Windows-1252 file
+};
 
 TEST_P(ImportTest, ALanguageFileIsCopiedAsUtf8AndListed)
 {
@@ -707,6 +772,7 @@ TEST_F(SettingsDialogTest, ABarInTheFileTypeWordDoesNotSplitTheFilter)
 
 TEST_F(SettingsDialogTest, AnImportedWindows1252FileGivesTheSameTexts)
 {
+    const TTextLocaleScope western("en_US.UTF-8");
     QDir().mkpath(ProgramPaths::LanguageDir());
     Write(Home.path() + "/w.lng", kWin1252);
     Answers.Queue(TDialogAnswer::WithText(Home.path() + "/w.lng"));

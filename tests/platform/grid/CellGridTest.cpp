@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -240,6 +241,33 @@ TEST_F(GridTest, SizingToContentsMatchesMeasuringEveryCell)
         for (int r = 0; r < grid.RowCount(); ++r)
             EXPECT_EQ(grid.RowHeight(r), heights[size_t(r)]) << r;
     }
+}
+
+// A text wider or taller than the screen is never seen whole: its column
+// and row grow only as far as the screen, and a hint shows what the screen
+// can.
+TEST_F(GridTest, ColumnsAndRowsGrowNoLargerThanTheScreen)
+{
+    const QSize room = grid.screen()->availableGeometry().size();
+    grid.Set(2, 0, QString("Word ").repeated(2000), Material);
+    grid.SetCell(4, 2, QString("m\n").repeated(100000));
+    grid.AutoSizeColsAndRows();
+    EXPECT_EQ(grid.ColWidth(2), room.width());
+    EXPECT_EQ(grid.RowHeight(2), room.height());
+    EXPECT_EQ(grid.RowHeight(1), grid.DefaultRowHeight());
+    EXPECT_LT(grid.ColWidth(4), 100);
+    grid.SetColWidth(2, 50);
+    grid.SetRowHeight(2, 5);
+    grid.AutoSizeCol(2);
+    grid.AutoSizeRow(2);
+    EXPECT_EQ(grid.ColWidth(2), room.width());
+    EXPECT_EQ(grid.RowHeight(2), room.height());
+    // Wrapped, the same.
+    grid.SetColWordWrap(4, true);
+    grid.SetColMaxWidth(4, 120);
+    grid.SetCell(4, 3, QString("word ").repeated(100000));
+    grid.AutoSizeRow(3);
+    EXPECT_EQ(grid.RowHeight(3), room.height());
 }
 
 TEST_F(GridTest, ChangesInAnUpdateReachTheViewOnceAtItsEnd)

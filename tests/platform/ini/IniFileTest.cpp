@@ -1,6 +1,8 @@
 #include "IniFile.h"
 #include "SystemErrorText.h"
 
+#include "TextLocaleScope.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -139,13 +141,28 @@ TEST_F(IniFileTest, WrittenValuesReadBackAsTheyWillAfterReload)
     EXPECT_EQ(again.Keys("S").size(), 3);
 }
 
-TEST_F(IniFileTest, ReadsWindows1252AndWritesUtf8)
+TEST_F(IniFileTest, ReadsTheCodePageOfTheLocaleAndWritesUtf8)
 {
-    const QString path = WriteRaw("[Menu]\nFile=Fi\xE8r\n");
-    TIniFile ini(path);
-    EXPECT_EQ(ini.ReadString("Menu", "File", ""), QString::fromUtf8("Fi\xC3\xA8r"));
-    ASSERT_TRUE(ini.Save());
-    EXPECT_EQ(ReadRaw(path), QByteArray("[Menu]\r\nFile=Fi\xC3\xA8r\r\n"));
+    // 0xE8 is e-grave in Windows-1252, c-caron in Windows-1250 and the
+    // Cyrillic i in Windows-1251.
+    const std::pair<const char *, const char *> cases[] = {
+        {"C", "Fi\xC3\xA8r"}, {"ro_RO.UTF-8", "Fi\xC4\x8Dr"}, {"ru_RU.UTF-8", "Fi\xD0\xB8r"}};
+    for (const auto &[locale, utf8] : cases) {
+        const TTextLocaleScope scope(locale);
+        const QString path = WriteRaw("[Menu]\nFile=Fi\xE8r\n");
+        TIniFile ini(path);
+        EXPECT_EQ(ini.ReadString("Menu", "File", ""), QString::fromUtf8(utf8)) << locale;
+        ASSERT_TRUE(ini.Save());
+        EXPECT_EQ(ReadRaw(path), QByteArray("[Menu]\r\nFile=") + utf8 + "\r\n") << locale;
+    }
+}
+
+TEST_F(IniFileTest, ATextGivenDecodedIsReadAsTheFileWouldBe)
+{
+    const TIniFile ini = TIniFile::FromText("/nowhere/x.ini", QString::fromUtf8("[Menu]\r\nFile=\xC5\x9E\n"));
+    EXPECT_EQ(ini.FileName(), "/nowhere/x.ini");
+    EXPECT_EQ(ini.ReadString("menu", "file", ""), QString::fromUtf8("\xC5\x9E"));
+    EXPECT_EQ(ini.Sections(), QStringList{"Menu"});
 }
 
 TEST_F(IniFileTest, LoadDropsUnsavedWrites)

@@ -10,9 +10,12 @@
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QScopeGuard>
+#include <QStringEncoder>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -549,4 +552,93 @@ TEST(LangCatalogue, TargetsAndFieldKeys)
                                                        "SelectDirectoryCaption", "AvailableLabelStyles"})
                                               .contains(name))
             << name.toStdString();
+}
+
+// A language file in any text encoding gives the same texts; one that is
+// no text gives the English ones, and says why to whoever asks.
+TEST_F(LangTest, ALanguageFileIsReadInEveryEncodingItMayBeIn)
+{
+    const QString text = QString::fromUtf8("[PanelsAndPartsArea]\r\nLength=L\u00E4nge \u20AC\r\n");
+    QStringEncoder le(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+    QStringEncoder be(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom);
+    const std::pair<const char *, QByteArray> files[] = {
+        {"utf8", text.toUtf8()},
+        {"utf8mark", "\xEF\xBB\xBF" + text.toUtf8()},
+        {"utf16le", le(text)},
+        {"utf16be", be(text)},
+    };
+    for (const auto &[name, bytes] : files) {
+        WriteLanguage(name, bytes);
+        TLangForm form;
+        form.ApplyLanguage(name);
+        EXPECT_EQ(form.Length, QString::fromUtf8("L\u00E4nge \u20AC")) << name;
+        EXPECT_TRUE(TLangForm::ReadLanguageFile(TLangForm::LanguageFilePath(name)).has_value()) << name;
+    }
+    WriteLanguage("binary", QByteArray("[PanelsAndPartsArea]\nLength=a\0b\n", 32));
+    TLangForm form;
+    form.ApplyLanguage("binary");
+    EXPECT_EQ(form.Length, "Length");
+    QString problem;
+    EXPECT_FALSE(TLangForm::ReadLanguageFile(TLangForm::LanguageFilePath("binary"), &problem).has_value());
+    EXPECT_EQ(problem, "a NUL byte at byte 30");
+    EXPECT_FALSE(TLangForm::ReadLanguageFile(TLangForm::LanguageFilePath("missing"), &problem).has_value());
+    EXPECT_FALSE(problem.isEmpty());
+}
+
+// A control gets the part of a text that it can show on the screen: the
+// lines that fit its height, each cut at its width, with an ellipsis where
+// something is left out; a text that fits stays as it is.
+TEST(LangShownText, ATextIsCutToWhatTheScreenCanShow)
+{
+    const QFont font = QGuiApplication::font();
+    const QFontMetrics metrics(font);
+    const QSize room = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QString ellipsis(QChar(0x2026));
+    for (const QString &fits : {QString(), QString("Save"), QString("two\nlines"), QString("x").repeated(40)})
+        EXPECT_EQ(LangShownText(fits, font), fits);
+
+    const QString wide = LangShownText(QString("Word ").repeated(2000), font);
+    EXPECT_TRUE(wide.endsWith(ellipsis));
+    EXPECT_LE(metrics.horizontalAdvance(wide), room.width());
+    EXPECT_GT(metrics.horizontalAdvance(wide), room.width() / 2);
+    EXPECT_TRUE(QString("Word ").repeated(2000).startsWith(wide.chopped(1).trimmed()));
+
+    const QString tall = LangShownText(QString("m\n").repeated(100000), font);
+    const qsizetype lines = tall.count('\n') + 1;
+    EXPECT_EQ(lines, room.height() / metrics.lineSpacing());
+    EXPECT_TRUE(tall.endsWith("m" + ellipsis));
+
+    // One line of characters that are each one pixel or more: cut before
+    // it is measured, and still marked.
+    const QString cut = LangShownText(QString(room.width() * 3, QChar('i')), font);
+    EXPECT_TRUE(cut.endsWith(ellipsis));
+    EXPECT_LE(cut.size(), room.width() + 1);
+}
+
+TEST_F(LangTest, ControlsGetWhatTheScreenCanShowOfALongText)
+{
+    const QByteArray word = QByteArray("Word ").repeated(2000);
+    WriteLanguage("long", "[Menu]\nFile=" + word + "\nOpen=" + word + "\n[Tabs]\nCuttingLayout=" + word
+                              + "\n[PanelsAndPartsArea]\nMaterial=" + word + "\n");
+    QWidget window;
+    auto *label = new QLabel(&window);
+    auto *group = new QGroupBox(&window);
+    auto *tabs = new QTabWidget(&window);
+    auto *page = new QWidget;
+    tabs->addTab(page, "page");
+    auto *combo = new QComboBox(&window);
+    TLangForm form;
+    form.Bind(&window, "Form1", "Fisier1", TLangProp::Caption, LangCaptionSetter(label));
+    form.Bind(&window, "Form1", "Deschidere1", TLangProp::Caption, LangCaptionSetter(group));
+    form.Bind(&window, "Form1", "TabSheet2", TLangProp::Caption, LangCaptionSetter(page));
+    form.BindItems(&window, "Form1", "ComboBox1", LangComboItemsSetter(combo));
+    form.ApplyLanguage("long");
+    const int screen = window.screen()->availableGeometry().width();
+    for (QWidget *w : std::initializer_list<QWidget *>{label, group, tabs, combo})
+        EXPECT_LE(w->minimumSizeHint().width(), screen + 50) << w->metaObject()->className();
+    EXPECT_EQ(label->text(), LangShownText(QString::fromUtf8(word.trimmed()), label->font(), label->screen()));
+    ASSERT_EQ(combo->count(), 6);
+    EXPECT_TRUE(combo->itemText(1).endsWith(QChar(0x2026)));
+    // The text fields keep the file's texts whole.
+    EXPECT_EQ(form.Material, QString::fromUtf8(word.trimmed()));
 }
