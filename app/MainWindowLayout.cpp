@@ -8,6 +8,7 @@
 #include "Unit1.h"
 
 #include "CellGrid.h"
+#include "Colors.h"
 #include "Gauge.h"
 #include "Glyphs.h"
 #include "OVPreview.h"
@@ -488,7 +489,9 @@ void TForm1::CreateJobsAndListsTab()
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(bold);
-    Label1->setStyleSheet(QStringLiteral("color: silver; background: transparent;"));
+    // Silver, unless that cannot be read on the gauge's own colour.
+    Label1->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                              .arg(ReadableTextColor(PartsCGauge->BackColor(), QColor(0xC0, 0xC0, 0xC0)).name()));
     auto *gl = VBox(PartsCGauge);
     gl->addWidget(Label1);
     PartsGrid = Grid(GroupBox2, "PartsGrid", ListOptions());
