@@ -180,7 +180,7 @@ public:
     TDrawState DrawState(int col, int row) const;
     // The colours a cell of that state is painted in: its background, or
     // the selection colour when it is selected, and its text colour made
-    // readable on that background.
+    // readable on that background (a disabled grid keeps its faint text).
     struct TPaintColors
     {
         QColor Background;
