@@ -113,6 +113,22 @@ void WhiteBevel(QWidget *w)
     w->setPalette(p);
 }
 
+// What stands on a white pane is written in a colour that reads on white,
+// whatever the desktop's palette. Each widget gets it itself: inside the
+// tabs, which have a style sheet, a palette is not handed down.
+void WriteOnWhite(QWidget *pane)
+{
+    QList<QWidget *> widgets = pane->findChildren<QWidget *>();
+    widgets.prepend(pane);
+    for (QWidget *w : widgets) {
+        QPalette p; // the text colour alone; the rest follows the desktop
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, QPalette::WindowText,
+                       ReadableTextColor(Qt::white, w->palette().color(group, QPalette::WindowText)));
+        w->setPalette(p);
+    }
+}
+
 TCellGrid *Grid(QWidget *parent, const char *name, const TGridOptions &options)
 {
     auto *g = Make<TCellGrid>(parent, name);
@@ -685,6 +701,7 @@ void TForm1::CreateLabelsTab()
     OVLabelPreview->SetBackground(QColor(192, 192, 192));
     p18->addWidget(Panel24);
     p18->addWidget(OVLabelPreview, 1);
+    WriteOnWhite(Panel24);
 
     AddPane(body, Panel18, false, 710);
 

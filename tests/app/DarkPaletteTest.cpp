@@ -9,9 +9,11 @@
 #include "Gauge.h"
 #include "Unit3.h"
 
+#include <QCheckBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include <set>
 #include <string>
@@ -101,6 +103,13 @@ TEST_F(DarkPaletteTest, ThePanesOfItsOwnColoursStandOut)
     pairs.push_back({"parts counter", Form1->Label1->palette().color(Form1->Label1->foregroundRole()),
                      Form1->PartsCGauge->BackColor()});
 
+    // The labels tab's options stand on the white preview pane.
+    for (QWidget *option : std::initializer_list<QWidget *>{Form1->CheckBox1, Form1->RadioButton1, Form1->RadioButton4})
+        pairs.push_back({option->objectName().toStdString() + " on the white pane",
+                         option->palette().color(option->foregroundRole()),
+                         Form1->Panel18->palette().color(QPalette::Window)});
+    EXPECT_EQ(Form1->Panel18->palette().color(QPalette::Window), QColor(Qt::white));
+
     // The settings dialog's style preview: the cut-line labels stand on the
     // part areas (solid white by default), their cut lines drawn beside them.
     SettingsForm->CuttingLinesCheckBox->setChecked(true);
@@ -138,7 +147,8 @@ TEST_F(DarkPaletteTest, ThePanesOfItsOwnColoursStandOut)
     QApplication::processEvents();
     TCellGrid *materials = Form3->MaterialsGrid;
     ASSERT_GE(materials->RowCount(), 2);
-    materials->SetRow(1);
+    bool canSelect = true;
+    Form3->MaterialsGridSelectCell(1, 1, canSelect); // as a click on the row
     const TDrawState state = materials->DrawState(1, 1);
     EXPECT_EQ(state.Color, QColor(182, 202, 234));
     const TCellGrid::TPaintColors colors = materials->PaintColors(state);
