@@ -32,9 +32,11 @@ const QColor kFolder(0xe8, 0xb8, 0x4a);
 const QColor kWood(0xd9, 0xa8, 0x66);
 const QColor kDarkWood(0x8a, 0x5a, 0x2b);
 
-// The ink of the picture being drawn (pictures are drawn one at a time, on
-// the user-interface thread).
+// The ink of the picture being drawn, and the steel of the gear and the
+// printer: the lighter steel where the darker one would sink into a dark
+// tool bar (pictures are drawn one at a time, on the user-interface thread).
 QColor g_ink = kInk;
+QColor g_darkSteel = kDarkSteel;
 
 QPen Line(const QColor &color, qreal width = 1.0)
 {
@@ -80,7 +82,7 @@ void Gear(QPainter &p, QPointF centre, qreal radius)
         gear = gear.united(QTransform().translate(centre.x(), centre.y()).rotate(i * 45.0).map(tooth));
     }
     gear = gear.subtracted(Circle(centre, radius * 0.3));
-    Shape(p, gear, kDarkSteel);
+    Shape(p, gear, g_darkSteel);
 }
 
 // A sheet of paper with its corner folded.
@@ -95,7 +97,7 @@ void Page(QPainter &p, const QRectF &r)
 void Printer(QPainter &p)
 {
     Box(p, QRectF(7, 3, 10, 7), Qt::white);
-    Box(p, QRectF(3, 9, 18, 8), kDarkSteel, g_ink, 1.5);
+    Box(p, QRectF(3, 9, 18, 8), g_darkSteel, g_ink, 1.5);
     Box(p, QRectF(7, 14, 10, 7), Qt::white);
     p.setPen(Line(kSteel));
     p.drawLine(QPointF(9, 17), QPointF(15, 17));
@@ -335,8 +337,11 @@ private:
             p.translate((size.width() - side) / 2, (size.height() - side) / 2);
             p.scale(side / kGrid, side / kGrid);
             g_ink = ReadableTextColor(bar, kInk);
+            // 3:1, what a shape needs to be made out.
+            g_darkSteel = ContrastRatio(kDarkSteel, bar) >= 3.0 ? kDarkSteel : kSteel;
             Draw(p, m_glyph);
             g_ink = kInk;
+            g_darkSteel = kDarkSteel;
         }
         if (mode == QIcon::Disabled) {
             // Grey and faint, as a disabled button's picture is.

@@ -1412,8 +1412,9 @@ void TCellGrid::changeEvent(QEvent *event)
 TCellGrid::TPaintColors TCellGrid::PaintColors(const TDrawState &state, bool selected) const
 {
     const QColor background = selected ? m_selectionColor : state.Color;
-    // A disabled grid keeps the faint text that says so.
-    if (!isEnabled())
+    // A disabled grid keeps the faint text that says so; a colour that
+    // marks something must still be read.
+    if (!isEnabled() && state.FontColor == palette().color(QPalette::Disabled, QPalette::Text))
         return {background, state.FontColor};
     return {background, ReadableTextColor(background, state.FontColor)};
 }

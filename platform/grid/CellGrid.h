@@ -180,7 +180,8 @@ public:
     TDrawState DrawState(int col, int row) const;
     // The colours a cell of that state is painted in: its background, or
     // the selection colour when it is selected, and its text colour made
-    // readable on that background (a disabled grid keeps its faint text).
+    // readable on that background (a disabled grid keeps its faint text,
+    // not the colours that mark something).
     struct TPaintColors
     {
         QColor Background;

@@ -66,9 +66,6 @@ TEST_F(DarkPaletteTest, EveryCellOfEveryGridStandsOutFromItsColour)
     std::vector<TPainted> pairs;
     std::set<QRgb> texts, backgrounds;
     for (TCellGrid *grid : Form1->Grids()) {
-        // A disabled grid's faint text says it is disabled.
-        if (!grid->isEnabled())
-            continue;
         for (int row = 0; row < grid->RowCount(); ++row)
             for (int col = 0; col < grid->ColCount(); ++col) {
                 const TDrawState state = grid->DrawState(col, row);
@@ -77,6 +74,10 @@ TEST_F(DarkPaletteTest, EveryCellOfEveryGridStandsOutFromItsColour)
                     if (selected && !data)
                         continue;
                     const TCellGrid::TPaintColors colors = grid->PaintColors(state, selected);
+                // A disabled grid's faint text says it is disabled.
+                if (!grid->isEnabled() && colors.Text == state.FontColor &&
+                    state.FontColor == grid->palette().color(QPalette::Disabled, QPalette::Text))
+                    continue;
                     texts.insert(state.FontColor.rgb());
                     backgrounds.insert(colors.Background.rgb());
                     pairs.push_back({grid->objectName().toStdString() + " (" + std::to_string(col) + ", " +

@@ -108,6 +108,14 @@ TEST(Glyphs, StayVisibleOnADarkToolBar)
     for (TGlyph glyph : AllGlyphs())
         for (int size : {16, 24})
             EXPECT_GT(StandsOut(glyph, bar, size), 0.05) << int(glyph) << " at " << size;
+    // The gear's steel is the lighter one there.
+    QImage gear(24, 24, QImage::Format_RGB32);
+    gear.fill(bar);
+    {
+        QPainter p(&gear);
+        GlyphIcon(TGlyph::Settings).paint(&p, QRect(0, 0, 24, 24));
+    }
+    EXPECT_GE(ContrastRatio(QColor(gear.pixel(12, 7)), bar), 3.0);
     // The line drawings are drawn in ink that reads as text would.
     const QImage menu = GlyphIcon(TGlyph::Menu).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
     const QColor ink(menu.pixel(12, 11));

@@ -186,6 +186,11 @@ TEST_F(GridColours, ADisabledGridKeepsItsFaintText)
     const TDrawState state = grid.DrawState(1, 1);
     EXPECT_EQ(state.FontColor, QApplication::palette().color(QPalette::Disabled, QPalette::Text));
     EXPECT_EQ(grid.PaintColors(state).Text, state.FontColor);
+    // A value marked in blue is still read while the window is disabled
+    // (a run, a message box).
+    DrawIn(grid, kBlue);
+    const TCellGrid::TPaintColors marked = grid.PaintColors(grid.DrawState(1, 1));
+    EXPECT_GE(ContrastRatio(marked.Text, marked.Background), kMinTextContrast);
 }
 
 TEST_F(GridColours, HeadersPaintThroughKeptPalettes)
