@@ -8,6 +8,7 @@
 #include "Unit1.h"
 
 #include "CellGrid.h"
+#include "Colors.h"
 #include "Gauge.h"
 #include "Glyphs.h"
 #include "OVPreview.h"
@@ -110,6 +111,22 @@ void WhiteBevel(QWidget *w)
     QPalette p = w->palette();
     p.setColor(QPalette::Window, Qt::white);
     w->setPalette(p);
+}
+
+// What stands on a white pane is written in a colour that reads on white,
+// whatever the desktop's palette. Each widget gets it itself: inside the
+// tabs, which have a style sheet, a palette is not handed down.
+void WriteOnWhite(QWidget *pane)
+{
+    QList<QWidget *> widgets = pane->findChildren<QWidget *>();
+    widgets.prepend(pane);
+    for (QWidget *w : widgets) {
+        QPalette p; // the text colour alone; the rest follows the desktop
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            p.setColor(group, QPalette::WindowText,
+                       ReadableTextColor(Qt::white, w->palette().color(group, QPalette::WindowText)));
+        w->setPalette(p);
+    }
 }
 
 TCellGrid *Grid(QWidget *parent, const char *name, const TGridOptions &options)
@@ -505,7 +522,9 @@ void TForm1::CreateJobsAndListsTab()
     Label1->setTextFormat(Qt::PlainText);
     Label1->setAlignment(Qt::AlignCenter);
     Label1->setFont(bold);
-    Label1->setStyleSheet(QStringLiteral("color: silver; background: transparent;"));
+    // Silver, unless that cannot be read on the gauge's own colour.
+    Label1->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                              .arg(ReadableTextColor(PartsCGauge->BackColor(), QColor(0xC0, 0xC0, 0xC0)).name()));
     auto *gl = VBox(PartsCGauge);
     gl->addWidget(Label1);
     PartsGrid = Grid(GroupBox2, "PartsGrid", ListOptions());
@@ -699,6 +718,7 @@ void TForm1::CreateLabelsTab()
     OVLabelPreview->SetBackground(QColor(192, 192, 192));
     p18->addWidget(Panel24);
     p18->addWidget(OVLabelPreview, 1);
+    WriteOnWhite(Panel24);
 
     AddPane(body, Panel18, false, 710);
 

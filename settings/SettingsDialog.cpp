@@ -9,6 +9,7 @@
 #include "AtomicFile.h"
 #include "Application.h"
 #include "CellGrid.h"
+#include "Colors.h"
 #include "ColumnOrder.h"
 #include "Dialogs.h"
 #include "DisplayOptionsUnit.h"
@@ -620,6 +621,24 @@ void TSettingsForm::UpdateColorPreview()
     ShapePrinterVerticalCut->SetPen({PrinterCutLineColor, 1, psSolid});
     ShapePrinterVerticalCut->SetBrush({PrinterCutLineColor, bsSolid});
 
+    // The cut-line labels stand on the part area, in no colour of their own:
+    // their text is chosen for what shows beneath them.
+    const auto underCutLabel = [](const PlanStyle &part, const PlanStyle &panel) {
+        for (const PlanStyle *area : {&part, &panel})
+            if (PlanStyleBrush(*area).Style == bsSolid)
+                return ColorRefToQColor(area->BrushColor);
+        return QColor(Qt::white); // the preview's own, behind unfilled and hatched areas
+    };
+    const std::pair<QLabel *, QColor> cutLabels[] = {
+        {LabelScreenCutLine, underCutLabel(ScreenPartStyle, ScreenPanelStyle)},
+        {LabelPrinterCutLine, underCutLabel(PrinterPartStyle, PrinterPanelStyle)},
+    };
+    for (const auto &[label, under] : cutLabels) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, ReadableTextColor(under, palette().color(QPalette::WindowText)));
+        label->setPalette(pal);
+    }
+
     for (const TStyleArea &a : kStyleAreas) {
         const PlanStyle &style = this->*a.Style;
         (this->*a.Shape)->SetBrush(PlanStyleBrush(style));
@@ -812,10 +831,13 @@ bool TSettingsForm::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
         } else if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            // The edit with the focus shows the info-tip colour.
+            // The edit with the focus shows the info-tip colour, and white
+            // when it loses it; its text is chosen for either.
             QPalette pal = edit->palette();
-            pal.setColor(QPalette::Base, event->type() == QEvent::FocusIn ? pal.color(QPalette::ToolTipBase)
-                                                                           : QColor(Qt::white));
+            const QColor base = event->type() == QEvent::FocusIn ? palette().color(QPalette::ToolTipBase)
+                                                                 : QColor(Qt::white);
+            pal.setColor(QPalette::Base, base);
+            pal.setColor(QPalette::Text, ReadableTextColor(base, palette().color(QPalette::Text)));
             edit->setPalette(pal);
         }
         return QDialog::eventFilter(watched, event);

@@ -1,6 +1,8 @@
 #include "Colors.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace {
 
@@ -55,4 +57,64 @@ TColor QColorToColor(const QColor &color)
 {
     const QColor rgb = color.toRgb();
     return TColor(rgb.red() | (rgb.green() << 8) | (rgb.blue() << 16));
+}
+
+namespace {
+
+double Linear(int channel)
+{
+    const double c = channel / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+// A tenth of the way from grey to full colour: below it a text colour
+// carries no meaning of its own and may turn black or white.
+constexpr int kMarkingSaturation = 26;
+
+QColor Mix(const QColor &from, const QColor &to, double t)
+{
+    const auto channel = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()));
+}
+
+} // namespace
+
+double RelativeLuminance(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    return 0.2126 * Linear(rgb.red()) + 0.7152 * Linear(rgb.green()) + 0.0722 * Linear(rgb.blue());
+}
+
+double ContrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = RelativeLuminance(a);
+    const double lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor ReadableTextColor(const QColor &background, const QColor &wanted)
+{
+    const QColor want = wanted.isValid() ? wanted.toRgb() : QColor(Qt::black);
+    if (ContrastRatio(want, background) >= kMinTextContrast)
+        return want;
+    // Black or white always reaches the contrast (at least 4.58 on the
+    // worst background); take the one that stands out more.
+    const QColor black(0, 0, 0);
+    const QColor white(255, 255, 255);
+    const QColor pole = ContrastRatio(black, background) >= ContrastRatio(white, background) ? black : white;
+    if (want.hsvSaturation() < kMarkingSaturation)
+        return pole;
+    // The least step towards the pole that reaches the contrast; the
+    // contrast grows with the step, so halve the interval.
+    double low = 0;  // too little
+    double high = 1; // enough (the pole itself)
+    for (int i = 0; i < 16; ++i) {
+        const double mid = (low + high) / 2;
+        if (ContrastRatio(Mix(want, pole, mid), background) >= kMinTextContrast)
+            high = mid;
+        else
+            low = mid;
+    }
+    // Each step was tried on the rounded colour, so `high` passes.
+    return Mix(want, pole, high);
 }

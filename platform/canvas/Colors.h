@@ -37,3 +37,23 @@ constexpr TColor clInfoBk = clSystemColor | 24;
 // Exact conversion: every byte keeps its value.
 QColor ColorToQColor(TColor color);
 TColor QColorToColor(const QColor &color);
+
+// ---- text that can be read on a colour the program paints itself
+//
+// Every text the program writes on a colour of its own (the selection blue,
+// a white pane, a gauge) and every text it writes in a colour of its own
+// (red for a missing value, blue for a material not listed) must stand out
+// from what it is written on, whatever palette the desktop has: a contrast
+// of at least kMinTextContrast by the relative-luminance formula of the
+// accessibility guidelines (1 for equal colours, 21 for black on white).
+constexpr double kMinTextContrast = 4.5;
+
+// 0 for black to 1 for white, from the sRGB channels.
+double RelativeLuminance(const QColor &color);
+// (lighter + 0.05) / (darker + 0.05), 1 to 21, whatever the order.
+double ContrastRatio(const QColor &a, const QColor &b);
+// The colour to write text in on `background`: `wanted` itself when it
+// stands out enough; otherwise, for a colour that marks something, the same
+// hue made just dark or light enough, and for a grey (the palette's text,
+// black, white) black or white, whichever stands out more.
+QColor ReadableTextColor(const QColor &background, const QColor &wanted);

@@ -1,8 +1,11 @@
 #include "Gauge.h"
 
+#include "Colors.h"
+
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 TGauge::TGauge(QWidget *parent) : QWidget(parent) {}
 
@@ -53,7 +56,20 @@ void TGauge::paintEvent(QPaintEvent *)
     filled.setWidth(int(qint64(area.width()) * PercentDone() / 100));
     painter.fillRect(filled, m_fore);
     if (m_showText) {
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(area, Qt::AlignCenter, QString::number(PercentDone()) + QStringLiteral("%"));
+        // The text crosses both colours: each part of it is written in a
+        // colour that can be read on what it stands on.
+        const QString text = QString::number(PercentDone()) + QStringLiteral("%");
+        const QColor ink = palette().color(QPalette::WindowText);
+        QRect rest = area;
+        rest.setLeft(filled.right() + 1);
+        for (const auto &[part, colour] : {std::pair{filled, m_fore}, std::pair{rest, m_back}}) {
+            if (part.isEmpty())
+                continue;
+            painter.save();
+            painter.setClipRect(part);
+            painter.setPen(ReadableTextColor(colour, ink));
+            painter.drawText(area, Qt::AlignCenter, text);
+            painter.restore();
+        }
     }
 }

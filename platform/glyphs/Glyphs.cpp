@@ -1,9 +1,13 @@
 #include "Glyphs.h"
 
+#include "Colors.h"
+
+#include <QGuiApplication>
 #include <QIconEngine>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QPixmap>
 #include <QtMath>
 
@@ -14,6 +18,8 @@ namespace {
 // Every glyph is drawn on a grid of 24 x 24 units.
 constexpr qreal kGrid = 24.0;
 
+// The outlines and line drawings: dark on a light tool bar; on a dark one
+// the same blue-grey made light enough to stand out.
 const QColor kInk(0x30, 0x38, 0x40);
 const QColor kBlue(0x2f, 0x6d, 0xb5);
 const QColor kGreen(0x2e, 0x9e, 0x44);
@@ -26,19 +32,25 @@ const QColor kFolder(0xe8, 0xb8, 0x4a);
 const QColor kWood(0xd9, 0xa8, 0x66);
 const QColor kDarkWood(0x8a, 0x5a, 0x2b);
 
+// The ink of the picture being drawn, and the steel of the gear and the
+// printer: the lighter steel where the darker one would sink into a dark
+// tool bar (pictures are drawn one at a time, on the user-interface thread).
+QColor g_ink = kInk;
+QColor g_darkSteel = kDarkSteel;
+
 QPen Line(const QColor &color, qreal width = 1.0)
 {
     return QPen(color, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
-void Shape(QPainter &p, const QPainterPath &path, const QColor &fill, const QColor &outline = kInk, qreal width = 1.0)
+void Shape(QPainter &p, const QPainterPath &path, const QColor &fill, const QColor &outline = g_ink, qreal width = 1.0)
 {
     p.setPen(outline.isValid() ? Line(outline, width) : QPen(Qt::NoPen));
     p.setBrush(fill);
     p.drawPath(path);
 }
 
-void Polygon(QPainter &p, const QPolygonF &points, const QColor &fill, const QColor &outline = kInk)
+void Polygon(QPainter &p, const QPolygonF &points, const QColor &fill, const QColor &outline = g_ink)
 {
     QPainterPath path;
     path.addPolygon(points);
@@ -46,7 +58,7 @@ void Polygon(QPainter &p, const QPolygonF &points, const QColor &fill, const QCo
     Shape(p, path, fill, outline);
 }
 
-void Box(QPainter &p, const QRectF &r, const QColor &fill, const QColor &outline = kInk, qreal radius = 0)
+void Box(QPainter &p, const QRectF &r, const QColor &fill, const QColor &outline = g_ink, qreal radius = 0)
 {
     QPainterPath path;
     path.addRoundedRect(r, radius, radius);
@@ -70,7 +82,7 @@ void Gear(QPainter &p, QPointF centre, qreal radius)
         gear = gear.united(QTransform().translate(centre.x(), centre.y()).rotate(i * 45.0).map(tooth));
     }
     gear = gear.subtracted(Circle(centre, radius * 0.3));
-    Shape(p, gear, kDarkSteel);
+    Shape(p, gear, g_darkSteel);
 }
 
 // A sheet of paper with its corner folded.
@@ -85,7 +97,7 @@ void Page(QPainter &p, const QRectF &r)
 void Printer(QPainter &p)
 {
     Box(p, QRectF(7, 3, 10, 7), Qt::white);
-    Box(p, QRectF(3, 9, 18, 8), kDarkSteel, kInk, 1.5);
+    Box(p, QRectF(3, 9, 18, 8), g_darkSteel, g_ink, 1.5);
     Box(p, QRectF(7, 14, 10, 7), Qt::white);
     p.setPen(Line(kSteel));
     p.drawLine(QPointF(9, 17), QPointF(15, 17));
@@ -137,7 +149,7 @@ void TextLines(QPainter &p, int side)
     for (int i = 0; i < 4; ++i) {
         const qreal w = widths[i];
         const qreal x = side == 0 ? 4 : side == 1 ? 12 - w / 2 : 20 - w;
-        Box(p, QRectF(x, 4.5 + i * 4.2, w, 2.2), kInk, QColor());
+        Box(p, QRectF(x, 4.5 + i * 4.2, w, 2.2), g_ink, QColor());
     }
 }
 
@@ -148,14 +160,14 @@ void Draw(QPainter &p, TGlyph glyph)
     case TGlyph::Optimize: Polygon(p, {{6, 3.5}, {20.5, 12}, {6, 20.5}}, kGreen); break;
     case TGlyph::Preview:
         Page(p, QRectF(3, 2, 13, 18));
-        p.setPen(Line(kInk, 3));
+        p.setPen(Line(g_ink, 3));
         p.drawLine(QPointF(17.8, 17.8), QPointF(21.5, 21.5));
         p.setPen(Line(kBlue, 2));
         p.setBrush(QColor(255, 255, 255, 200));
         p.drawEllipse(QPointF(14.5, 14.5), 4.6, 4.6);
         break;
     case TGlyph::Save:
-        Box(p, QRectF(3, 3, 18, 18), kBlue, kInk, 1.5);
+        Box(p, QRectF(3, 3, 18, 18), kBlue, g_ink, 1.5);
         Box(p, QRectF(7, 3, 10, 6.5), kPale);
         Box(p, QRectF(13.5, 4.2, 2, 4), kDarkSteel, QColor());
         Box(p, QRectF(6, 12.5, 12, 8.5), Qt::white);
@@ -210,7 +222,7 @@ void Draw(QPainter &p, TGlyph glyph)
     case TGlyph::Exit:
         Box(p, QRectF(3, 2.5, 11, 19), kWood, kDarkWood);
         p.setPen(Qt::NoPen);
-        p.setBrush(kInk);
+        p.setBrush(g_ink);
         p.drawEllipse(QPointF(11.5, 12.5), 1, 1);
         Arrow(p, 10, 23, 12, kGreen);
         break;
@@ -234,12 +246,12 @@ void Draw(QPainter &p, TGlyph glyph)
         a.lineTo(20, 21);
         a.moveTo(7.4, 14.5);
         a.lineTo(16.6, 14.5);
-        p.setPen(Line(kInk, 3));
+        p.setPen(Line(g_ink, 3));
         p.setBrush(Qt::NoBrush);
         p.drawPath(a);
         break;
     }
-    case TGlyph::Menu: Polygon(p, {{5, 8.5}, {19, 8.5}, {12, 16.5}}, kInk, QColor()); break;
+    case TGlyph::Menu: Polygon(p, {{5, 8.5}, {19, 8.5}, {12, 16.5}}, g_ink, QColor()); break;
     case TGlyph::Refresh: {
         const QRectF ring(5, 5, 14, 14);
         p.setPen(Line(kGreen, 3));
@@ -290,16 +302,17 @@ public:
 
     // Every paint of a button asks for its picture again, and drawing it
     // smooth costs more than the rest of the paint: the last few pictures
-    // are kept.
+    // are kept, for the tool bars' colour they were drawn for.
     QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State) override
     {
+        const QColor bar = ToolBarColor();
         for (const TKept &k : m_kept)
-            if (k.Size == size && k.Mode == mode)
+            if (k.Size == size && k.Mode == mode && k.Bar == bar.rgb())
                 return k.Picture;
-        const QPixmap picture = Render(size, mode);
+        const QPixmap picture = Render(size, mode, bar);
         if (m_kept.size() == kKept)
             m_kept.erase(m_kept.begin());
-        m_kept.push_back({size, mode, picture});
+        m_kept.push_back({size, mode, bar.rgb(), picture});
         return picture;
     }
 
@@ -307,7 +320,10 @@ public:
     QString key() const override { return QStringLiteral("TGlyphEngine"); }
 
 private:
-    QPixmap Render(const QSize &size, QIcon::Mode mode) const
+    // The colour the buttons stand on: the window colour of the palette.
+    static QColor ToolBarColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Window); }
+
+    QPixmap Render(const QSize &size, QIcon::Mode mode, const QColor &bar) const
     {
         QImage image(size, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -320,7 +336,12 @@ private:
             const qreal side = std::min(size.width(), size.height());
             p.translate((size.width() - side) / 2, (size.height() - side) / 2);
             p.scale(side / kGrid, side / kGrid);
+            g_ink = ReadableTextColor(bar, kInk);
+            // 3:1, what a shape needs to be made out.
+            g_darkSteel = ContrastRatio(kDarkSteel, bar) >= 3.0 ? kDarkSteel : kSteel;
             Draw(p, m_glyph);
+            g_ink = kInk;
+            g_darkSteel = kDarkSteel;
         }
         if (mode == QIcon::Disabled) {
             // Grey and faint, as a disabled button's picture is.
@@ -341,6 +362,7 @@ private:
     {
         QSize Size;
         QIcon::Mode Mode;
+        QRgb Bar; // the tool bars' colour it was drawn for
         QPixmap Picture;
     };
     static constexpr size_t kKept = 4; // normal, disabled, active, selected at one size

@@ -1,5 +1,6 @@
 #include "CellGrid.h"
 
+#include "Colors.h"
 #include "GridDelegate.h"
 #include "GridModel.h"
 #include "RecentlyUsed.h"
@@ -222,10 +223,15 @@ private:
 // thickness (SetRowHeight, SetColWidth), so the size a header would ask for
 // from its texts is never used; the table view asks for it at every layout
 // all the same, and working it out measures up to two hundred sections.
+//
+// Each section is painted in the colours of its cell through one of the
+// grid's kept header palettes: a palette changed for every section painted
+// would file every paint in the style's pixmap cache under a key never used
+// again.
 class TFixedHeader : public QHeaderView
 {
 public:
-    using QHeaderView::QHeaderView;
+    TFixedHeader(Qt::Orientation orientation, TCellGrid *grid) : QHeaderView(orientation, grid), m_grid(grid) {}
 
     QSize sizeHint() const override
     {
@@ -234,6 +240,24 @@ public:
             return QHeaderView::sizeHint();
         return vertical ? QSize(minimumWidth(), defaultSectionSize()) : QSize(defaultSectionSize(), minimumHeight());
     }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        const bool horizontal = orientation() == Qt::Horizontal;
+        const int col = horizontal ? logicalIndex + m_grid->FixedCols() : 0;
+        const int row = horizontal ? 0 : logicalIndex + m_grid->FixedRows();
+        QStyleOptionHeaderV2 option;
+        initStyleOption(&option);
+        initStyleOptionForIndex(&option, logicalIndex);
+        option.rect = rect;
+        m_grid->PaintHeader(*painter, option, m_grid->DrawState(col, row), this);
+    }
+
+private:
+    TCellGrid *m_grid;
 };
 
 // Lets the grid refuse or follow every move of the current cell, whether it
@@ -1424,6 +1448,49 @@ void TCellGrid::changeEvent(QEvent *event)
     QTableView::changeEvent(event);
     if (event->type() == QEvent::FontChange)
         FollowFontHeight();
+    if (event->type() == QEvent::PaletteChange)
+        m_headerPalettes.clear(); // made from the old palette
+}
+
+TCellGrid::TPaintColors TCellGrid::PaintColors(const TDrawState &state, bool selected) const
+{
+    const QColor background = selected ? m_selectionColor : state.Color;
+    // A disabled grid keeps the faint text that says so; a colour that
+    // marks something must still be read.
+    if (!isEnabled() && state.FontColor == palette().color(QPalette::Disabled, QPalette::Text))
+        return {background, state.FontColor};
+    return {background, ReadableTextColor(background, state.FontColor)};
+}
+
+const QPalette &TCellGrid::HeaderPalette(const TPaintColors &colors) const
+{
+    const QRgb background = colors.Background.rgba();
+    const QRgb text = colors.Text.rgba();
+    for (const THeaderPalette &kept : m_headerPalettes)
+        if (kept.Background == background && kept.Text == text)
+            return kept.Palette;
+    // A grid shows a handful of colour sets; should a program ever paint
+    // many, begin again rather than keep them all.
+    constexpr size_t kMostKept = 32;
+    if (m_headerPalettes.size() == kMostKept)
+        m_headerPalettes.clear();
+    QPalette made = palette();
+    made.setBrush(QPalette::Button, colors.Background);
+    made.setBrush(QPalette::Window, colors.Background);
+    made.setColor(QPalette::ButtonText, colors.Text);
+    m_headerPalettes.push_back({background, text, made});
+    return m_headerPalettes.back().Palette;
+}
+
+void TCellGrid::PaintHeader(QPainter &painter, QStyleOptionHeader &option, const TDrawState &state,
+                            const QWidget *widget) const
+{
+    // A copy of the kept palette shares its data and its cache key.
+    option.palette = HeaderPalette(PaintColors(state));
+    const QPointF origin = painter.brushOrigin();
+    painter.setBrushOrigin(option.rect.topLeft());
+    style()->drawControl(QStyle::CE_Header, &option, &painter, widget);
+    painter.setBrushOrigin(origin);
 }
 
 void TCellGrid::PaintCorner(QWidget *corner)
@@ -1441,12 +1508,11 @@ void TCellGrid::PaintCorner(QWidget *corner)
         const TDrawState state = DrawState(0, 0);
         option.text = state.Text;
         option.textAlignment = Column(0).HeaderAlignment | Qt::AlignVCenter;
-        option.palette.setBrush(QPalette::Button, state.Color);
-        option.palette.setBrush(QPalette::Window, state.Color);
-        option.palette.setColor(QPalette::ButtonText, state.FontColor);
         painter.setFont(state.Font);
         if (m_sortColumn == 0 && m_options.SortOnHeaderClick)
             option.sortIndicator = m_sortAscending ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+        PaintHeader(painter, option, state, corner);
+        return;
     }
     style()->drawControl(QStyle::CE_Header, &option, &painter, corner);
 }

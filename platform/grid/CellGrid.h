@@ -17,6 +17,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QPoint>
 #include <QRect>
 #include <QStringList>
@@ -28,6 +29,7 @@
 #include <vector>
 
 class QMimeData;
+class QStyleOptionHeader;
 class TGridModel;
 struct TMeasuring;
 class TGridDelegate;
@@ -176,6 +178,16 @@ public:
     void SetOptions(const TGridOptions &options);
     // The drawing of one cell: its texts and looks after OnGetDrawState.
     TDrawState DrawState(int col, int row) const;
+    // The colours a cell of that state is painted in: its background, or
+    // the selection colour when it is selected, and its text colour made
+    // readable on that background (a disabled grid keeps its faint text,
+    // not the colours that mark something).
+    struct TPaintColors
+    {
+        QColor Background;
+        QColor Text;
+    };
+    TPaintColors PaintColors(const TDrawState &state, bool selected = false) const;
 
     // ---- current cell, selection, scrolling
     int Col() const;
@@ -283,6 +295,7 @@ private:
     friend class TGridModel;
     friend class TGridDelegate;
     friend class TGridSelectionModel;
+    friend class TFixedHeader;
 
     // Table and model coordinates.
     QModelIndex IndexOf(int col, int row) const;
@@ -319,6 +332,11 @@ private:
     void RunDeferredSizing();
     void ShowHint(const QPoint &globalPos, const QString &hint);
     void PaintCorner(QWidget *corner);
+    // A header section or the corner painted in the colours of `state`.
+    void PaintHeader(QPainter &painter, QStyleOptionHeader &option, const TDrawState &state, const QWidget *widget) const;
+    // A palette with the header colours of one colour set, made once and
+    // kept, so that the style's cache of painted sections finds it again.
+    const QPalette &HeaderPalette(const TPaintColors &colors) const;
     void EnsureCurrent();
 
     // Runs a handler inside the application's guard; false when it threw.
@@ -362,6 +380,15 @@ private:
     int m_updating = 0;
     QRect m_updated; // the cells changed since BeginUpdate, in table coordinates
     QWidget *m_corner = nullptr;
+    // The header palettes made so far, by background and text colour;
+    // emptied when the grid's palette changes.
+    struct THeaderPalette
+    {
+        QRgb Background;
+        QRgb Text;
+        QPalette Palette;
+    };
+    mutable std::vector<THeaderPalette> m_headerPalettes;
     // The open in-place editor and its cell.
     QWidget *m_editor = nullptr;
     TEditorKind m_editorKind = TEditorKind::Text;

@@ -48,8 +48,9 @@ void TGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     const int row = m_grid->RowOf(index);
     const TDrawState state = m_grid->DrawState(col, row);
     const bool selected = option.state & QStyle::State_Selected;
+    const TCellGrid::TPaintColors colors = m_grid->PaintColors(state, selected);
     painter->save();
-    painter->fillRect(option.rect, selected ? m_grid->SelectionColor() : state.Color);
+    painter->fillRect(option.rect, colors.Background);
 
     QRect textRect = option.rect.adjusted(kMarginLeft, kMarginTop, -kMarginLeft, -kMarginTop);
     if (m_grid->HasCheckBox(col, row)) {
@@ -63,11 +64,11 @@ void TGridDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
     int flags = int(column.Alignment & Qt::AlignHorizontal_Mask);
     flags |= column.WordWrap ? (Qt::TextWordWrap | Qt::AlignTop) : Qt::AlignVCenter;
     painter->setFont(state.Font);
-    painter->setPen(state.FontColor);
+    painter->setPen(colors.Text);
     painter->setClipRect(option.rect);
     painter->drawText(textRect, flags, state.Text);
     if (option.state & QStyle::State_HasFocus) {
-        painter->setPen(QPen(state.FontColor, 1, Qt::DotLine));
+        painter->setPen(QPen(colors.Text, 1, Qt::DotLine));
         painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
     }
     painter->restore();
@@ -148,8 +149,9 @@ QWidget *TGridDelegate::createEditor(QWidget *parent, const QStyleOptionViewItem
         const TDrawState state = m_grid->DrawState(col, row);
         editor->setFont(state.Font);
         QPalette palette = editor->palette();
-        palette.setColor(QPalette::Base, state.Color);
-        palette.setColor(QPalette::Text, state.FontColor);
+        const TCellGrid::TPaintColors colors = m_grid->PaintColors(state);
+        palette.setColor(QPalette::Base, colors.Background);
+        palette.setColor(QPalette::Text, colors.Text);
         editor->setPalette(palette);
         typing->setPalette(palette);
     }

@@ -56,10 +56,9 @@ QVariant TGridModel::headerData(int section, Qt::Orientation orientation, int ro
         return m_grid->DrawState(col, row).Text;
     case Qt::FontRole:
         return m_grid->DrawState(col, row).Font;
-    case Qt::ForegroundRole:
-        return QBrush(m_grid->DrawState(col, row).FontColor);
-    case Qt::BackgroundRole:
-        return QBrush(m_grid->DrawState(col, row).Color);
+    // No colours here: the headers paint their sections in the cells'
+    // colours themselves, through palettes they keep (a colour answered here
+    // would give every section painted a palette of its own).
     case Qt::ToolTipRole:
         return m_grid->DrawState(col, row).Hint;
     case Qt::TextAlignmentRole: {

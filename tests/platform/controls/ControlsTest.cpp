@@ -1,3 +1,4 @@
+#include "Colors.h"
 #include "Gauge.h"
 #include "ProgressBar.h"
 #include "RadioGroup.h"
@@ -5,6 +6,7 @@
 #include "StatusBar.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QProgressBar>
 #include <QLabel>
 
@@ -86,6 +88,33 @@ TEST(Gauge, ProgressStaysInRange)
         gauge.SetProgress(c.Progress);
         EXPECT_EQ(gauge.Progress(), c.Kept);
         EXPECT_EQ(gauge.PercentDone(), c.Percent);
+    }
+}
+
+TEST(Gauge, ItsTextCanBeReadOnBothColours)
+{
+    // Green over white, as the update window has it, and over a dark
+    // background: each half of the text in a colour of its own.
+    for (const QColor &back : {QColor(Qt::white), QColor(0x3f, 0x3f, 0x36)}) {
+        TGauge gauge;
+        gauge.resize(200, 40);
+        gauge.SetForeColor(QColor(0, 128, 0));
+        gauge.SetBackColor(back);
+        gauge.SetProgress(50);
+        QFont big = gauge.font();
+        big.setPixelSize(30);
+        gauge.setFont(big);
+        const QImage image = gauge.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const auto bestContrast = [&](int from, int to, const QColor &on) {
+            double best = 1;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = from; x < to; ++x)
+                    best = std::max(best, ContrastRatio(QColor(image.pixel(x, y)), on));
+            return best;
+        };
+        // "50%" is centred: its first digits over the green, its sign over the rest.
+        EXPECT_GE(bestContrast(0, 100, gauge.ForeColor()), kMinTextContrast) << back.name().toStdString();
+        EXPECT_GE(bestContrast(100, 200, back), kMinTextContrast) << back.name().toStdString();
     }
 }
 

@@ -2,7 +2,12 @@
 // and a grey one when disabled, with no icon theme at all.
 #include "Glyphs.h"
 
+#include "Colors.h"
+#include "DarkPalette.h"
+
+#include <QApplication>
 #include <QIcon>
+#include <QPainter>
 #include <QImage>
 #include <QPixmap>
 
@@ -73,6 +78,54 @@ TEST(Glyphs, DisabledPicturesAreGrey)
             drawn = drawn || qAlpha(c) > 0;
         }
     EXPECT_TRUE(drawn);
+}
+
+// The share of a glyph's pixels that stand out from the tool bar it is
+// drawn on (3:1, the contrast a graphic needs to be made out).
+double StandsOut(TGlyph glyph, const QColor &bar, int size)
+{
+    QImage image(size, size, QImage::Format_RGB32);
+    image.fill(bar);
+    {
+        QPainter p(&image);
+        GlyphIcon(glyph).paint(&p, QRect(0, 0, size, size));
+    }
+    int seen = 0;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+            seen += ContrastRatio(QColor(image.pixel(x, y)), bar) >= 3.0;
+    return double(seen) / (size * size);
+}
+
+TEST(Glyphs, StayVisibleOnADarkToolBar)
+{
+    // Before: the drop-down triangle, the letter of the font button, the
+    // lines of the alignment buttons and every outline were dark ink on the
+    // dark bar.
+    const TDarkPaletteScope dark;
+    const QColor bar = QApplication::palette().color(QPalette::Window);
+    ASSERT_LT(RelativeLuminance(bar), 0.05);
+    for (TGlyph glyph : AllGlyphs())
+        for (int size : {16, 24})
+            EXPECT_GT(StandsOut(glyph, bar, size), 0.05) << int(glyph) << " at " << size;
+    // The gear's steel is the lighter one there.
+    QImage gear(24, 24, QImage::Format_RGB32);
+    gear.fill(bar);
+    {
+        QPainter p(&gear);
+        GlyphIcon(TGlyph::Settings).paint(&p, QRect(0, 0, 24, 24));
+    }
+    EXPECT_GE(ContrastRatio(QColor(gear.pixel(12, 7)), bar), 3.0);
+    // The line drawings are drawn in ink that reads as text would.
+    const QImage menu = GlyphIcon(TGlyph::Menu).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    const QColor ink(menu.pixel(12, 11));
+    EXPECT_GE(ContrastRatio(ink, bar), kMinTextContrast) << ink.name().toStdString();
+}
+
+TEST(Glyphs, KeepTheirDarkInkOnALightToolBar)
+{
+    const QImage menu = GlyphIcon(TGlyph::Menu).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+    EXPECT_EQ(QColor(menu.pixel(12, 11)).rgb(), QColor(0x30, 0x38, 0x40).rgb());
 }
 
 } // namespace
