@@ -57,6 +57,17 @@ int SizeOf(const QString &name)
     return is("QUANTITY") ? 0 : is("LENGTH_") ? 1 : is("WIDTH_") ? 2 : -1;
 }
 
+// Whether a number's text is as the table keeps it: digits, a '-' first.
+bool PlainNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    for (qsizetype i = text.startsWith(u'-') ? 1 : 0; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    return true;
+}
+
 // The column header of the list grid that shows a table field, or empty.
 QString CaptionOf(const TCellGrid &grid, const QStringList &fieldNames, const QString &name)
 {
@@ -249,8 +260,14 @@ bool TForm1::LoadList(TListKind list, const QString &path)
         const TQuantityRule quantities = QuantityRule(ListQuantityKeys(panels));
         const TQuantityRule whole{false, true};
         const bool overwrites = MergeMode && !finished && t->RecordCount() > 0;
+        std::vector<TFileField> fieldKinds(size_t(defs.size()), TFileField::Text);
+        std::vector<int> sizeOf(size_t(defs.size()), -1);
+        for (int f = 1; f < defs.size(); ++f) {
+            fieldKinds[size_t(f)] = FileFieldOf(defs[f].Name);
+            sizeOf[size_t(f)] = SizeOf(defs[f].Name);
+        }
         TJobTotals totals;
-        if (!panels && MergeMode && t->Active())
+        if (!panels && MergeMode)
             totals = PartTableTotals(*t, [&](int recNo, TPartSizes &sizes) {
                 if (recNo == current && overwrites)
                     sizes = {0, 0, 0}; // counted with the file's first record below
@@ -264,8 +281,7 @@ bool TForm1::LoadList(TListKind list, const QString &path)
                 sizes = {DbfFields::Whole(*t, "QUANTITY"), DbfFields::Whole(*t, "LENGTH_"), DbfFields::Whole(*t, "WIDTH_")};
             }
             for (int f = 1; f <= texts.size(); ++f) {
-                const QString &name = defs[f].Name;
-                const TFileField kind = FileFieldOf(name);
+                const TFileField kind = fieldKinds[size_t(f)];
                 if (kind == TFileField::Text)
                     continue;
                 QString reason;
@@ -282,11 +298,12 @@ bool TForm1::LoadList(TListKind list, const QString &path)
                     value = whole.Read(texts[f - 1], reason);
                 }
                 if (!value)
-                    return refuse(FaultAt(line, size_t(f), CaptionOf(*g, fieldNames, name), reason));
-                // The number as the table keeps it; an empty field stays empty.
-                if (!texts[f - 1].trimmed().isEmpty())
+                    return refuse(FaultAt(line, size_t(f), CaptionOf(*g, fieldNames, defs[f].Name), reason));
+                // The number as the table keeps it ("unlimited" and the like
+                // as 9999999); an empty field stays empty.
+                if (!PlainNumber(texts[f - 1]) && !texts[f - 1].trimmed().isEmpty())
                     texts[f - 1] = QString::number(*value);
-                if (const int size = SizeOf(name); size >= 0)
+                if (const int size = sizeOf[size_t(f)]; size >= 0)
                     sizes[size_t(size)] = *value;
             }
             if (!panels) {
