@@ -220,6 +220,7 @@ void PasteOverRows(benchmark::State &state)
     // Two blocks in turn, so that every paste changes every cell.
     const QString texts[2] = {lines(0), lines(1)};
     int round = 0;
+    Program->Answers.Clear();
     for (auto _ : state) {
         state.PauseTiming();
         QGuiApplication::clipboard()->setText(texts[round++ % 2]);
@@ -229,7 +230,7 @@ void PasteOverRows(benchmark::State &state)
         Form1->Paste1Click();
     }
     if (Parts()->RecordCount() != rows || !Program->Answers.Messages().isEmpty())
-        state.SkipWithError("the rows were not pasted over");
+        state.SkipWithError(("the rows were not pasted over: " + Program->Answers.Messages().join(u'|').toStdString()).c_str());
     Report(state);
 }
 
