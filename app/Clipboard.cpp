@@ -135,6 +135,7 @@ void TTablePaste::CheckPaste(int col, int row, const TClipContent &content, bool
         return;
     }
     m_records = t->RecordCount();
+    m_wroteExisting = false;
     const TCellBlock &block = content.Block;
     const bool cells = content.Form == TClipContent::Cells;
     const int lastCol = std::min(Grid->ColCount(), col + block.Cols);
@@ -214,6 +215,7 @@ void TTablePaste::Paste(int col, int row, const TCell &cell, bool &refuse)
     const std::optional<TValue> value = Convert(kind, cell.Value, &cell, reason);
     if (!value)
         return; // the check has shown it
+    m_wroteExisting = true;
     if (TurnColumn && kind == ColumnKind::Comment) {
         Grid->SetChecked(col, row, value->Checked);
         WriteBack(col, row, QStringLiteral("0"));
@@ -238,6 +240,7 @@ void TTablePaste::PastePlainText(int col, int row, const QString &text, bool &re
         return;
     const int kind = Grid->ColumnKind(col);
     if (Existing(row)) {
+        m_wroteExisting = true;
         if (TurnColumn && kind == ColumnKind::Comment) {
             // The write-back stores the box, so the box comes first.
             Grid->SetChecked(col, row, TurnText(text));
@@ -270,10 +273,14 @@ void TTablePaste::EndPaste()
     const int records = t->RecordCount();
     const int rows = Grid->RowCount();
     if (records + 1 >= rows) {
+        if (m_wroteExisting && Upkeep)
+            Upkeep();
+        m_wroteExisting = false;
         if (Finish)
             Finish();
         return;
     }
+    m_wroteExisting = false; // the refill below brings everything up to date
 
     // The new rows leave the grid for the table; the refill brings them back.
     struct TNewCell
@@ -420,8 +427,9 @@ void TForm1::ConnectPasteHandlers()
         piece->Table = [this, list] { return ListTable(list); };
         piece->FieldNames = list == TListKind::Panels ? &PanelFieldNames : &PartFieldNames;
         piece->WriteBack = [this, list](int col, int row, const QString &value) {
-            ListCellChangedEx(list, col, row, value);
+            ListCellChangedEx(list, col, row, value, false);
         };
+        piece->Upkeep = [this, list] { ListUpkeep(list); };
         piece->Refill = [this, list] { FillList(list, -1, -1); };
         piece->Quantities = ListQuantityKeys(list == TListKind::Panels);
         piece->JobTotals = list == TListKind::Parts;

@@ -66,21 +66,12 @@ QString ByteProblem(const QByteArray &bytes)
     return NulByteProblem(bytes);
 }
 
-void ReportImportError(const QString &detail)
+// One box per refused file: its path and the first fault.
+void ReportImportError(const QString &path, const QString &detail)
 {
-    const QString title = LangForm ? LangForm->FileOpenError : QStringLiteral("Error opening file");
-    MessageDlg(title + u'\n' + detail, mtError, mbOK);
+    MessageDlg(FileRefusal(path, detail), mtError, mbOK);
 }
 
-// Where a refused value stands: its line, its field by position and by the
-// list's name for it, and why.
-QString Where(size_t line, size_t position, const QString &name, const QString &reason)
-{
-    if (position == 0)
-        return QStringLiteral("Line %1: %2").arg(line).arg(reason);
-    const QString field = name.isEmpty() ? QString::number(position) : QStringLiteral("%1 (%2)").arg(position).arg(name);
-    return QStringLiteral("Line %1, field %2: %3").arg(line).arg(field, reason);
-}
 
 // The column kind that shows a slot in the list's grid.
 int KindOf(TSlot slot, bool panels)
@@ -166,16 +157,16 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportImportError(file.errorString());
+        ReportImportError(path, file.errorString());
         return false;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        ReportImportError(file.errorString());
+        ReportImportError(path, file.errorString());
         return false;
     }
     if (const QString problem = ByteProblem(bytes); !problem.isEmpty()) {
-        ReportImportError(problem);
+        ReportImportError(path, problem);
         return false;
     }
     const std::vector<CsvFormat::TRecord> read = CsvFormat::Read(CsvList(list), Utf8(DecodeText(bytes)));
@@ -209,7 +200,7 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
     for (size_t i = 0; i < read.size(); ++i) {
         const CsvFormat::TRecord &r = read[i];
         const auto refuse = [&](TSlot slot, const QString &reason) {
-            ReportImportError(Where(r.Line, r.Position[slot], caption[slot], reason));
+            ReportImportError(path, FaultAt(r.Line, r.Position[slot], caption[slot], reason));
             return false;
         };
         std::vector<TSlot> order = CsvFormat::Slots(CsvList(list));
@@ -244,7 +235,7 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
         if (!panels) {
             totals.Add(number[CsvFormat::Quantity], number[CsvFormat::Length], number[CsvFormat::Width]);
             if (const std::optional<QString> problem = totals.Problem()) {
-                ReportImportError(Where(r.Line, 0, QString(), *problem));
+                ReportImportError(path, FaultAt(r.Line, 0, QString(), *problem));
                 return false;
             }
         }
@@ -261,7 +252,7 @@ bool TForm1::ImportCsvFile(TListKind list, const QString &path)
                 position = read[failure->Record].Position[size_t(s)];
                 name = caption[size_t(s)];
             }
-        ReportImportError(Where(line, position, name, failure->Reason));
+        ReportImportError(path, FaultAt(line, position, name, failure->Reason));
         return false;
     }
 

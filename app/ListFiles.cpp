@@ -6,10 +6,12 @@
 #include "BusyCursor.h"
 #include "CellGrid.h"
 #include "Dialogs.h"
+#include "FieldAccess.h"
 #include "FieldsConvert.h"
 #include "GridEditing.h"
 #include "LangUnit.h"
 #include "ListFormat.h"
+#include "ListValues.h"
 #include "TextCodec.h"
 #include "Unit1.h"
 
@@ -20,6 +22,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <utility>
 
@@ -32,9 +35,50 @@ QString FileNameOf(TListKind list)
     return list == TListKind::Panels ? QStringLiteral("panels.plc") : QStringLiteral("parts.pie");
 }
 
-void ReportFileOpenError()
+// How a list file's field is read, by the table field it goes into.
+enum class TFileField { Text, Quantity, Length, Whole };
+
+TFileField FileFieldOf(const QString &name)
 {
-    MessageDlg(LangForm ? LangForm->FileOpenError : QStringLiteral("Error opening file"), mtError, mbOK);
+    const auto is = [&](const char *field) { return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0; };
+    if (is("QUANTITY"))
+        return TFileField::Quantity;
+    if (is("LENGTH_") || is("WIDTH_"))
+        return TFileField::Length;
+    if (is("HEIGHT") || is("USEDQUANTITY") || is("REMAINQUANTITY") || is("NUMBER") || is("SORTORDER"))
+        return TFileField::Whole;
+    return TFileField::Text;
+}
+
+// Which of a part's quantity, length and width a field is, or -1.
+int SizeOf(const QString &name)
+{
+    const auto is = [&](const char *field) { return name.compare(QLatin1String(field), Qt::CaseInsensitive) == 0; };
+    return is("QUANTITY") ? 0 : is("LENGTH_") ? 1 : is("WIDTH_") ? 2 : -1;
+}
+
+// Whether a number's text is as the table keeps it: digits, a '-' first.
+bool PlainNumber(const QString &text)
+{
+    if (text.isEmpty())
+        return true;
+    for (qsizetype i = text.startsWith(u'-') ? 1 : 0; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    return true;
+}
+
+// The column header of the list grid that shows a table field, or empty.
+QString CaptionOf(const TCellGrid &grid, const QStringList &fieldNames, const QString &name)
+{
+    for (int kind = 1; kind < fieldNames.size(); ++kind) {
+        if (fieldNames[kind].compare(name, Qt::CaseInsensitive) != 0)
+            continue;
+        for (int col = 1; col < grid.ColCount(); ++col)
+            if (grid.ColumnKind(col) == kind)
+                return grid.Cell(col, 0);
+    }
+    return QString();
 }
 
 void SetFields(TDbaseTable *t, const QStringList &fields)
@@ -152,21 +196,23 @@ bool TForm1::LoadList(TListKind list, const QString &path)
     const bool panels = list == TListKind::Panels;
     // Not over the message that refuses the file.
     std::optional<TBusyCursor> busy(std::in_place);
-    const auto openError = [&] {
+    const auto refuse = [&](const QString &fault) {
         busy.reset();
-        ReportFileOpenError();
+        MessageDlg(FileRefusal(path, fault), mtError, mbOK);
         return false;
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return openError();
+        return refuse(file.errorString());
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return openError();
+        return refuse(file.errorString());
     const bool utf8 = IsValidUtf8(bytes);
     // Each form of the file goes as soon as the next one is built, so that a
     // large list is never held as bytes, parsed fields and texts at once.
     ListFormat::TListFile content = ListFormat::Parse(std::exchange(bytes, {}).toStdString(), panels);
+    const bool oldLengths = content.OldLengths;
+    const size_t firstLine = content.FirstLine;
 
     TDbaseTable *t = ListTable(list);
     TCellGrid *g = ListGrid(list);
@@ -190,8 +236,88 @@ bool TForm1::LoadList(TListKind list, const QString &path)
         ListFormat::TFields().swap(fields);
     }
     content = {};
-    if (FieldsConvert(t->FieldDefs, records))
-        return openError();
+
+    // A merge keeps a finished current row and puts the file's rows after
+    // it; a blank or unfinished one takes the first of them.
+    int current = 1;
+    bool finished = false;
+    if (MergeMode && t->RecordCount() > 0) {
+        current = g->CustomData(0, g->Row()).toInt();
+        t->SetRecNo(current);
+        if (t->RecNo() == 0)
+            current = 1;
+        t->SetRecNo(current);
+        finished = t->FieldByName(QStringLiteral("LENGTH_"))->AsInteger() > 0
+                   && t->FieldByName(QStringLiteral("WIDTH_"))->AsInteger() > 0;
+    }
+
+    // Every number by the rules of typed, pasted and imported values, and a
+    // part list whose totals the job's record can hold: the first value
+    // that does not fit refuses the file whole, before anything is stored.
+    {
+        const QList<TFieldDef> &defs = t->FieldDefs;
+        const QStringList &fieldNames = panels ? PanelFieldNames : PartFieldNames;
+        const TQuantityRule quantities = QuantityRule(ListQuantityKeys(panels));
+        const TQuantityRule whole{false, true};
+        const bool overwrites = MergeMode && !finished && t->RecordCount() > 0;
+        std::vector<TFileField> fieldKinds(size_t(defs.size()), TFileField::Text);
+        std::vector<int> sizeOf(size_t(defs.size()), -1);
+        for (int f = 1; f < defs.size(); ++f) {
+            fieldKinds[size_t(f)] = FileFieldOf(defs[f].Name);
+            sizeOf[size_t(f)] = SizeOf(defs[f].Name);
+        }
+        TJobTotals totals;
+        if (!panels && MergeMode)
+            totals = PartTableTotals(*t, [&](int recNo, TPartSizes &sizes) {
+                if (recNo == current && overwrites)
+                    sizes = {0, 0, 0}; // counted with the file's first record below
+            });
+        for (size_t r = 0; r < records.size(); ++r) {
+            QStringList &texts = records[r];
+            const size_t line = firstLine + r;
+            std::array<qint64, 3> sizes = {0, 0, 0};
+            if (r == 0 && overwrites && !panels) {
+                t->SetRecNo(current);
+                sizes = {DbfFields::Whole(*t, "QUANTITY"), DbfFields::Whole(*t, "LENGTH_"), DbfFields::Whole(*t, "WIDTH_")};
+            }
+            for (int f = 1; f <= texts.size(); ++f) {
+                const TFileField kind = fieldKinds[size_t(f)];
+                if (kind == TFileField::Text)
+                    continue;
+                QString reason;
+                std::optional<int32_t> value;
+                if (kind == TFileField::Quantity) {
+                    value = quantities.Read(texts[f - 1], reason);
+                } else if (kind == TFileField::Length) {
+                    // An old file's millimetres, as the file has them.
+                    QString text = texts[f - 1];
+                    if (oldLengths && text.endsWith(QLatin1String("00")))
+                        text.chop(2);
+                    value = ReadStoredLength(text, reason, oldLengths ? 100 : 1);
+                } else {
+                    value = whole.Read(texts[f - 1], reason);
+                }
+                if (!value)
+                    return refuse(FaultAt(line, size_t(f), CaptionOf(*g, fieldNames, defs[f].Name), reason));
+                // The number as the table keeps it ("unlimited" and the like
+                // as 9999999); an empty field stays empty.
+                if (!PlainNumber(texts[f - 1]) && !texts[f - 1].trimmed().isEmpty())
+                    texts[f - 1] = QString::number(*value);
+                if (const int size = sizeOf[size_t(f)]; size >= 0)
+                    sizes[size_t(size)] = *value;
+            }
+            if (!panels) {
+                totals.Add(sizes[0], sizes[1], sizes[2]);
+                if (const std::optional<QString> problem = totals.Problem())
+                    return refuse(FaultAt(line, 0, QString(), *problem));
+            }
+        }
+        if (const std::optional<TFieldFailure> failure = FieldsConvert(defs, records)) {
+            const int f = failure->Field;
+            const QString name = f > 0 && f < defs.size() ? CaptionOf(*g, fieldNames, defs[f].Name) : QString();
+            return refuse(FaultAt(firstLine + failure->Record, size_t(std::max(f, 0)), name, failure->Reason));
+        }
+    }
     if (MergeMode && records.empty())
         return true; // nothing to add
     // Refused before anything is replaced; a merge into an empty table adds
@@ -222,16 +348,7 @@ bool TForm1::LoadList(TListKind list, const QString &path)
                 SetFields(t, {});
                 FillList(list, -1, list == TListKind::Parts ? 1 : -1);
             }
-            // A finished current row keeps its place and the file's rows go
-            // after it; a blank or unfinished one takes the first of them.
             const int n = int(records.size());
-            int current = g->CustomData(0, g->Row()).toInt();
-            t->SetRecNo(current);
-            if (t->RecNo() == 0)
-                current = 1;
-            t->SetRecNo(current);
-            const bool finished = t->FieldByName(QStringLiteral("LENGTH_"))->AsInteger() > 0
-                                  && t->FieldByName(QStringLiteral("WIDTH_"))->AsInteger() > 0;
             std::vector<int> targets;
             if (!finished)
                 targets.push_back(current);

@@ -14,6 +14,8 @@ TListFile Parse(const std::string &bytes, bool unlimitedWord)
     pos += 7;
     if (bytes[pos - 1] == '\r' && pos < bytes.size() && bytes[pos] == '\n')
         ++pos;
+    if (bytes[pos - 1] != '\n' && bytes[pos - 1] != '\r')
+        file.FirstLine = 1;
     if (pos >= bytes.size())
         return file;
 
@@ -29,7 +31,10 @@ TListFile Parse(const std::string &bytes, bool unlimitedWord)
                 token = kUnlimitedNumber;
             fields.push_back(std::move(token));
             token.clear();
-        } else if (c == '\n') {
+        } else if (c == '\n' || c == '\r') {
+            // CR LF, a lone CR and a lone LF each end one line.
+            if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+                ++i;
             // A line end that only closes the last line starts no record.
             if (i + 1 < bytes.size()) {
                 file.Records.push_back(std::move(fields));
@@ -37,7 +42,7 @@ TListFile Parse(const std::string &bytes, bool unlimitedWord)
             }
             token.clear();
         } else {
-            token += c == '\r' ? ' ' : c;
+            token += c;
         }
     }
     file.Records.push_back(std::move(fields));

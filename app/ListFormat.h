@@ -24,15 +24,18 @@ struct TListFile
 {
     bool OldLengths = false; // a "v.1." header
     TRecords Records;        // one per line after the header
+    // The line of the file that Records[i] stands on is FirstLine + i: 2,
+    // unless the header's seven bytes do not end its line.
+    size_t FirstLine = 2;
 };
 
 // Reads the lines of a list file. The header is the first seven bytes (a
 // byte-order mark before it and the line feed of a CR LF header after it
-// are skipped too). A field is the text before each '#'; what follows the
-// last '#' of a line is dropped, a carriage return inside a field becomes a
-// blank, and a missing line end after the last line is no error. In an old
-// file fields 2 and 3 (length and width) get "00" appended; with
-// unlimitedWord a field that reads "unlimited" becomes "9999999".
+// are skipped too). A line ends with LF, CR LF or a lone CR. A field is the
+// text before each '#'; what follows the last '#' of a line is dropped, and
+// a missing line end after the last line is no error. In an old file fields
+// 2 and 3 (length and width) get "00" appended; with unlimitedWord a field
+// that reads "unlimited" becomes "9999999".
 TListFile Parse(const std::string &bytes, bool unlimitedWord);
 
 // The whole text of a list file: the header, then one line per record.

@@ -2,8 +2,11 @@
 
 #include "Dbf.h"
 #include "FieldAccess.h"
+#include "LangUnit.h"
 #include "Lengths.h"
 #include "Unit2.h"
+
+#include <QDir>
 
 #include <cmath>
 #include <limits>
@@ -114,6 +117,46 @@ int32_t LengthValue(const QString &text)
     if (const std::optional<int32_t> length = ReadLength(text, reason))
         return *length;
     throw std::runtime_error(reason.toStdString());
+}
+
+std::optional<int32_t> ReadStoredLength(const QString &text, QString &reason, int scale)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    const bool minus = t.startsWith(u'-');
+    QStringView digits = QStringView(t).mid(minus ? 1 : 0);
+    if (!AllDigits(digits)) {
+        reason = QStringLiteral("%1 is not a length.").arg(Quoted(text));
+        return std::nullopt;
+    }
+    while (digits.size() > 1 && digits.front() == u'0')
+        digits = digits.mid(1);
+    const qint64 limit = std::numeric_limits<int32_t>::max();
+    const qint64 value = digits.size() <= 10 ? digits.toLongLong() * scale : limit + 1;
+    if (minus) {
+        reason = QStringLiteral("%1 is below 0.").arg(Quoted(text));
+        return std::nullopt;
+    }
+    if (value > limit) {
+        reason = QStringLiteral("%1 is too large.").arg(Quoted(text));
+        return std::nullopt;
+    }
+    return int32_t(value);
+}
+
+QString FileRefusal(const QString &path, const QString &fault, const QString &title)
+{
+    const QString first = !title.isEmpty() ? title : LangForm ? LangForm->FileOpenError : QStringLiteral("Error opening file");
+    return first + u'\n' + QDir::toNativeSeparators(path) + u'\n' + fault;
+}
+
+QString FaultAt(size_t line, size_t position, const QString &name, const QString &reason)
+{
+    if (position == 0)
+        return QStringLiteral("Line %1: %2").arg(line).arg(reason);
+    const QString field = name.isEmpty() ? QString::number(position) : QStringLiteral("%1 (%2)").arg(position).arg(name);
+    return QStringLiteral("Line %1, field %2: %3").arg(line).arg(field, reason);
 }
 
 void TJobTotals::Add(qint64 quantity, qint64 length, qint64 width)

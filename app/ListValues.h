@@ -49,6 +49,19 @@ inline TQuantityKeys ListQuantityKeys(bool panels)
 std::optional<int32_t> ReadLength(const QString &text, QString &reason);
 // The length; throws the reason.
 int32_t LengthValue(const QString &text);
+// A length as a list file holds it: whole hundredths of a millimetre (whole
+// millimetres in an old file, `scale` 100), within the range of lengths, 0
+// to the 32-bit limit; blanks around it are dropped and an empty text is 0.
+// Nullopt with the reason, which quotes the text as the file has it.
+std::optional<int32_t> ReadStoredLength(const QString &text, QString &reason, int scale = 1);
+
+// The message that refuses a file: the title ("Error opening file" unless
+// given), the file's path and the first fault, each on its own line.
+QString FileRefusal(const QString &path, const QString &fault, const QString &title = QString());
+// Where a refused value of a file stands and why: "Line 3, field 1
+// (Quantity): ...", the field by its position and the list's column header
+// for it (when it has one), or the line alone when position is 0.
+QString FaultAt(size_t line, size_t position, const QString &name, const QString &reason);
 
 // What the job's record keeps of its part list: the total area in square
 // metres, summed in single precision part by part, and the number of parts.

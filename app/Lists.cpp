@@ -393,7 +393,7 @@ void TForm1::PartsGridCellChangedEx(int col, int row, const QString &value)
     ListCellChangedEx(TListKind::Parts, col, row, value);
 }
 
-void TForm1::ListCellChangedEx(TListKind list, int col, int row, const QString &value)
+void TForm1::ListCellChangedEx(TListKind list, int col, int row, const QString &value, bool upkeep)
 {
     TCellGrid *g = ListGrid(list);
     TDbaseTable *t = ListTable(list);
@@ -436,9 +436,19 @@ void TForm1::ListCellChangedEx(TListKind list, int col, int row, const QString &
     });
     g->Set(col, row, shown, stored);
 
+    if (!upkeep)
+        return;
     if (list == TListKind::Panels && kind == ColumnKind::Material)
         FillMaterialsList();
     if (list == TListKind::Parts && kind == ColumnKind::Quantity)
+        UpdatePartsCounter();
+}
+
+void TForm1::ListUpkeep(TListKind list)
+{
+    if (list == TListKind::Panels)
+        FillMaterialsList();
+    else
         UpdatePartsCounter();
 }
 

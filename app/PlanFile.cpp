@@ -6,6 +6,7 @@
 #include "CellGrid.h"
 #include "LangUnit.h"
 #include "Lengths.h"
+#include "ListValues.h"
 #include "PlanFileFormat.h"
 #include "TextCodec.h"
 #include "Unit1.h"
@@ -107,6 +108,58 @@ void RecodeFromAnsiCodePage(TPlanFileData &plan)
         ForEachLayoutText(*layout, recode);
 }
 
+// The header column of a totals grid that shows a block, quoted; else the
+// block's number.
+QString BlockCaption(const TCellGrid &grid, const std::vector<TPlanBlock> &blocks, int32_t block)
+{
+    if (block < 0 || size_t(block) >= blocks.size())
+        return QString::number(block + 1);
+    const int col = ColumnOfBlock(grid, blocks, size_t(block));
+    if (col < 0 || grid.Cell(col, 0).trimmed().isEmpty())
+        return QString::number(block + 1);
+    return u'"' + grid.Cell(col, 0) + u'"';
+}
+
+// Where a plan file stops being a plan and why, in the words of the totals
+// grids' column headers.
+QString PlanFaultText(const TPlanFault &fault, const QString &value, const TCellGrid &panels, const TCellGrid &parts)
+{
+    QString reason;
+    switch (fault.Reason) {
+    case TPlanFault::Missing: reason = QStringLiteral("the file ends before it."); break;
+    case TPlanFault::NotANumber: reason = QStringLiteral("%1 is not a whole number.").arg(Quoted(value)); break;
+    case TPlanFault::OutOfRange: reason = QStringLiteral("%1 is out of range.").arg(Quoted(value)); break;
+    case TPlanFault::BeyondText: reason = QStringLiteral("%1 is more than the file holds.").arg(Quoted(value)); break;
+    case TPlanFault::NotALayout: reason = QStringLiteral("%1 is not a layout.").arg(Quoted(value)); break;
+    case TPlanFault::Trailing: reason = QStringLiteral("%1 is not part of a plan.").arg(Quoted(value)); break;
+    }
+    static const char *const headerFields[] = {"version", "panel totals columns", "panel totals rows",
+                                               "part totals columns", "part totals rows", "layouts"};
+    switch (fault.Place) {
+    case TPlanFault::Header: {
+        const QString name = fault.Index >= 1 && fault.Index <= 6 ? QLatin1String(headerFields[fault.Index - 1]) : QString();
+        return QStringLiteral("Field %1 (%2): %3").arg(fault.Index).arg(name, reason);
+    }
+    case TPlanFault::PanelTotals:
+        return QStringLiteral("Panel totals, row %1, column %2: %3")
+            .arg(fault.Row)
+            .arg(BlockCaption(panels, PanelTotalsBlocks(), fault.Index), reason);
+    case TPlanFault::PartTotals:
+        return QStringLiteral("Part totals, row %1, column %2: %3")
+            .arg(fault.Row)
+            .arg(BlockCaption(parts, PartTotalsBlocks(), fault.Index), reason);
+    case TPlanFault::LayoutLength:
+        return QStringLiteral("Layout record %1, its length: %2").arg(fault.Index).arg(reason);
+    case TPlanFault::Layout:
+        return QStringLiteral("Layout record %1: %2").arg(fault.Index).arg(reason);
+    case TPlanFault::AfterLayouts:
+        if (fault.Index == 0)
+            return QStringLiteral("After the totals: %1").arg(reason);
+        return QStringLiteral("After layout record %1: %2").arg(fault.Index).arg(reason);
+    }
+    return reason;
+}
+
 // Writes a file whole; a file that cannot be written is reported.
 bool WritePlanBytes(const QString &path, const QByteArray &bytes)
 {
@@ -142,15 +195,21 @@ bool TForm1::LoadPlanFile(const QString &path)
         bytes = file.readAll();
         ok = file.error() == QFileDevice::NoError;
     }
+    if (!ok) {
+        MessageDlg(FileRefusal(path, file.errorString()), mtError, mbOK);
+        return false;
+    }
     const bool utf8 = IsValidUtf8(bytes);
     if (utf8 && bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     TPlanFileData plan;
-    ok = ok && ReadPlanFile(std::string_view(bytes.constData(), size_t(bytes.size())), plan);
-    if (!ok) {
+    TPlanFault fault;
+    if (!ReadPlanFile(std::string_view(bytes.constData(), size_t(bytes.size())), plan, &fault)) {
         // The plan in memory stays as it was.
         const bool old = plan.Version.find("v.1.") != std::string::npos;
-        MessageDlg(old ? LangForm->OldCuttingPlanError : LangForm->FileOpenError, mtError, mbOK);
+        const QString value = utf8 ? QString::fromUtf8(fault.Value) : DecodeWindows1252(QByteArray::fromStdString(fault.Value));
+        MessageDlg(FileRefusal(path, PlanFaultText(fault, value, *StringGrid1, *StringGrid2), old ? LangForm->OldCuttingPlanError : QString()),
+                   mtError, mbOK);
         return false;
     }
     if (!utf8)

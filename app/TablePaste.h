@@ -36,6 +36,11 @@ struct TTablePaste
     std::function<void()> Prepare;
     // Runs last, in place of Refill (the stock grid's filter comes back).
     std::function<void()> Finish;
+    // Runs once at the end of a paste that wrote cells of existing rows and
+    // added none, for what WriteBack leaves undone per cell (the part
+    // list's counter, the panel list's materials), so that a paste costs
+    // in proportion to its cells.
+    std::function<void()> Upkeep;
     // The quantities the column takes, as typed.
     TQuantityKeys Quantities = TQuantityKeys::Digits;
     // The part list: the job's record must hold the totals after the paste.
@@ -77,6 +82,7 @@ private:
     bool Skipped(int col) const;
     bool Existing(int row) const { return row <= m_records; }
     int m_records = 0; // the table's records when the paste began
+    bool m_wroteExisting = false; // cells of existing rows were written
 };
 
 // Pasting into a grid with no table behind it (the stock-adjustment grids):

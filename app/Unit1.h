@@ -401,7 +401,11 @@ public:
     // Empties and closes the list's table, its changes dropped.
     void CloseListUnasked(TListKind list);
     void SaveListCommand(TListKind list);
-    void ListCellChangedEx(TListKind list, int col, int row, const QString &value);
+    // The write-back of a list cell. Without upkeep the parts counter and
+    // the panel materials are left for the caller to bring up to date once
+    // (a paste of many cells), with ListUpkeep.
+    void ListCellChangedEx(TListKind list, int col, int row, const QString &value, bool upkeep = true);
+    void ListUpkeep(TListKind list);
     void SetAllTurns(bool allowed);
     // Marks the list changed as a post does (not while Busy).
     void MarkListModified(TListKind list);

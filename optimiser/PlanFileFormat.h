@@ -49,13 +49,40 @@ struct TPlanFileData {
 
 inline constexpr const char *PlanFileVersion = "v.2.5";
 
+// Where a text stops being a whole plan, and why.
+struct TPlanFault {
+    enum TPlace {
+        Header,       // Index: the field, 1 (version) to 6 (layouts)
+        PanelTotals,  // Index: the block; Row: the data row, from 1
+        PartTotals,   // likewise
+        LayoutLength, // Index: the layout, from 1; its record's character count
+        Layout,       // Index: the layout, from 1; its record
+        AfterLayouts, // what follows the last counted layout
+    };
+    enum TReason {
+        Missing,      // the text ends before the field
+        NotANumber,   // not a decimal integer
+        OutOfRange,   // a count no plan can have
+        BeyondText,   // a count of more than the rest of the text holds
+        NotALayout,   // a layout record that does not load
+        Trailing,     // text after the last layout
+    };
+    TPlace Place = Header;
+    int32_t Index = 0;
+    int32_t Row = 0;
+    TReason Reason = Missing;
+    std::string Value; // the field, record or trailing text, at most 64 bytes of it
+};
+
 // Reads a plan file. False when the text is not a whole plan: a count or
 // number that is not a decimal integer, counts that do not match the
 // fields that follow or that the text cannot hold, a number block cell
 // that is not a number, a layout record that does not load, or text after
-// the last layout. `plan.Version` holds the first field whenever the text
-// has one, also on failure (the caller words its message by it).
-bool ReadPlanFile(std::string_view text, TPlanFileData &plan);
+// the last layout other than line ends and blanks (which a text editor
+// leaves). `plan.Version` holds the first field whenever the text has one,
+// also on failure (the caller words its message by it); `fault`, when
+// given, gets the first fault.
+bool ReadPlanFile(std::string_view text, TPlanFileData &plan, TPlanFault *fault = nullptr);
 
 // The text of a plan file. The column counts written are the numbers of
 // blocks. An empty cell is written as " ". A '#', carriage return or line

@@ -191,6 +191,49 @@ void PasteRows(benchmark::State &state)
     Report(state);
 }
 
+// n tab-separated part lines pasted over the n rows of an open list: every
+// cell goes through the write-back into its record, and the parts counter
+// and the list's totals are brought up to date once.
+void PasteOverRows(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    TCellGrid *g = Form1->PartsGrid;
+    Program->Open(rows);
+    const auto lines = [&](int round) {
+        QString text;
+        for (int i = 0; i < rows; ++i) {
+            const std::map<int, QString> byKind = {
+                {ColumnKind::Quantity, QString::number((i + round) % 7 + 1)},
+                {ColumnKind::Material, QStringLiteral("PAL %1").arg((i + round) % 5)},
+                {ColumnKind::Length, QStringLiteral("%1.%2").arg((i * 37 + round) % 2500 + 10).arg(i % 10)},
+                {ColumnKind::Width, QString::number((i * 53 + round) % 1200 + 10)},
+                {ColumnKind::PartComment, QStringLiteral("part %1 %2").arg(i).arg(round)}};
+            QStringList fields;
+            for (int col = 1; col < g->ColCount(); ++col) {
+                const auto it = byKind.find(g->ColumnKind(col));
+                fields << (it == byKind.end() ? QString() : it->second);
+            }
+            text += fields.join(u'\t') + u'\n';
+        }
+        return text;
+    };
+    // Two blocks in turn, so that every paste changes every cell.
+    const QString texts[2] = {lines(0), lines(1)};
+    int round = 0;
+    Program->Answers.Clear();
+    for (auto _ : state) {
+        state.PauseTiming();
+        QGuiApplication::clipboard()->setText(texts[round++ % 2]);
+        Form1->ActiveGrid = g;
+        g->SetCurrentCell(1, 1);
+        state.ResumeTiming();
+        Form1->Paste1Click();
+    }
+    if (Parts()->RecordCount() != rows || !Program->Answers.Messages().isEmpty())
+        state.SkipWithError(("the rows were not pasted over: " + Program->Answers.Messages().join(u'|').toStdString()).c_str());
+    Report(state);
+}
+
 // A CSV file refused for one field of 1 MB: the short message comes at once.
 void RefusedHugeCsvField(benchmark::State &state)
 {
@@ -310,6 +353,7 @@ BENCHMARK(AddThousandRows)->Apply(Sizes);
 BENCHMARK(DeleteEveryRow)->Apply(Sizes);
 BENCHMARK(ImportCsv)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(PasteRows)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(PasteOverRows)->Arg(1000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(RefusedHugeCsvField)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(RefusedHugePasteCell)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(CheckAll)->Apply(Sizes);

@@ -1128,16 +1128,25 @@ void TCellGrid::CommitText(int col, int row, const QString &text)
     const TCell before = m_table.At(col, row);
     if (text == before.Value)
         return; // nothing was changed
+    // The program refused the value: the cell shows what it held, and so
+    // does an editor still open on it, so that the refused text is neither
+    // on the screen nor sent again when the editor closes.
+    const auto refused = [&] {
+        if (m_editor && m_editCol == col && m_editRow == row)
+            TGridDelegate::SetEditorText(m_editor, before.Value);
+    };
     QString newValue = text;
-    if (OnCellChanged && !Fire([&] { OnCellChanged(col, row, before.Value, newValue); }))
+    if (OnCellChanged && !Fire([&] { OnCellChanged(col, row, before.Value, newValue); })) {
+        refused();
         return;
+    }
     m_table.SetTyped(col, row, newValue);
     CellsChanged(col, row, col, row);
     const QString stored = m_table.Cell(col, row);
     if (OnCellChangedEx && !Fire([&] { OnCellChangedEx(col, row, stored); })) {
-        // The program refused the value: the cell shows what it held.
         m_table.Put(col, row, before);
         CellsChanged(col, row, col, row);
+        refused();
     }
 }
 

@@ -134,10 +134,13 @@ TEST_P(CsvImportTest, LinesMapByPositionOrChangeNothing)
     if (c.Error) {
         EXPECT_EQ(Records(c.Panels), before);
         ASSERT_EQ(asked.size(), 1);
-        EXPECT_TRUE(asked[0].startsWith("Error opening file\n")) << asked[0].toStdString();
+        // The file by its path, then the fault; never the scratch table the
+        // values were tried on.
+        const QString title = "Error opening file\n" + Other("in.csv") + "\n";
+        EXPECT_TRUE(asked[0].startsWith(title)) << asked[0].toStdString();
         EXPECT_TRUE(asked[0].contains(c.Error)) << asked[0].toStdString();
-        EXPECT_LT(asked[0].size(), 200) << asked[0].left(300).toStdString();
-        EXPECT_FALSE(asked[0].contains(QDir::tempPath())) << asked[0].toStdString();
+        EXPECT_LT(asked[0].size() - title.size(), 200) << asked[0].left(300).toStdString();
+        EXPECT_FALSE(asked[0].mid(title.size()).contains(QDir::tempPath())) << asked[0].toStdString();
         EXPECT_TRUE(c.Panels ? DataModule2->PanelsModified : DataModule2->PartsModified);
     } else {
         EXPECT_EQ(Records(c.Panels), c.Records);

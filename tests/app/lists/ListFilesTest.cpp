@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QGuiApplication>
+#include <QTest>
 
 #include <algorithm>
 
@@ -27,13 +28,6 @@ protected:
         return ok;
     }
 
-    static QStringList Column(TDbaseTable *t, const char *field)
-    {
-        QStringList values;
-        for (int i = 1; i <= t->RecordCount(); ++i)
-            values << Field(t, i, field);
-        return values;
-    }
     // The list as the grid shows it, row by row: row number and comment.
     static QStringList Shown(TCellGrid *g)
     {
@@ -155,135 +149,196 @@ TEST_F(ListFilesTest, AFileThatCannotBeReadWholeLeavesTheListAsItWas)
     Write(Other("bad.pie"), "v.2.5#\n1#10#10##new#M####N##1#\nunlimited#10#10##x#M####N##2#\n");
     const QStringList before = Shown(Form1->PartsGrid);
     EXPECT_FALSE(Form1->LoadPartList(Other("bad.pie")));
-    EXPECT_EQ(Answers.Messages(), QStringList{"Error opening file"});
+    EXPECT_EQ(Answers.Messages(), QStringList{"Error opening file\n" + Other("bad.pie")
+                                              + "\nLine 3, field 1 (Qty): \"unlimited\" is not a whole number."});
     EXPECT_EQ(Column(Parts(), "COMMENT"), QStringList{"keep"});
     EXPECT_EQ(Shown(Form1->PartsGrid), before);
 
     Answers.Clear();
     EXPECT_FALSE(Form1->LoadPartList(Other("missing.pie")));
-    EXPECT_EQ(Answers.Messages(), QStringList{"Error opening file"});
-}
-
-TEST_F(ListFilesTest, ReadingAListShowsTheBusyCursorUntilItIsDone)
-{
-    Write(Other("two.pie"), "v.2.5#\n1#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n");
-    std::vector<int> shapes; // the cursor at each record written
-    const auto afterPost = Parts()->AfterPost;
-    Parts()->AfterPost = [&](TDbaseTable &t) {
-        const QCursor *cursor = QGuiApplication::overrideCursor();
-        shapes.push_back(cursor ? int(cursor->shape()) : -1);
-        afterPost(t);
-    };
-    EXPECT_TRUE(Form1->LoadPartList(Other("two.pie")));
-    Parts()->AfterPost = afterPost;
-    ASSERT_FALSE(shapes.empty());
-    EXPECT_TRUE(std::all_of(shapes.begin(), shapes.end(), [](int shape) { return shape == Qt::WaitCursor; }));
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-}
-
-// A part table that can hold `records` records in all.
-void LimitParts(int records)
-{
-    const QList<TFieldDef> defs = TDataModule2::PartsFieldDefs();
-    int record = 1; // the deletion flag
-    for (const TFieldDef &def : defs)
-        record += def.NativeSize();
-    const int header = 32 + 32 * int(defs.size()) + 1;
-    DataModule2->Table2->SetMaxFileSize(header + qint64(records) * record + 1);
-    ASSERT_EQ(DataModule2->Table2->MaxRecordCount(), records);
-}
-
-TEST_F(ListFilesTest, AListLargerThanTheTableCanHoldIsRefusedBeforeAnythingIsReplaced)
-{
-    SetParts({{1, 100, 100, "", "keep"}});
-    LimitParts(3);
-    const QString four = "v.2.5#\n1#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n"
-                         "1#10#10##c#M####N##3#\n1#10#10##d#M####N##4#\n";
-    Write(Other("four.pie"), four.toUtf8());
-    const QStringList before = Shown(Form1->PartsGrid);
-    const std::string table = Read(Parts()->FullPath());
-
-    EXPECT_FALSE(Form1->LoadPartList(Other("four.pie")));
-    EXPECT_EQ(Answers.Messages(),
-              QStringList{"The list has 4 rows; the table can hold at most 3.\nNothing was changed."});
-    // Added to the one row there is: room for two more.
-    Answers.Clear();
-    Write(Other("three.pie"), "v.2.5#\n1#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n1#10#10##c#M####N##3#\n");
-    Form1->MergeMode = true;
-    EXPECT_FALSE(Form1->LoadPartList(Other("three.pie")));
-    Form1->MergeMode = false;
-    EXPECT_EQ(Answers.Messages(),
-              QStringList{"The list would grow by 3 rows; the table has room for 2 more.\nNothing was changed."});
-    EXPECT_EQ(Read(Parts()->FullPath()), table);
-    EXPECT_EQ(Shown(Form1->PartsGrid), before);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-
-    // Inserting rows past the limit is refused before any is renumbered.
-    Form1->PartsGrid->SetRow(1);
-    EXPECT_THROW(Form1->AddListRows(TForm1::TListKind::Parts, 3), std::runtime_error);
-    EXPECT_EQ(Read(Parts()->FullPath()), table);
-
-    // What fits is read.
-    Answers.Clear();
-    EXPECT_TRUE(Form1->LoadPartList(Other("three.pie")));
-    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
-    EXPECT_EQ(Column(Parts(), "COMMENT"), (QStringList{"a", "b", "c"}));
-    EXPECT_THROW(Parts()->Append(), EDbfError);
-    EXPECT_EQ(Parts()->RecordCount(), 3);
+    ASSERT_EQ(Answers.Messages().size(), 1);
+    EXPECT_TRUE(Answers.Messages()[0].startsWith("Error opening file\n" + Other("missing.pie") + "\n"))
+        << Answers.Messages()[0].toStdString();
 }
 
 // ---------------------------------------------------------------------------
-// Merging
+// Files as users and other programs leave them, through the two readers a
+// user has: the command line (into the job's new list) and the Load command
+// (added to the list shown). A file is taken whole, exactly as it stands,
+// or refused whole with the line, field and reason, nothing of it stored.
 
-struct MergeCase
+enum class TReader { CommandLine, Load };
+
+struct FileCase
 {
     const char *Name;
-    int Current;            // record of the current row; 0: a blank list
-    QByteArray File;
-    QStringList Shown;      // row number and comment, in row-number order
-    bool Modified;
+    bool Panels;
+    QByteArray Bytes;
+    // Taken: the table's quantities, lengths and comments, what the grid
+    // shows in the quantity and length columns, and what Save writes.
+    QStringList Quantities = {};
+    QStringList Lengths = {};
+    QStringList Comments = {};
+    QStringList ShownQuantities = {};
+    QStringList ShownLengths = {};
+    std::string Saved = {};
+    // Refused: the fault the message names after the title and the path.
+    QString Fault = {};
 };
 
-std::ostream &operator<<(std::ostream &os, const MergeCase &c) { return os << c.Name; }
+std::ostream &operator<<(std::ostream &os, const FileCase &c) { return os << c.Name; }
 
-class MergePanels : public ListFilesTest, public ::testing::WithParamInterface<MergeCase>
+class ListFileCases : public ListFilesTest, public ::testing::WithParamInterface<std::tuple<FileCase, TReader>>
 {
-};
-
-const QByteArray kThree = "v.2.5#\n1#10#10##f1#M####7#\n1#10#10##f2#M####8#\n1#10#10##f3#M####9#\n";
-
-TEST_P(MergePanels, InsertsAtTheCurrentRow)
-{
-    const MergeCase &c = GetParam();
-    if (c.Current > 0) {
-        std::vector<TPanelRow> rows;
-        for (int i = 1; i <= 4; ++i)
-            rows.push_back({1, i == 2 ? 100 : 0, i == 2 ? 100 : 0, "M", QString("old%1").arg(i)});
-        rows[0].Length = rows[0].Width = 100;
-        SetPanels(rows);
-        Form1->PanelsGrid->SetRow(RowOf(Form1->PanelsGrid, c.Current));
+protected:
+    // Every cell of the grid as it is drawn, row by row.
+    static QString Cells(TCellGrid *g)
+    {
+        QStringList rows;
+        for (int r = 0; r < g->RowCount(); ++r) {
+            QStringList cells;
+            for (int col = 0; col < g->ColCount(); ++col)
+                cells << g->DrawState(col, r).Text;
+            rows << cells.join(',');
+        }
+        return rows.join('\n');
     }
-    DataModule2->PanelsModified = false;
-    ASSERT_TRUE(LoadPanels(c.File, true));
-    QStringList shown = Shown(Form1->PanelsGrid);
-    std::sort(shown.begin(), shown.end(), [](const QString &a, const QString &b) {
-        return a.section(':', 0, 0).toInt() < b.section(':', 0, 0).toInt();
-    });
-    EXPECT_EQ(shown, c.Shown);
-    EXPECT_EQ(DataModule2->PanelsModified, c.Modified);
-    EXPECT_EQ(Panels()->RecordCount(), c.Shown.size());
-}
+    static QStringList ShownColumn(TCellGrid *g, int kind)
+    {
+        QStringList texts;
+        const int col = Col(g, kind);
+        for (int r = 1; r < g->RowCount(); ++r)
+            texts << g->DrawState(col, r).Text;
+        return texts;
+    }
+};
+
+const QString kLimit = "2147483647";
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, MergePanels,
-    ::testing::Values(
-        MergeCase{"ThreeIntoAFilledRow2OfFour", 2, kThree,
-                  {"1:old1", "2:old2", "3:f1", "4:f2", "5:f3", "6:old3", "7:old4"}, true},
-        MergeCase{"ThreeIntoABlankRow", 3, kThree,
-                  {"1:old1", "2:old2", "3:f1", "4:f2", "5:f3", "6:old4"}, true},
-        MergeCase{"ThreeIntoABlankList", 0, kThree, {"1:f1", "2:f2", "3:f3"}, true},
-        MergeCase{"OneIntoAFilledRow", 1, "v.2.5#\n1#10#10##f1#M####5#\n",
-                  {"1:old1", "2:f1", "3:old2", "4:old3", "5:old4"}, true},
-        MergeCase{"NoRecords", 2, "v.2.5#\n", {"1:old1", "2:old2", "3:old3", "4:old4"}, false}));
+    Files, ListFileCases,
+    ::testing::Combine(
+        ::testing::Values(
+            FileCase{"PanelLimits", true,
+                     "v.2.5#\n2147483647#2147483647#1##a#M####1#\n9999999#100#200##b#M####2#\n",
+                     {kLimit, "9999999"}, {kLimit, "100"}, {"a", "b"}, {"unlimited", "unlimited"},
+                     {"21474836 mm", "1 mm"},
+                     "v.2.5#\n2147483647#2147483647#1##a#M####1#\nunlimited#100#200##b#M####2#\n"},
+            FileCase{"PartLimits", false, "v.2.5#\n2147483647#100#100##a#M####N##1#\n", {kLimit}, {"100"}, {"a"},
+                     {kLimit}, {"1 mm"}, "v.2.5#\n2147483647#100#100##a#M####N##1#\n"},
+            FileCase{"OldMillimetresAtTheLimit", true, "v.1.0#\n2#21474836#1##a#M####1#\n", {"2"}, {"2147483600"},
+                     {"a"}, {"2"}, {"21474836 mm"}, "v.2.5#\n2#2147483600#100##a#M####1#\n"},
+            FileCase{"LoneCarriageReturns", true, "v.2.5#\r1#10#10##a#M####1#\r2#20#20##b#M####2#\r3#30#30##c#M####3#\r",
+                     {"1", "2", "3"}, {"10", "20", "30"}, {"a", "b", "c"}, {"1", "2", "3"},
+                     {"0.1 mm", "0.2 mm", "0.3 mm"},
+                     "v.2.5#\n1#10#10##a#M####1#\n2#20#20##b#M####2#\n3#30#30##c#M####3#\n"},
+            FileCase{"LineFeeds", false, "v.2.5#\n1#10#10##a#M####N##1#\n2#20#20##b#M####Y##2#\n", {"1", "2"},
+                     {"10", "20"}, {"a", "b"}, {"1", "2"}, {"0.1 mm", "0.2 mm"},
+                     "v.2.5#\n1#10#10##a#M####N##1#\n2#20#20##b#M####Y##2#\n"},
+            FileCase{"CrLfLineEnds", false, "v.2.5#\r\n1#10#10##a#M####N##1#\r\n2#20#20##b#M####Y##2#\r\n",
+                     {"1", "2"}, {"10", "20"}, {"a", "b"}, {"1", "2"}, {"0.1 mm", "0.2 mm"},
+                     "v.2.5#\n1#10#10##a#M####N##1#\n2#20#20##b#M####Y##2#\n"},
+            FileCase{"Utf8WithByteOrderMark", true, "\xEF\xBB\xBFv.2.5#\n1#10#10##U\xC5\x9F\xC4\x83#M####1#\n", {"1"},
+                     {"10"}, {QString::fromUtf8("U\u015F\u0103")}, {"1"}, {"0.1 mm"},
+                     "v.2.5#\n1#10#10##U\xC5\x9F\xC4\x83#M####1#\n"},
+            FileCase{"Windows1252", false, "v.2.5#\n1#10#10##caf\xE9#M####N##1#\n", {"1"}, {"10"},
+                     {QString::fromUtf8("caf\u00E9")}, {"1"}, {"0.1 mm"}, "v.2.5#\n1#10#10##caf\xC3\xA9#M####N##1#\n"},
+            FileCase{"PanelQuantityBeyond32Bits", true, "v.2.5#\n1#10#10##a#M####1#\n2147483648#10#10##b#M####2#\n",
+                     {}, {}, {}, {}, {}, {}, "Line 3, field 1 (Qty): \"2147483648\" is too large."},
+            FileCase{"PartQuantityBeyond32Bits", false, "v.2.5#\n4294967301#10#10##a#M####N##1#\n", {}, {}, {}, {},
+                     {}, {}, "Line 2, field 1 (Qty): \"4294967301\" is too large."},
+            FileCase{"PartQuantityOfElevenDigits", false, "v.2.5#\n99999999999#10#10##a#M####N##1#\n", {}, {}, {},
+                     {}, {}, {}, "Line 2, field 1 (Qty): \"9999999999\u2026\" is too large."},
+            FileCase{"NegativePanelQuantity", true, "v.2.5#\n-3#10#10##a#M####1#\n", {}, {}, {}, {}, {}, {},
+                     "Line 2, field 1 (Qty): \"-3\" is below 0."},
+            FileCase{"NegativePartQuantity", false, "v.2.5#\n1#10#10##a#M####N##1#\n-4#10#10##a#M####N##2#\n", {}, {},
+                     {}, {}, {}, {}, "Line 3, field 1 (Qty): \"-4\" is below 0."},
+            FileCase{"LengthBeyond32Bits", true, "v.2.5#\n1#2147483648#10##a#M####1#\n", {}, {}, {}, {}, {}, {},
+                     "Line 2, field 2 (Length): \"2147483648\" is too large."},
+            FileCase{"NegativeWidth", false, "v.2.5#\n1#10#-5##a#M####N##1#\n", {}, {}, {}, {}, {}, {},
+                     "Line 2, field 3 (Width): \"-5\" is below 0."},
+            FileCase{"OldMillimetresBeyondTheLimit", true, "v.1.0#\n2#21474837#1##a#M####1#\n", {}, {}, {}, {}, {}, {},
+                     "Line 2, field 2 (Length): \"21474837\" is too large."},
+            FileCase{"UsedQuantityBeyond32Bits", true, "v.2.5#\n1#10#10##a#M#2147483648###1#\n", {}, {}, {}, {}, {},
+                     {}, "Line 2, field 7: \"2147483648\" is too large."},
+            FileCase{"PartCountTooLargeForTheJob", false,
+                     "v.2.5#\n2147483647#10#10##a#M####N##1#\n1#10#10##b#M####N##2#\n", {}, {}, {}, {}, {}, {},
+                     "Line 3: the parts of the list are too many for one job."},
+            FileCase{"PartAreaTooLargeForTheJob", false, "v.2.5#\n1#2147483647#2147483647##a#M####N##1#\n", {}, {},
+                     {}, {}, {}, {}, "Line 2: the total area of the parts is too large for one job."}),
+        ::testing::Values(TReader::CommandLine, TReader::Load)),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).Name)
+               + (std::get<1>(info.param) == TReader::CommandLine ? "_CommandLine" : "_Load");
+    });
+
+TEST_P(ListFileCases, AreTakenWholeOrRefusedWhole)
+{
+    const auto &[c, reader] = GetParam();
+    const auto list = c.Panels ? TForm1::TListKind::Panels : TForm1::TListKind::Parts;
+    const auto table = [&] {
+        TDbaseTable *t = c.Panels ? Panels() : Parts();
+        return QStringList{Column(t, "QUANTITY").join(','), Column(t, "LENGTH_").join(','), Column(t, "WIDTH_").join(','),
+                           Column(t, "COMMENT").join(',')}.join('|');
+    };
+    const auto grid = [&] { return Cells(c.Panels ? Form1->PanelsGrid : Form1->PartsGrid); };
+    const auto saved = [&] {
+        EXPECT_TRUE(c.Panels ? Form1->SavePanelList() : Form1->SavePartList());
+        return Read(c.Panels ? PanelsFile() : PartsFile());
+    };
+    const bool refused = !c.Fault.isEmpty();
+    // What the list shows before the file is read: a new list, or a list
+    // of its own for the Load command to add to when the file is refused.
+    // The command line reads into a new job's new list.
+    Form1->StartNewList(list);
+    if (refused && reader == TReader::Load) {
+        // No quantity, so that the job's totals of file and list are the file's.
+        if (c.Panels)
+            SetPanels({{0, 1000, 2000, "M", "keep"}});
+        else
+            SetParts({{0, 1000, 2000, "M", "keep"}});
+    }
+    const std::string savedBefore = saved();
+    const QString tableBefore = table();
+    const QString gridBefore = grid();
+    Answers.Clear();
+
+    const QString path = Other(c.Panels ? "in.plc" : "in.pie");
+    Write(path, c.Bytes);
+    if (reader == TReader::CommandLine) {
+        // The program started again with the file named, which it reads
+        // once its window shows.
+        StartForms({.Show = false, .Size = {1000, 700}});
+        Form1->Arguments = {path};
+        ShowMainWindow();
+        const QString expected = QStringList{c.Quantities.join(','), c.Lengths.join(','), c.Comments.join(',')}.join('|');
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            const QStringList now = table().split('|');
+            return !Answers.Messages().isEmpty()
+                   || (!refused && QStringList{now[0], now[1], now[3]}.join('|') == expected);
+        }));
+    } else {
+        Answers.Queue(TDialogAnswer::WithText(path));
+        c.Panels ? Form1->Adauga1Click() : Form1->Adauga2Click();
+    }
+
+    if (refused) {
+        EXPECT_EQ(Answers.Messages().join("|").toStdString(),
+                  ("Error opening file\n" + path + "\n" + c.Fault).toStdString());
+        EXPECT_EQ(table().toStdString(), tableBefore.toStdString());
+        EXPECT_EQ(grid().toStdString(), gridBefore.toStdString());
+        EXPECT_EQ(saved(), savedBefore);
+        return;
+    }
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+    TDbaseTable *t = c.Panels ? Panels() : Parts();
+    TCellGrid *g = c.Panels ? Form1->PanelsGrid : Form1->PartsGrid;
+    EXPECT_EQ(Column(t, "QUANTITY").join('|').toStdString(), c.Quantities.join('|').toStdString());
+    EXPECT_EQ(Column(t, "LENGTH_").join('|').toStdString(), c.Lengths.join('|').toStdString());
+    EXPECT_EQ(Column(t, "COMMENT").join('|').toStdString(), c.Comments.join('|').toStdString());
+    EXPECT_EQ(ShownColumn(g, ColumnKind::Quantity).join('|').toStdString(), c.ShownQuantities.join('|').toStdString());
+    EXPECT_EQ(ShownColumn(g, ColumnKind::Length).join('|').toStdString(), c.ShownLengths.join('|').toStdString());
+    EXPECT_EQ(saved(), c.Saved);
+}
 
 } // namespace

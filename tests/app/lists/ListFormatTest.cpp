@@ -39,7 +39,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"ShorterThanAHeader", "v.2.", false, false, {}},
         ParseCase{"NoLastLineEnd", "v.2.5#\n1#2#\n3#4#", false, false, {{"1", "2"}, {"3", "4"}}},
         ParseCase{"CrLfLines", "v.2.5#\r\n1#2#\r\n3#4#\r\n", false, false, {{"1", "2"}, {"3", "4"}}},
-        ParseCase{"CarriageReturnInAField", "v.2.5#\na\rb#\n", false, false, {{"a b"}}},
+        ParseCase{"LoneCrLines", "v.2.5#\r1#2#\r3#4#\r", false, false, {{"1", "2"}, {"3", "4"}}},
+        ParseCase{"MixedLineEnds", "v.2.5#\n1#\r\n2#\r3#\n4#", false, false, {{"1"}, {"2"}, {"3"}, {"4"}}},
+        ParseCase{"CarriageReturnEndsALine", "v.2.5#\na\rb#\n", false, false, {{}, {"b"}}},
+        ParseCase{"BlankLinesOfCrLf", "v.2.5#\r\n1#\r\n\r\n2#\r\n", false, false, {{"1"}, {}, {"2"}}},
         ParseCase{"TextAfterTheLastHashIsDropped", "v.2.5#\n1#2#rest\n3#\n", false, false, {{"1", "2"}, {"3"}}},
         ParseCase{"EmptyFieldsStay", "v.2.5#\n####1#\n", false, false, {{"", "", "", "", "1"}}},
         ParseCase{"ABlankLineIsABlankRecord", "v.2.5#\n1#\n\n2#\n", false, false, {{"1"}, {}, {"2"}}},
@@ -50,6 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"9999999", "1", "9999999"}}},
         ParseCase{"UnlimitedKeptForParts", "v.2.5#\nunlimited#1#\n", false, false, {{"unlimited", "1"}}},
         ParseCase{"ByteOrderMark", "\xEF\xBB\xBFv.2.5#\n7#\n", false, false, {{"7"}}}));
+
+TEST(ListParseLines, RecordsCountTheirLinesFromTheHeader)
+{
+    EXPECT_EQ(ListFormat::Parse("v.2.5#\n1#\n", false).FirstLine, 2u);
+    EXPECT_EQ(ListFormat::Parse("v.2.5#\r1#\r", false).FirstLine, 2u);
+    EXPECT_EQ(ListFormat::Parse("\xEF\xBB\xBFv.2.5#\r\n1#\r\n", false).FirstLine, 2u);
+    // A header line longer than the seven bytes: its rest is the first record.
+    EXPECT_EQ(ListFormat::Parse("v.2.5.1#\n1#\n", false).FirstLine, 1u);
+}
 
 TEST(ListBuild, WritesHeaderAndOneLinePerRecord)
 {

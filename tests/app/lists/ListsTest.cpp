@@ -4,11 +4,15 @@
 
 #include "ListsTestSupport.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 namespace {
 
@@ -663,5 +667,63 @@ TEST_F(ListsTest, SelectingARowMovesTheHighlight)
     Form1->SelectRowByNumber(g, 9); // none: stays
     EXPECT_EQ(g->Row(), RowOf(g, 1));
 }
+
+} // namespace
+
+namespace {
+
+// A table another program has emptied refuses every write; a cell typed
+// into with real keys then shows the stored value again, on the screen as
+// well as in the grid, and nothing reaches the table.
+class RefusedCells : public MainWindowFixture, public ::testing::WithParamInterface<std::tuple<bool, int>>
+{
+protected:
+    static QImage Screen() { return Form1->windowHandle()->screen()->grabWindow(Form1->winId()).toImage(); }
+};
+
+TEST_P(RefusedCells, ShowTheStoredValueAgain)
+{
+    const auto [panels, kind] = GetParam();
+    if (panels)
+        SetPanels({{2, 1000, 500, "M", "c"}});
+    else
+        SetParts({{2, 1000, 500, "M", "c"}});
+    TDbaseTable *t = panels ? Panels() : Parts();
+    TCellGrid *g = panels ? Form1->PanelsGrid : Form1->PartsGrid;
+    const int col = Col(g, kind);
+    const QString shown = g->Cell(col, 1);
+    const QVariant custom = g->CustomData(col, 1);
+    QFile file(t->FullPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.close();
+
+    g->setFocus();
+    g->SetCurrentCell(col, 1);
+    const bool number = kind == ColumnKind::Quantity || kind == ColumnKind::Length || kind == ColumnKind::Width;
+    QTest::keyClicks(g, number ? "77" : "yy");
+    ASSERT_NE(OpenEditor(g), g);
+    QTest::keyClick(OpenEditor(g), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(Answers.Messages().size(), 1) << Answers.Messages().join("|").toStdString();
+    EXPECT_TRUE(Answers.Messages()[0].contains("cut short")) << Answers.Messages()[0].toStdString();
+    EXPECT_EQ(g->Cell(col, 1), shown);
+    EXPECT_EQ(g->CustomData(col, 1), custom);
+    EXPECT_EQ(g->DrawState(col, 1).Text, shown);
+    EXPECT_EQ(QFileInfo(t->FullPath()).size(), 0);
+
+    // What the window shows is what a full repaint draws.
+    const QRect cell = g->visualRect(g->model()->index(1 - g->FixedRows(), col - g->FixedCols()))
+                           .translated(g->viewport()->mapTo(Form1, QPoint(0, 0)));
+    const QImage before = Screen().copy(cell);
+    g->viewport()->repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(before, Screen().copy(cell));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RefusedCells,
+    ::testing::Values(std::tuple{true, int(ColumnKind::Comment)}, std::tuple{true, int(ColumnKind::Width)},
+                      std::tuple{true, int(ColumnKind::Quantity)}, std::tuple{false, int(ColumnKind::PartComment)},
+                      std::tuple{false, int(ColumnKind::Material)}, std::tuple{false, int(ColumnKind::Length)}));
 
 } // namespace

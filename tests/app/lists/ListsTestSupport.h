@@ -68,6 +68,14 @@ protected:
         t->SetRecNo(recNo);
         return t->FieldByName(name)->AsInteger();
     }
+    // One field of every record, in record order.
+    static QStringList Column(TDbaseTable *t, const char *field)
+    {
+        QStringList values;
+        for (int i = 1; i <= t->RecordCount(); ++i)
+            values << Field(t, i, field);
+        return values;
+    }
     // The row numbers of the records, in record order.
     static std::vector<int> RowNumbers(TDbaseTable *t)
     {

@@ -4,6 +4,7 @@
 #include "ListsTestSupport.h"
 
 #include <QClipboard>
+#include <QLabel>
 #include <QGuiApplication>
 #include <QMimeData>
 
@@ -197,6 +198,24 @@ TEST_F(PasteTest, QuotedLineBreaksStayInOneCommentAndExistingRowsAppendNothing)
     g->SetCurrentCell(comment, 1);
     Form1->Paste1Click();
     EXPECT_EQ(Field(Panels(), 1, "COMMENT"), "two lines");
+}
+
+// The parts counter and the panel materials are brought up to date once
+// the cells of existing rows are all written, not for every cell.
+TEST_F(PasteTest, APasteOverExistingRowsLeavesTheCounterAndTheMaterialsUpToDate)
+{
+    SetParts({{1, 10000, 10000, "PAL", "a"}, {2, 20000, 20000, "PAL", "b"}, {3, 30000, 30000, "PAL", "c"}});
+    TCellGrid *parts = PartsGrid();
+    const int qty = Col(parts, ColumnKind::Quantity);
+    PasteText(parts, qty, 1, "10\n20\n30\n");
+    EXPECT_EQ(Column(Parts(), "QUANTITY"), (QStringList{"10", "20", "30"}));
+    EXPECT_EQ(Form1->Label1->text(), "60 Parts");
+
+    SetPanels({{1, 10000, 10000, "PAL", "a"}, {1, 20000, 20000, "MDF", "b"}});
+    TCellGrid *panels = PanelsGrid();
+    PasteText(panels, Col(panels, ColumnKind::Material), 1, "Glass\nOak\n");
+    EXPECT_EQ(Form1->MaterialNames, (QStringList{"Glass", "Oak"}));
+    EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
 }
 
 TEST_F(PasteTest, CellsKeepTheirHundredthsOnlyWithinTheSameGrid)

@@ -317,6 +317,8 @@ struct TBadPlan
 {
     const char *Name;
     std::string Text;
+    // The first fault, as the message names it after the title and the path.
+    QString Fault;
     bool Old = false;
 };
 
@@ -342,23 +344,38 @@ const std::string Good = [] {
 INSTANTIATE_TEST_SUITE_P(
     Files, MalformedPlanTest,
     ::testing::Values(
-        TBadPlan{"Empty", ""},
-        TBadPlan{"NoFieldAtAll", "v.2.5"},
-        TBadPlan{"HeaderNotANumber", Replace(Good, "v.2.5#8#", "v.2.5#8x#")},
-        TBadPlan{"HeaderWithPlusSign", Replace(Good, "v.2.5#8#2#", "v.2.5#8#+2#")},
-        TBadPlan{"RowCountBeyondTheText", Replace(Good, "v.2.5#8#2#", "v.2.5#8#2000000000#")},
-        TBadPlan{"RowCountZero", Replace(Good, "v.2.5#8#2#", "v.2.5#8#0#")},
-        TBadPlan{"MoreBlocksThanKinds", Replace(Good, "v.2.5#8#2#9#", "v.2.5#8#2#10#")},
-        TBadPlan{"FewerBlocksThanTheFieldsThatFollow", Replace(Good, "v.2.5#8#", "v.2.5#7#")},
-        TBadPlan{"LetterInALengthCell", Replace(Good, "#280000#", "#28O000#")},
-        TBadPlan{"BlankInAQuantityCell", Replace(Good, "#5#1#4#", "# #1#4#")},
-        TBadPlan{"TextEndsEarly", Good.substr(0, Good.size() - 3)},
-        TBadPlan{"TextAfterTheLastLayout", Good + "0#"},
-        TBadPlan{"MoreLayoutsCountedThanPresent", Replace(Good, "#9#2#1#", "#9#2#2#")},
-        TBadPlan{"NegativeLayoutCount", Replace(Good, "#9#2#1#", "#9#2#-1#")},
-        TBadPlan{"LayoutLengthBeyondTheText", Replace(Good, "P-1#", "P-1#99999#")},
-        TBadPlan{"LayoutRecordThatDoesNotLoad", Replace(Good, "#279000#", "#2790x0#")},
-        TBadPlan{"OldVersionThatDoesNotParse", Replace(Replace(Good, "v.2.5", "v.1.3"), "#280000#", "#x#"), true}),
+        TBadPlan{"Empty", "", "Field 1 (version): the file ends before it."},
+        TBadPlan{"NoFieldAtAll", "v.2.5", "Field 1 (version): the file ends before it."},
+        TBadPlan{"HeaderNotANumber", Replace(Good, "v.2.5#8#", "v.2.5#8x#"),
+                 "Field 2 (panel totals columns): \"8x\" is not a whole number."},
+        TBadPlan{"HeaderWithPlusSign", Replace(Good, "v.2.5#8#2#", "v.2.5#8#+2#"),
+                 "Field 3 (panel totals rows): \"+2\" is not a whole number."},
+        TBadPlan{"RowCountBeyondTheText", Replace(Good, "v.2.5#8#2#", "v.2.5#8#2000000000#"),
+                 "Field 3 (panel totals rows): \"2000000000\" is more than the file holds."},
+        TBadPlan{"RowCountZero", Replace(Good, "v.2.5#8#2#", "v.2.5#8#0#"),
+                 "Field 3 (panel totals rows): \"0\" is out of range."},
+        TBadPlan{"MoreBlocksThanKinds", Replace(Good, "v.2.5#8#2#9#", "v.2.5#8#2#10#"),
+                 "Field 4 (part totals columns): \"10\" is out of range."},
+        TBadPlan{"FewerBlocksThanTheFieldsThatFollow", Replace(Good, "v.2.5#8#", "v.2.5#7#"),
+                 "Part totals, row 1, column \"No.\": \" \" is not a whole number."},
+        TBadPlan{"LetterInALengthCell", Replace(Good, "#280000#", "#28O000#"),
+                 "Panel totals, row 1, column \"Length\": \"28O000\" is not a whole number."},
+        TBadPlan{"BlankInAQuantityCell", Replace(Good, "#5#1#4#", "# #1#4#"),
+                 "Panel totals, row 1, column \"Available\": \" \" is not a whole number."},
+        TBadPlan{"TextEndsEarly", Good.substr(0, Good.size() - 3),
+                 "Layout record 1, its length: \"280\" is more than the file holds."},
+        TBadPlan{"TextAfterTheLastLayout", Good + "0#", "After layout record 1: \"0#\" is not part of a plan."},
+        TBadPlan{"BytesAfterTheLineEnd", Good + "\nx", "After layout record 1: \"x\" is not part of a plan."},
+        TBadPlan{"MoreLayoutsCountedThanPresent", Replace(Good, "#9#2#1#", "#9#2#2#"),
+                 "Layout record 2, its length: the file ends before it."},
+        TBadPlan{"NegativeLayoutCount", Replace(Good, "#9#2#1#", "#9#2#-1#"),
+                 "Field 6 (layouts): \"-1\" is out of range."},
+        TBadPlan{"LayoutLengthBeyondTheText", Replace(Good, "P-1#", "P-1#99999#"),
+                 "Layout record 1, its length: \"99999\" is more than the file holds."},
+        TBadPlan{"LayoutRecordThatDoesNotLoad", Replace(Good, "#279000#", "#2790x0#"),
+                 "Layout record 1: \"400#2790x0\u2026\" is not a layout."},
+        TBadPlan{"OldVersionThatDoesNotParse", Replace(Replace(Good, "v.2.5", "v.1.3"), "#280000#", "#x#"),
+                 "Panel totals, row 1, column \"Length\": \"x\" is not a whole number.", true}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_P(MalformedPlanTest, IsReportedAndLeavesThePlanAsItWas)
@@ -369,8 +386,10 @@ TEST_P(MalformedPlanTest, IsReportedAndLeavesThePlanAsItWas)
     const TCutPanel *first = Form1->Layouts[0].get();
     WriteAll(Path("bad.pln"), QByteArray::fromStdString(GetParam().Text));
     EXPECT_FALSE(Form1->LoadPlanFile(Path("bad.pln")));
-    EXPECT_EQ(Answers.Messages(),
-              QStringList{GetParam().Old ? LangForm->OldCuttingPlanError : LangForm->FileOpenError});
+    EXPECT_EQ(Answers.Messages().join("|").toStdString(),
+              ((GetParam().Old ? LangForm->OldCuttingPlanError : LangForm->FileOpenError) + "\n" + Path("bad.pln")
+               + "\n" + GetParam().Fault)
+                  .toStdString());
     ASSERT_EQ(Answers.Requests().size(), 1u);
     EXPECT_EQ(Answers.Requests()[0].Type, mtError);
     EXPECT_EQ(State(), before);
@@ -384,10 +403,33 @@ TEST_F(PlanFileTest, GoodTextOfTheMalformedCasesLoads)
     EXPECT_TRUE(Answers.Messages().isEmpty());
 }
 
+// As a text editor leaves a file it has saved: line ends and blanks after
+// the last layout.
+TEST_F(PlanFileTest, LineEndsAndBlanksAfterTheLastLayoutAreTaken)
+{
+    for (const char *tail : {"\n", "\r\n", "\r\n\r\n", " \n", "\t"}) {
+        MakePlan();
+        WriteAll(Path("edited.pln"), QByteArray::fromStdString(Good + tail));
+        EXPECT_TRUE(Form1->LoadPlanFile(Path("edited.pln"))) << testing::PrintToString(tail);
+        EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+        ASSERT_EQ(Form1->Layouts.size(), 1u);
+        EXPECT_EQ(Form1->Layouts[0]->FreeRects.size(), 3u);
+        EXPECT_EQ(Form1->Layouts[0]->Parts.size(), 2u);
+        EXPECT_EQ(Form1->StringGrid1->RowCount(), 2);
+    }
+    // The plan with no layouts of a job that has none yet, likewise.
+    WriteAll(Path("empty.pln"), "v.2.5#8#1#8#1#0#\n");
+    EXPECT_TRUE(Form1->LoadPlanFile(Path("empty.pln")));
+    EXPECT_TRUE(Form1->Layouts.empty());
+    EXPECT_TRUE(Answers.Messages().isEmpty());
+}
+
 TEST_F(PlanFileTest, MissingFileIsReported)
 {
     EXPECT_FALSE(Form1->LoadPlanFile(Path("none.pln")));
-    EXPECT_EQ(Answers.Messages(), QStringList{LangForm->FileOpenError});
+    ASSERT_EQ(Answers.Messages().size(), 1);
+    EXPECT_TRUE(Answers.Messages()[0].startsWith(LangForm->FileOpenError + "\n" + Path("none.pln") + "\n"))
+        << Answers.Messages()[0].toStdString();
 }
 
 TEST_F(PlanFileTest, HashAndLineBreaksNeverReachTheFile)

@@ -369,6 +369,29 @@ TEST_F(GridTest, ACommitTellsOldAndNewValuesAndKeepsLiteralText)
     Key(Qt::Key_Return);
     EXPECT_EQ(grid.Cell(1, 2), "10");
     EXPECT_EQ(dialogs.Messages(), QStringList({"'abc' is not a valid integer value"}));
+
+    // An editor still open on the refused cell shows the stored value again,
+    // and closing it sends no refused text a second time.
+    int writes = 0;
+    grid.OnCellChangedEx = [&](int, int, const QString &) {
+        ++writes;
+        throw std::runtime_error("refused");
+    };
+    grid.SetCurrentCell(1, 2);
+    Type("yy");
+    QWidget *editor = nullptr;
+    for (QLineEdit *edit : grid.viewport()->findChildren<QLineEdit *>())
+        if (edit->isVisible())
+            editor = edit;
+    ASSERT_NE(editor, nullptr);
+    emit grid.itemDelegate()->commitData(editor);
+    EXPECT_EQ(writes, 1);
+    EXPECT_TRUE(grid.Editing());
+    EXPECT_EQ(grid.EditorText(), "10");
+    EXPECT_EQ(grid.Cell(1, 2), "10");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(grid.Cell(1, 2), "10");
 }
 
 TEST_F(GridTest, EnterAndTabMoveAndKeyDownCanSwallowThem)
