@@ -100,6 +100,15 @@ TPrintSystem &PrintSystem()
 
 void SetPrintSystem(std::unique_ptr<TPrintSystem> system) { CurrentPrintSystem() = std::move(system); }
 
+TPrinter::TEntry TPrinter::PdfEntry()
+{
+    TEntry pdf;
+    pdf.Name = PdfPrinterName;
+    pdf.PdfFile = true;
+    pdf.Defaults = PdfDefaults();
+    return pdf;
+}
+
 std::unique_ptr<TPrinter> TPrinter::FromSystem()
 {
     const TAskingCursor asking;
@@ -113,11 +122,7 @@ std::unique_ptr<TPrinter> TPrinter::FromSystem()
         entry.System = true;
         printer->m_entries.push_back(entry);
     }
-    TEntry pdf;
-    pdf.Name = PdfPrinterName;
-    pdf.PdfFile = true;
-    pdf.Defaults = PdfDefaults();
-    printer->m_entries.push_back(pdf);
+    printer->m_entries.push_back(PdfEntry());
     printer->SetPrinterIndex(selected);
     return printer;
 }
@@ -134,11 +139,7 @@ std::unique_ptr<TPrinter> TPrinter::TestPrinter()
     defaults.MinMargins = {400, 500, 400, 700};
     test.Defaults = defaults;
     printer->m_entries.push_back(test);
-    TEntry pdf;
-    pdf.Name = PdfPrinterName;
-    pdf.PdfFile = true;
-    pdf.Defaults = PdfDefaults();
-    printer->m_entries.push_back(pdf);
+    printer->m_entries.push_back(PdfEntry());
     printer->SetPrinterIndex(0);
     return printer;
 }

@@ -154,6 +154,8 @@ private:
         bool PdfFile = false;
         std::optional<TPrinterDefaults> Defaults; // asked for when first needed
     };
+    // The "PDF file" printer that every list of printers ends with.
+    static TEntry PdfEntry();
     std::vector<TEntry> m_entries;
     int m_index = 0;
     TPrinterSetup m_setup;

@@ -99,12 +99,17 @@ TEST_F(GridFitTest, TextsLongerThanTheScreenKeepEveryWindowWithinAFewScreens)
     StartForms({.Size = {1000, 700}});
     const QSize room = Form1->screen()->availableGeometry().size();
     ASSERT_TRUE(LangForm->Nr.startsWith("Word Word"));
-    for (QWidget *window : {static_cast<QWidget *>(Form1), static_cast<QWidget *>(SettingsForm)}) {
-        const QSize least = window->minimumSizeHint();
-        EXPECT_LE(least.width(), 4 * room.width()) << window->objectName().toStdString();
-        EXPECT_LE(least.height(), 4 * room.height()) << window->objectName().toStdString();
-    }
+    const QSize least = Form1->minimumSizeHint();
+    EXPECT_LE(least.width(), 4 * room.width());
+    EXPECT_LE(least.height(), 4 * room.height());
     EXPECT_LE(Form1->width(), 4 * room.width());
+    // The settings dialog grows to show its texts, but never past the screen:
+    // of texts like these it shows what fits.
+    SettingsForm->show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(SettingsForm->width(), room.width());
+    EXPECT_LE(SettingsForm->height(), room.height());
+    SettingsForm->hide();
     for (TCellGrid *g : Form1->ScreenFontGrids()) {
         for (int c = 0; c < g->ColCount(); ++c)
             ASSERT_LE(g->ColWidth(c), room.width()) << g->objectName().toStdString() << " column " << c;
