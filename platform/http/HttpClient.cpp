@@ -1,13 +1,22 @@
 #include "HttpClient.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSslSocket>
+#include <QTcpSocket>
 
+#include <algorithm>
+#include <cctype>
 #include <stdexcept>
 
 namespace {
+
+// A status line with its headers may not grow past this, nor a chunk's
+// size line or a trailer line past kMaxLine: a server that sends no line
+// end is not read into memory without end.
+constexpr qsizetype kMaxHead = 64 * 1024;
+constexpr qsizetype kMaxLine = 8 * 1024;
+
+bool IsHttps(const QUrl &url) { return url.scheme().toLower() == QLatin1String("https"); }
 
 bool IsWebAddress(const QUrl &url)
 {
@@ -16,7 +25,7 @@ bool IsWebAddress(const QUrl &url)
            !url.host().isEmpty();
 }
 
-int PortOf(const QUrl &url) { return url.port(url.scheme().toLower() == QLatin1String("https") ? 443 : 80); }
+int PortOf(const QUrl &url) { return url.port(IsHttps(url) ? 443 : 80); }
 
 // Where a redirect may lead: the same origin, or the same host from http to https.
 bool RedirectAllowed(const QUrl &from, const QUrl &to)
@@ -25,7 +34,43 @@ bool RedirectAllowed(const QUrl &from, const QUrl &to)
         return false;
     if (THttpClient::SameOrigin(from, to))
         return true;
-    return from.scheme().toLower() == QLatin1String("http") && to.scheme().toLower() == QLatin1String("https");
+    return from.scheme().toLower() == QLatin1String("http") && IsHttps(to);
+}
+
+// The host as it goes on the wire: the ASCII form of a name, an IPv6
+// address in brackets for the Host header.
+QString WireHost(const QUrl &url) { return url.host(QUrl::EncodeUnicode); }
+
+QByteArray HostHeader(const QUrl &url)
+{
+    QString host = WireHost(url);
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    const int port = PortOf(url);
+    if (port != (IsHttps(url) ? 443 : 80))
+        host += QLatin1Char(':') + QString::number(port);
+    return host.toLatin1();
+}
+
+// A decimal count of bytes with nothing else around it, -1 when it is not one.
+qint64 ParseLength(QByteArray text)
+{
+    text = text.trimmed();
+    if (text.isEmpty() || text.size() > 18 ||
+        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    return text.toLongLong();
+}
+
+// The first line of buffer without its line end, and how much of the
+// buffer it takes with it; -1 when no line end has come yet.
+qsizetype LineEnd(const QByteArray &buffer, QByteArray &line)
+{
+    const qsizetype at = buffer.indexOf('\n');
+    if (at < 0)
+        return -1;
+    line = buffer.left(at > 0 && buffer[at - 1] == '\r' ? at - 1 : at);
+    return at + 1;
 }
 
 } // namespace
@@ -36,13 +81,18 @@ bool THttpClient::SameOrigin(const QUrl &a, const QUrl &b)
            a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && PortOf(a) == PortOf(b);
 }
 
-THttpClient::THttpClient(QObject *parent) : QObject(parent), m_manager(new QNetworkAccessManager(this))
+THttpClient::THttpClient(QObject *parent) : QObject(parent)
 {
     m_deadline.SetOneShot(true);
     m_deadline.OnTimer = [this] {
-        if (m_reply)
+        if (Connected())
             Fail(QStringLiteral("%1 did not end within %2 s").arg(m_origin.toDisplayString()).arg(m_deadline.Interval() / 1000.0));
     };
+    m_silence.setSingleShot(true);
+    connect(&m_silence, &QTimer::timeout, this, [this] {
+        if (Connected())
+            Fail(QStringLiteral("%1: nothing came for %2 s").arg(m_url.toDisplayString()).arg(m_timeout / 1000.0));
+    });
 }
 
 THttpClient::~THttpClient() { Drop(); }
@@ -59,39 +109,81 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, 
     // fails says why at once.
     if (!body->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error("Cannot write " + bodyFile.toStdString() + ": " + body->errorString().toStdString());
-
-    QNetworkRequest request(url);
-    request.setRawHeader("Accept-Encoding", "identity");
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(m_timeout);
     m_origin = url;
     m_maxBody = maxBody;
     m_written = 0;
+    m_redirects = 0;
     m_body = std::move(body);
-    m_reply = m_manager->get(request);
-    connect(m_reply, &QNetworkReply::readyRead, this, &THttpClient::ReadBody);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &THttpClient::Progress);
-    connect(m_reply, &QNetworkReply::redirected, this, &THttpClient::Redirected);
-    connect(m_reply, &QNetworkReply::finished, this, &THttpClient::Finished);
+    Open(url);
     if (deadlineMs > 0) {
         m_deadline.SetInterval(deadlineMs);
         m_deadline.SetEnabled(true);
     }
 }
 
+void THttpClient::Open(const QUrl &url)
+{
+    m_url = url;
+    m_buffer.clear();
+    m_stage = TStage::Head;
+    m_answered = false;
+    m_announced = -1;
+    m_left = 0;
+    if (m_timeout > 0)
+        m_silence.start(m_timeout);
+    QTcpSocket *socket = nullptr;
+    if (IsHttps(url)) {
+        // The peer's certificate is checked against the system's authorities
+        // and the host name; any error ends the handshake.
+        auto *tls = new QSslSocket(this);
+        connect(tls, &QSslSocket::encrypted, this, &THttpClient::SendRequest);
+        socket = tls;
+    } else {
+        socket = new QTcpSocket(this);
+        connect(socket, &QTcpSocket::connected, this, &THttpClient::SendRequest);
+    }
+    m_socket = socket;
+    connect(socket, &QTcpSocket::readyRead, this, &THttpClient::Read);
+    connect(socket, &QTcpSocket::errorOccurred, this, &THttpClient::SocketError);
+    connect(socket, &QTcpSocket::disconnected, this, &THttpClient::EndOfStream);
+    if (auto *tls = qobject_cast<QSslSocket *>(socket))
+        tls->connectToHostEncrypted(WireHost(url), quint16(PortOf(url)));
+    else
+        socket->connectToHost(WireHost(url), quint16(PortOf(url)));
+}
+
+void THttpClient::SendRequest()
+{
+    if (!m_socket)
+        return;
+    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (m_url.hasQuery())
+        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
+    m_socket->write("GET " + target + " HTTP/1.1\r\nHost: " + HostHeader(m_url) +
+                    "\r\nAccept-Encoding: identity\r\nConnection: close\r\nUser-Agent: Brivanto Pro\r\n\r\n");
+}
+
 void THttpClient::Disconnect() { Drop(); }
+
+void THttpClient::CloseSocket()
+{
+    if (QTcpSocket *socket = m_socket) {
+        m_socket = nullptr;
+        // abort() may tell of the closing at once: cut every signal first.
+        disconnect(socket, nullptr, this, nullptr);
+        socket->abort();
+        socket->deleteLater();
+    }
+}
 
 void THttpClient::Drop()
 {
     m_deadline.SetEnabled(false);
-    if (QNetworkReply *reply = m_reply) {
-        m_reply = nullptr;
-        // abort() tells finished at once: cut every signal first.
-        disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
-    }
+    m_silence.stop();
+    CloseSocket();
+    m_buffer.clear();
     if (m_body) {
         m_body->cancelWriting();
         m_body.reset();
@@ -106,90 +198,308 @@ void THttpClient::Fail(const QString &reason, bool connectionFailed)
         event(reason);
 }
 
-void THttpClient::ReadBody()
+void THttpClient::Read()
 {
-    if (!m_reply || !m_body || !m_reply->isOpen())
+    if (!m_socket)
         return;
-    const QByteArray chunk = m_reply->readAll();
-    m_written += chunk.size();
+    const QByteArray data = m_socket->readAll();
+    if (data.isEmpty())
+        return;
+    if (m_timeout > 0)
+        m_silence.start(m_timeout);
+    m_buffer.append(data);
+    Parse();
+}
+
+bool THttpClient::Parse()
+{
+    const QString address = m_url.toDisplayString();
+    QByteArray line;
+    for (;;) {
+        switch (m_stage) {
+        case TStage::Head: {
+            qsizetype end = m_buffer.indexOf("\r\n\r\n");
+            qsizetype skip = 4;
+            const qsizetype bare = m_buffer.indexOf("\n\n");
+            if (bare >= 0 && (end < 0 || bare < end)) {
+                end = bare;
+                skip = 2;
+            }
+            if (end < 0) {
+                if (m_buffer.size() > kMaxHead) {
+                    Fail(QStringLiteral("%1: the answer's head is longer than %2 bytes").arg(address).arg(kMaxHead));
+                    return false;
+                }
+                return true;
+            }
+            const QByteArray head = m_buffer.left(end);
+            m_buffer.remove(0, end + skip);
+            if (!ParseHead(head))
+                return false;
+            break;
+        }
+        case TStage::Length:
+        case TStage::ChunkData: {
+            const qint64 n = std::min<qint64>(m_left, m_buffer.size());
+            if (n == 0)
+                return true;
+            if (!WriteBody(m_buffer.constData(), n))
+                return false;
+            m_buffer.remove(0, n);
+            m_left -= n;
+            if (m_left > 0)
+                return true;
+            if (m_stage == TStage::Length) {
+                Complete();
+                return false;
+            }
+            m_stage = TStage::ChunkEnd;
+            break;
+        }
+        case TStage::UntilClose: {
+            if (m_buffer.isEmpty())
+                return true;
+            const QByteArray data = std::move(m_buffer);
+            m_buffer.clear();
+            if (!WriteBody(data.constData(), data.size()))
+                return false;
+            return true;
+        }
+        case TStage::ChunkSize: {
+            const qsizetype used = LineEnd(m_buffer, line);
+            if (used < 0) {
+                if (m_buffer.size() > kMaxLine) {
+                    Fail(QStringLiteral("%1: a chunk's size line is longer than %2 bytes").arg(address).arg(kMaxLine));
+                    return false;
+                }
+                return true;
+            }
+            m_buffer.remove(0, used);
+            // Extensions after ';' carry nothing this client needs.
+            const qsizetype semicolon = line.indexOf(';');
+            const QByteArray digits = (semicolon >= 0 ? line.left(semicolon) : line).trimmed();
+            bool ok = !digits.isEmpty() && digits.size() <= 15 &&
+                      std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit((unsigned char)c); });
+            const qint64 size = ok ? digits.toLongLong(&ok, 16) : 0;
+            if (!ok) {
+                Fail(QStringLiteral("%1: a chunk's size is not a number").arg(address));
+                return false;
+            }
+            if (size == 0) {
+                m_stage = TStage::Trailer;
+            } else {
+                m_left = size;
+                m_stage = TStage::ChunkData;
+            }
+            break;
+        }
+        case TStage::ChunkEnd: {
+            const qsizetype used = LineEnd(m_buffer, line);
+            if (used < 0) {
+                if (m_buffer.size() > 1) {
+                    Fail(QStringLiteral("%1: a chunk is longer than it announced").arg(address));
+                    return false;
+                }
+                return true;
+            }
+            if (!line.isEmpty()) {
+                Fail(QStringLiteral("%1: a chunk is longer than it announced").arg(address));
+                return false;
+            }
+            m_buffer.remove(0, used);
+            m_stage = TStage::ChunkSize;
+            break;
+        }
+        case TStage::Trailer: {
+            const qsizetype used = LineEnd(m_buffer, line);
+            if (used < 0) {
+                if (m_buffer.size() > kMaxLine) {
+                    Fail(QStringLiteral("%1: a trailer line is longer than %2 bytes").arg(address).arg(kMaxLine));
+                    return false;
+                }
+                return true;
+            }
+            m_buffer.remove(0, used);
+            if (line.isEmpty()) {
+                Complete();
+                return false;
+            }
+            break;
+        }
+        }
+    }
+}
+
+bool THttpClient::ParseHead(const QByteArray &head)
+{
+    const QString address = m_url.toDisplayString();
+    QList<QByteArray> lines = head.split('\n');
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    // "HTTP/1.1 200 OK": the version, the status, a reason that may be empty.
+    const QList<QByteArray> words = lines.value(0).split(' ');
+    bool ok = words.size() >= 2 && words[0].startsWith("HTTP/1.") && words[1].size() == 3;
+    const int status = ok ? words[1].toInt(&ok) : 0;
+    if (!ok || status < 100) {
+        Fail(QStringLiteral("%1: the answer is not HTTP").arg(address));
+        return false;
+    }
+    m_answered = true;
+    m_status = status;
+    if (status < 200)
+        return true; // an interim answer; the real one follows
+
+    QByteArray length, encoding, location;
+    bool twoLengths = false;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines[i].indexOf(':');
+        if (colon <= 0)
+            continue;
+        const QByteArray name = lines[i].left(colon).trimmed().toLower();
+        const QByteArray value = lines[i].mid(colon + 1).trimmed();
+        if (name == "content-length") {
+            twoLengths = twoLengths || (!length.isNull() && length != value);
+            length = value;
+        } else if (name == "transfer-encoding") {
+            encoding = encoding.isEmpty() ? value : encoding + ", " + value;
+        } else if (name == "location") {
+            location = value;
+        }
+    }
+
+    if (status >= 300 && status <= 399 && status != 304 && !location.isEmpty()) {
+        const QUrl to = m_url.resolved(QUrl::fromEncoded(location));
+        if (!RedirectAllowed(m_origin, to)) {
+            Fail(QStringLiteral("Refused redirect from %1 to %2").arg(m_origin.toDisplayString(), to.toDisplayString()));
+            return false;
+        }
+        if (m_redirects >= kMaxRedirects) {
+            Fail(QStringLiteral("%1: more than %2 redirects").arg(m_origin.toDisplayString()).arg(kMaxRedirects));
+            return false;
+        }
+        ++m_redirects;
+        CloseSocket();
+        Open(to);
+        return false;
+    }
+    if (status > 299) {
+        Fail(QStringLiteral("%1: status %2").arg(address).arg(status));
+        return false;
+    }
+    if (!encoding.isEmpty()) {
+        // Chunked must be the last coding; any other was not asked for.
+        if (encoding.toLower().replace(' ', "") != "chunked") {
+            Fail(QStringLiteral("%1: the body comes in an encoding not asked for (%2)")
+                     .arg(address, QString::fromLatin1(encoding)));
+            return false;
+        }
+        m_stage = TStage::ChunkSize;
+        return true;
+    }
+    if (!length.isNull()) {
+        const qint64 announced = ParseLength(length);
+        if (announced < 0 || twoLengths) {
+            Fail(QStringLiteral("%1: the body's length is not one number").arg(address));
+            return false;
+        }
+        if (announced > m_maxBody) {
+            Fail(QStringLiteral("%1 announces %2 bytes, more than %3").arg(m_origin.toDisplayString()).arg(announced).arg(m_maxBody));
+            return false;
+        }
+        m_announced = announced;
+        m_left = announced;
+        if (announced == 0) {
+            Complete();
+            return false;
+        }
+        m_stage = TStage::Length;
+        return true;
+    }
+    if (status == 204) {
+        Complete();
+        return false;
+    }
+    m_stage = TStage::UntilClose;
+    return true;
+}
+
+bool THttpClient::WriteBody(const char *data, qint64 size)
+{
+    m_written += size;
     if (m_written > m_maxBody) {
         Fail(QStringLiteral("The body of %1 is larger than %2 bytes").arg(m_origin.toDisplayString()).arg(m_maxBody));
-        return;
+        return false;
     }
     // A short write is tried again for the rest: the write that then fails
     // is the one that tells why (a full disk, a file-size limit).
-    for (qint64 at = 0; at < chunk.size();) {
-        const qint64 n = m_body->write(chunk.constData() + at, chunk.size() - at);
+    for (qint64 at = 0; at < size;) {
+        const qint64 n = m_body->write(data + at, size - at);
         if (n <= 0) {
             Fail(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, m_body->errorString()));
-            return;
+            return false;
         }
         at += n;
     }
-}
-
-void THttpClient::Progress(qint64 received, qint64 total)
-{
-    if (!m_reply)
-        return;
-    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-    const qint64 announced = length.isValid() ? length.toLongLong() : -1;
-    if (announced > m_maxBody) {
-        Fail(QStringLiteral("%1 announces %2 bytes, more than %3").arg(m_origin.toDisplayString()).arg(announced).arg(m_maxBody));
-        return;
-    }
     if (OnPacketRecvd)
-        OnPacketRecvd(received, announced >= 0 ? announced : total);
+        OnPacketRecvd(m_written, m_announced);
+    // The handler may have dropped the request.
+    return Connected();
 }
 
-void THttpClient::Redirected(const QUrl &target)
+void THttpClient::EndOfStream()
 {
-    if (!m_reply)
+    if (!m_socket)
         return;
-    const QUrl to = m_reply->url().resolved(target);
-    if (!RedirectAllowed(m_origin, to)) {
-        Fail(QStringLiteral("Refused redirect from %1 to %2").arg(m_origin.toDisplayString(), to.toDisplayString()));
+    // What came before the close is read first.
+    if (m_socket->bytesAvailable() > 0) {
+        Read();
+        if (!m_socket)
+            return;
+    }
+    const QString address = m_url.toDisplayString();
+    switch (m_stage) {
+    case TStage::UntilClose:
+        Complete();
+        return;
+    case TStage::Head:
+        if (!m_answered)
+            Fail(QStringLiteral("No connection to %1: the server closed the connection without an answer").arg(address),
+                 true);
+        else
+            Fail(QStringLiteral("%1: the answer ended before its head did").arg(address));
+        return;
+    case TStage::Length:
+        Fail(QStringLiteral("%1: %2 of %3 bytes").arg(address).arg(m_written).arg(m_announced));
+        return;
+    default:
+        Fail(QStringLiteral("%1: the body ended before its last chunk, after %2 bytes").arg(address).arg(m_written));
         return;
     }
-    emit m_reply->redirectAllowed();
 }
 
-void THttpClient::Finished()
+void THttpClient::SocketError()
 {
-    QNetworkReply *reply = m_reply;
-    if (!reply)
+    if (!m_socket)
         return;
-    ReadBody();
-    if (!m_reply)
-        return; // the last bytes broke the cap or could not be written
-    const QNetworkReply::NetworkError error = reply->error();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    m_status = status;
-    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-    const QString address = m_origin.toDisplayString();
-    if (error == QNetworkReply::ConnectionRefusedError || error == QNetworkReply::HostNotFoundError ||
-        (error != QNetworkReply::NoError && status == 0 && m_written == 0 &&
-         error != QNetworkReply::OperationCanceledError && error != QNetworkReply::TimeoutError)) {
-        Fail(QStringLiteral("No connection to %1: %2").arg(address, reply->errorString()), true);
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError) {
+        EndOfStream();
         return;
     }
-    if (error != QNetworkReply::NoError) {
-        Fail(QStringLiteral("%1: %2").arg(address, reply->errorString()));
-        return;
-    }
-    if (status < 200 || status > 299) {
-        Fail(QStringLiteral("%1: status %2").arg(address).arg(status));
-        return;
-    }
-    if (length.isValid() && length.toLongLong() != m_written) {
-        Fail(QStringLiteral("%1: %2 of %3 bytes").arg(address).arg(m_written).arg(length.toLongLong()));
-        return;
-    }
+    const QString reason = m_socket->errorString();
+    if (!m_answered)
+        Fail(QStringLiteral("No connection to %1: %2").arg(m_url.toDisplayString(), reason), true);
+    else
+        Fail(QStringLiteral("%1: %2").arg(m_url.toDisplayString(), reason));
+}
+
+void THttpClient::Complete()
+{
     // Complete: the body file is replaced now, and only now.
     m_deadline.SetEnabled(false);
-    m_reply = nullptr;
-    disconnect(reply, nullptr, this, nullptr);
-    reply->deleteLater();
+    m_silence.stop();
+    CloseSocket();
+    m_buffer.clear();
     const bool committed = m_body->commit();
     const QString why = m_body->errorString();
     m_body.reset();

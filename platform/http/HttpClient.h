@@ -1,7 +1,10 @@
 #pragma once
-// A small HTTP client on QNetworkAccessManager that fetches one address at a
-// time into a named file, with progress, success and failure events on the
-// thread that made it.
+// A small HTTP/1.1 client that fetches one address at a time into a named
+// file, with progress, success and failure events on the thread that made
+// it. It speaks the protocol itself over a TCP (or TLS) socket, so that it
+// knows for certain where a body ends: a chunked body whose closing chunk
+// never came, or a body shorter than its announced length, is a cut body,
+// whatever moment the server closed the connection at.
 //
 // The body is streamed into a temporary file beside the body file and
 // renamed over it only when the whole body has arrived with a 2xx status:
@@ -13,8 +16,8 @@
 // and port, or from http to https on the same host. The body may not grow
 // beyond the cap given with Get (announced or streamed); beyond is a
 // failure. Encodings are refused (Accept-Encoding: identity), so the size
-// announced is the size written. A body without announced size is complete
-// when it ends without error.
+// announced is the size written. A body without announced size and not
+// chunked is complete when the server closes the connection.
 //
 // Besides the time-out on silence a request may be given a deadline for
 // the whole transfer, on the program's clock: a server that sends a byte
@@ -22,21 +25,23 @@
 
 #include "Clock.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <functional>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 class QSaveFile;
+class QTcpSocket;
 
 class THttpClient : public QObject
 {
 public:
     static constexpr qint64 kDefaultMaxBody = 512ll * 1024 * 1024;
+    static constexpr int kMaxRedirects = 5;
 
     explicit THttpClient(QObject *parent = nullptr);
     ~THttpClient() override;
@@ -53,7 +58,7 @@ public:
     // Drops the request under way, if any; no event follows for it.
     void Disconnect();
     // A request is under way.
-    bool Connected() const { return m_reply != nullptr; }
+    bool Connected() const { return m_body != nullptr; }
     // The body file of the last Get (also while its events are told).
     QString BodyFile() const { return m_bodyFile; }
     // The HTTP status of the last Get's answer; 0 until one has come.
@@ -74,23 +79,48 @@ public:
     std::function<void(const QString &reason)> OnConnectionFailed;
 
 private:
-    void ReadBody();
-    void Progress(qint64 received, qint64 total);
-    void Redirected(const QUrl &target);
-    void Finished();
-    // Ends the request under way without a word from the reply (its
-    // finished signal is cut before it is aborted).
+    // Where the reading of the answer stands.
+    enum class TStage
+    {
+        Head,       // the status line and the headers
+        Length,     // a body of announced length
+        UntilClose, // a body that ends when the connection does
+        ChunkSize,  // the size line of the next chunk
+        ChunkData,  // the bytes of a chunk
+        ChunkEnd,   // the line end after a chunk's bytes
+        Trailer,    // the trailer lines after the last chunk
+    };
+
+    void Open(const QUrl &url);
+    void SendRequest();
+    void Read();
+    // Reads what the buffer holds; false once the request has ended.
+    bool Parse();
+    bool ParseHead(const QByteArray &head);
+    bool WriteBody(const char *data, qint64 size);
+    void EndOfStream();
+    void SocketError();
+    void Complete();
+    // Ends the request under way without a word.
     void Drop();
+    void CloseSocket();
     void Fail(const QString &reason, bool connectionFailed = false);
 
-    QNetworkAccessManager *m_manager;
-    QNetworkReply *m_reply = nullptr;
+    QTcpSocket *m_socket = nullptr;
     std::unique_ptr<QSaveFile> m_body;
     TTimer m_deadline;
+    QTimer m_silence;
     QUrl m_origin;
+    QUrl m_url;
     QString m_bodyFile;
+    QByteArray m_buffer;
+    TStage m_stage = TStage::Head;
+    bool m_answered = false; // a status line has come on this connection
+    int m_redirects = 0;
     qint64 m_maxBody = kDefaultMaxBody;
     qint64 m_written = 0;
+    qint64 m_announced = -1;
+    qint64 m_left = 0; // bytes still due of the body or of the chunk
     int m_status = 0;
     int m_timeout = 30000;
 };

@@ -74,10 +74,10 @@ TEST_F(DarkPaletteTest, EveryCellOfEveryGridStandsOutFromItsColour)
                     if (selected && !data)
                         continue;
                     const TCellGrid::TPaintColors colors = grid->PaintColors(state, selected);
-                // A disabled grid's faint text says it is disabled.
-                if (!grid->isEnabled() && colors.Text == state.FontColor &&
-                    state.FontColor == grid->palette().color(QPalette::Disabled, QPalette::Text))
-                    continue;
+                    // A disabled grid's faint text says it is disabled.
+                    if (!grid->isEnabled() && colors.Text == state.FontColor &&
+                        state.FontColor == grid->palette().color(QPalette::Disabled, QPalette::Text))
+                        continue;
                     texts.insert(state.FontColor.rgb());
                     backgrounds.insert(colors.Background.rgb());
                     pairs.push_back({grid->objectName().toStdString() + " (" + std::to_string(col) + ", " +

@@ -36,11 +36,20 @@ struct TScriptedResponse
     int TrickleMs = 0;
     // A redirect (status 302 unless another 3xx is set) to this address.
     QString RedirectTo;
+    // When set, these bytes are the whole answer, sent as they are before
+    // the connection is closed.
+    QByteArray Raw;
 
     static TScriptedResponse Ok(const QByteArray &body)
     {
         TScriptedResponse r;
         r.Body = body;
+        return r;
+    }
+    static TScriptedResponse Bytes(const QByteArray &raw)
+    {
+        TScriptedResponse r;
+        r.Raw = raw;
         return r;
     }
     static TScriptedResponse NotFound()
@@ -132,6 +141,12 @@ private:
 
     static void Respond(QTcpSocket *socket, const TScriptedResponse &r)
     {
+        if (!r.Raw.isEmpty()) {
+            socket->write(r.Raw);
+            socket->flush();
+            socket->disconnectFromHost();
+            return;
+        }
         const int status = !r.RedirectTo.isEmpty() && (r.Status < 300 || r.Status > 399) ? 302 : r.Status;
         QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + Reason(status) + "\r\n";
         head += "Connection: close\r\n";

@@ -118,15 +118,17 @@ TEST_F(TextsFitTest, ThePrintPreviewToolBarOnEachTab)
         ExpectWhole(PrintPreviewForm, when.c_str());
         ExpectOnScreen(PrintPreviewForm);
         // The option panel keeps at least its designed width.
-        if (tab == tabCuttingPlan)
+        if (tab == tabCuttingPlan) {
             EXPECT_GE(PrintPreviewForm->Panel2->width(), std::min(550, Screen().width() - 8));
-        else
+        } else {
             EXPECT_GE(PrintPreviewForm->Panel3->width(), std::min(500, Screen().width() - 8));
+        }
         // Nothing of the tool bar lies past the window's right edge.
         for (const QWidget *w : PrintPreviewForm->ToolBar6->findChildren<QWidget *>())
-            if (w->isVisibleTo(PrintPreviewForm) && w->parentWidget() == PrintPreviewForm->ToolBar6)
+            if (w->isVisibleTo(PrintPreviewForm) && w->parentWidget() == PrintPreviewForm->ToolBar6) {
                 EXPECT_LE(w->geometry().right(), PrintPreviewForm->ToolBar6->width()) << when << ' '
                                                                                        << w->objectName().toStdString();
+            }
         PrintPreviewForm->reject();
         Settle();
     }

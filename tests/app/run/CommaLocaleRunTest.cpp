@@ -108,8 +108,9 @@ TEST_F(CommaLocaleRunTest, TheRunThePlanGridsAndThePrintedPlanReadWithCommas)
     // locale's own and may have points).
     const QRegularExpression pointFigure("[0-9]\\.[0-9]");
     for (const QString &t : texts)
-        if (t.contains(" mm") || t.contains(" %") || t.contains(squareMetres))
+        if (t.contains(" mm") || t.contains(" %") || t.contains(squareMetres)) {
             EXPECT_FALSE(t.contains(pointFigure)) << t.toStdString();
+        }
 }
 
 } // namespace

@@ -128,6 +128,52 @@ TEST_F(HttpClientTest, EachResponseTellsOneEventAndReplacesTheFileOnlyWhenWhole)
     }
 }
 
+// An answer ends where its own framing says, not where the server happens
+// to close the connection: a chunked body needs its closing chunk.
+TEST_F(HttpClientTest, AnAnswerIsWholeOnlyByItsOwnFraming)
+{
+    const QByteArray ok = "HTTP/1.1 200 OK\r\n";
+    const QByteArray chunked = ok + "Transfer-Encoding: chunked\r\n\r\n";
+    const struct
+    {
+        const char *Name;
+        QByteArray Raw;
+        QString Told;
+        QByteArray Body; // empty: the old file stays
+    } cases[] = {
+        {"chunks, an extension and a trailer", chunked + "5;name=x\r\nhello\r\n1\r\n!\r\n0\r\nX-Sum: 1\r\n\r\n",
+         "success", "hello!"},
+        {"chunked, cut after a whole chunk", chunked + "5\r\nhello\r\n", "failure", ""},
+        {"chunked, cut after the last chunk's size", chunked + "5\r\nhello\r\n0\r\n", "failure", ""},
+        {"chunked, cut inside a chunk", chunked + "5\r\nhel", "failure", ""},
+        {"a chunk longer than its size", chunked + "3\r\nhello\r\n0\r\n\r\n", "failure", ""},
+        {"a chunk size that is no number", chunked + "zz\r\nhello\r\n0\r\n\r\n", "failure", ""},
+        {"another encoding", ok + "Transfer-Encoding: gzip, chunked\r\n\r\n0\r\n\r\n", "failure", ""},
+        {"an interim answer first", "HTTP/1.1 100 Continue\r\n\r\n" + ok + "Content-Length: 2\r\n\r\nok", "success",
+         "ok"},
+        {"bare line ends", "HTTP/1.1 200 OK\nContent-Length: 2\n\nok", "success", "ok"},
+        {"bytes past the announced length", ok + "Content-Length: 2\r\n\r\nok and more", "success", "ok"},
+        {"two lengths", ok + "Content-Length: 2\r\nContent-Length: 3\r\n\r\nok!", "failure", ""},
+        {"a length that is no number", ok + "Content-Length: 2x\r\n\r\nok", "failure", ""},
+        {"no content", "HTTP/1.1 204 No Content\r\n\r\n", "success", ""},
+        {"not HTTP", "SSH-2.0-server\r\n\r\n", "failure", ""},
+        {"a head without end", ok + QByteArray(70000, 'a'), "failure", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        Server.Script("/raw", TScriptedResponse::Bytes(c.Raw));
+        THttpClient client;
+        TEvents events;
+        Hook(client, events);
+        client.Get(QUrl(Server.Url("/raw")), Body());
+        Settle(client);
+        EXPECT_EQ(events.Told, QStringList{c.Told});
+        EXPECT_EQ(ReadAll(Body()), c.Told == "success" ? c.Body : QByteArray("old"));
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"body.txt"});
+    }
+}
+
 TEST_F(HttpClientTest, ABodyThatCannotBeWrittenFailsAndKeepsTheOldFile)
 {
     // The kernel refuses bytes past a file-size limit as a full disk refuses

@@ -113,8 +113,9 @@ TEST(TextCodec, EightBitTextIsReadInTheCodePageOfTheLocale)
             const std::optional<QString> read = DecodeTextFile(f.Bytes);
             ASSERT_TRUE(read.has_value()) << locale << " " << f.Name;
             EXPECT_EQ(*read, expected) << locale << " " << f.Name;
-            if (!f.Bytes.startsWith("\xFF\xFE"))
+            if (!f.Bytes.startsWith("\xFF\xFE")) {
                 EXPECT_EQ(DecodeText(f.Bytes), expected) << locale << " " << f.Name;
+            }
         }
     }
 }
