@@ -266,15 +266,8 @@ bool THttpClient::Parse()
             return true;
         }
         case TStage::ChunkSize: {
-            const qsizetype used = LineEnd(m_buffer, line);
-            if (used < 0) {
-                if (m_buffer.size() > kMaxLine) {
-                    Fail(QStringLiteral("%1: a chunk's size line is longer than %2 bytes").arg(address).arg(kMaxLine));
-                    return false;
-                }
-                return true;
-            }
-            m_buffer.remove(0, used);
+            if (const TLine taken = TakeLine(line); taken != TLine::Taken)
+                return taken == TLine::NotYet;
             // Extensions after ';' carry nothing this client needs.
             const qsizetype semicolon = line.indexOf(';');
             const QByteArray digits = (semicolon >= 0 ? line.left(semicolon) : line).trimmed();
@@ -311,15 +304,8 @@ bool THttpClient::Parse()
             break;
         }
         case TStage::Trailer: {
-            const qsizetype used = LineEnd(m_buffer, line);
-            if (used < 0) {
-                if (m_buffer.size() > kMaxLine) {
-                    Fail(QStringLiteral("%1: a trailer line is longer than %2 bytes").arg(address).arg(kMaxLine));
-                    return false;
-                }
-                return true;
-            }
-            m_buffer.remove(0, used);
+            if (const TLine taken = TakeLine(line); taken != TLine::Taken)
+                return taken == TLine::NotYet;
             if (line.isEmpty()) {
                 Complete();
                 return false;
@@ -328,6 +314,19 @@ bool THttpClient::Parse()
         }
         }
     }
+}
+
+THttpClient::TLine THttpClient::TakeLine(QByteArray &line)
+{
+    const qsizetype used = LineEnd(m_buffer, line);
+    if (used >= 0) {
+        m_buffer.remove(0, used);
+        return TLine::Taken;
+    }
+    if (m_buffer.size() <= kMaxLine)
+        return TLine::NotYet;
+    Fail(QStringLiteral("%1: a line of the body's framing is longer than %2 bytes").arg(m_url.toDisplayString()).arg(kMaxLine));
+    return TLine::Failed;
 }
 
 bool THttpClient::ParseHead(const QByteArray &head)

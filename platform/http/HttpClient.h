@@ -97,6 +97,15 @@ private:
     // Reads what the buffer holds; false once the request has ended.
     bool Parse();
     bool ParseHead(const QByteArray &head);
+    enum class TLine
+    {
+        Taken,
+        NotYet,
+        Failed, // longer than a framing line may be; the request has ended
+    };
+    // Takes a chunk's size line or a trailer line, without its line end,
+    // off the front of the buffer.
+    TLine TakeLine(QByteArray &line);
     bool WriteBody(const char *data, qint64 size);
     void EndOfStream();
     void SocketError();

@@ -73,6 +73,19 @@ protected:
     QTemporaryDir Dir;
     TTestHttpServer Server;
     QString Body() const { return Dir.filePath("body.txt"); }
+    // Starts afresh, serves path with response, fetches it into Body() and
+    // returns what was told.
+    QStringList Fetch(const QString &path, const TScriptedResponse &response)
+    {
+        SetUp();
+        Server.Script(path, response);
+        THttpClient client;
+        TEvents events;
+        Hook(client, events);
+        client.Get(QUrl(Server.Url(path)), Body());
+        Settle(client);
+        return events.Told;
+    }
     void SetUp() override
     {
         ASSERT_TRUE(Dir.isValid());
@@ -161,14 +174,7 @@ TEST_F(HttpClientTest, AnAnswerIsWholeOnlyByItsOwnFraming)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        SetUp();
-        Server.Script("/raw", TScriptedResponse::Bytes(c.Raw));
-        THttpClient client;
-        TEvents events;
-        Hook(client, events);
-        client.Get(QUrl(Server.Url("/raw")), Body());
-        Settle(client);
-        EXPECT_EQ(events.Told, QStringList{c.Told});
+        EXPECT_EQ(Fetch("/raw", TScriptedResponse::Bytes(c.Raw)), QStringList{c.Told});
         EXPECT_EQ(ReadAll(Body()), c.Told == "success" ? c.Body : QByteArray("old"));
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{"body.txt"});
     }
@@ -288,14 +294,7 @@ TEST_F(HttpClientTest, RedirectsStayOnTheSameHostAndPort)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        SetUp();
-        Server.Script("/start", TScriptedResponse::Redirect(c.Location));
-        THttpClient client;
-        TEvents events;
-        Hook(client, events);
-        client.Get(QUrl(Server.Url("/start")), Body());
-        Settle(client);
-        EXPECT_EQ(events.Told, QStringList{c.Told});
+        EXPECT_EQ(Fetch("/start", TScriptedResponse::Redirect(c.Location)), QStringList{c.Told});
         EXPECT_EQ(ReadAll(Body()), c.Told == "success" ? QByteArray("moved body") : QByteArray("old"));
     }
     EXPECT_TRUE(other.Requests().isEmpty());
