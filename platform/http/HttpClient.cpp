@@ -123,6 +123,7 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, 
 
 void THttpClient::Open(const QUrl &url)
 {
+    ++m_connection;
     m_url = url;
     m_buffer.clear();
     m_stage = TStage::Head;
@@ -256,15 +257,11 @@ bool THttpClient::Parse()
             m_stage = TStage::ChunkEnd;
             break;
         }
-        case TStage::UntilClose: {
-            if (m_buffer.isEmpty())
-                return true;
-            const QByteArray data = std::move(m_buffer);
-            m_buffer.clear();
-            if (!WriteBody(data.constData(), data.size()))
+        case TStage::UntilClose:
+            if (!m_buffer.isEmpty() && !WriteBody(m_buffer.constData(), m_buffer.size()))
                 return false;
+            m_buffer.clear();
             return true;
-        }
         case TStage::ChunkSize: {
             if (const TLine taken = TakeLine(line); taken != TLine::Taken)
                 return taken == TLine::NotYet;
@@ -440,20 +437,25 @@ bool THttpClient::WriteBody(const char *data, qint64 size)
         }
         at += n;
     }
-    if (OnPacketRecvd)
+    if (OnPacketRecvd) {
+        const quint64 connection = m_connection;
         OnPacketRecvd(m_written, m_announced);
-    // The handler may have dropped the request.
-    return Connected();
+        // The handler may have dropped the request or started another.
+        return Connected() && connection == m_connection;
+    }
+    return true;
 }
 
 void THttpClient::EndOfStream()
 {
     if (!m_socket)
         return;
-    // What came before the close is read first.
+    // What came before the close is read first; it may end the request
+    // or, as a redirect, go on on another connection.
     if (m_socket->bytesAvailable() > 0) {
+        const quint64 connection = m_connection;
         Read();
-        if (!m_socket)
+        if (!m_socket || connection != m_connection)
             return;
     }
     const QString address = m_url.toDisplayString();

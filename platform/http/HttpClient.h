@@ -125,6 +125,7 @@ private:
     QByteArray m_buffer;
     TStage m_stage = TStage::Head;
     bool m_answered = false; // a status line has come on this connection
+    quint64 m_connection = 0; // counts the connections opened, to tell them apart
     int m_redirects = 0;
     qint64 m_maxBody = kDefaultMaxBody;
     qint64 m_written = 0;

@@ -383,3 +383,36 @@ TEST_F(HttpClientTest, ASuccessHandlerMayStartTheNextRequest)
     EXPECT_EQ(ReadAll(Body()), "one");
     EXPECT_EQ(ReadAll(second), "two");
 }
+
+TEST_F(HttpClientTest, AProgressHandlerMayDropTheRequestOrStartTheNext)
+{
+    Server.Script("/one", TScriptedResponse::Ok(QByteArray(300000, 'a')));
+    Server.Script("/chunked", With(TScriptedResponse::Ok(QByteArray(300000, 'b')),
+                                   [](TScriptedResponse &r) { r.Chunked = true; }));
+    Server.Script("/two", TScriptedResponse::Ok("two"));
+    const QString second = Dir.filePath("two.txt");
+    for (const char *first : {"/one", "/chunked"}) {
+        for (const bool next : {false, true}) {
+            SCOPED_TRACE(std::string(first) + (next ? " then the next" : " dropped"));
+            SetUp();
+            QFile::remove(second);
+            THttpClient client;
+            TEvents events;
+            Hook(client, events);
+            client.OnPacketRecvd = [&](qint64, qint64) {
+                events.Packets.emplace_back(0, 0);
+                if (events.Packets.size() != 1)
+                    return;
+                if (next)
+                    client.Get(QUrl(Server.Url("/two")), second);
+                else
+                    client.Disconnect();
+            };
+            client.Get(QUrl(Server.Url(first)), Body());
+            Settle(client);
+            EXPECT_EQ(events.Told, next ? QStringList{"success"} : QStringList());
+            EXPECT_EQ(ReadAll(Body()), "old");
+            EXPECT_EQ(ReadAll(second), next ? QByteArray("two") : QByteArray("<missing>"));
+        }
+    }
+}
