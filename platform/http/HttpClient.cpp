@@ -214,7 +214,8 @@ void THttpClient::Read()
 
 bool THttpClient::Parse()
 {
-    const QString address = m_url.toDisplayString();
+    // Named only in a failure's reason: not worked out for every packet.
+    const auto address = [this] { return m_url.toDisplayString(); };
     QByteArray line;
     for (;;) {
         switch (m_stage) {
@@ -228,7 +229,7 @@ bool THttpClient::Parse()
             }
             if (end < 0) {
                 if (m_buffer.size() > kMaxHead) {
-                    Fail(QStringLiteral("%1: the answer's head is longer than %2 bytes").arg(address).arg(kMaxHead));
+                    Fail(QStringLiteral("%1: the answer's head is longer than %2 bytes").arg(address()).arg(kMaxHead));
                     return false;
                 }
                 return true;
@@ -272,7 +273,7 @@ bool THttpClient::Parse()
                       std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit((unsigned char)c); });
             const qint64 size = ok ? digits.toLongLong(&ok, 16) : 0;
             if (!ok) {
-                Fail(QStringLiteral("%1: a chunk's size is not a number").arg(address));
+                Fail(QStringLiteral("%1: a chunk's size is not a number").arg(address()));
                 return false;
             }
             if (size == 0) {
@@ -285,15 +286,10 @@ bool THttpClient::Parse()
         }
         case TStage::ChunkEnd: {
             const qsizetype used = LineEnd(m_buffer, line);
-            if (used < 0) {
-                if (m_buffer.size() > 1) {
-                    Fail(QStringLiteral("%1: a chunk is longer than it announced").arg(address));
-                    return false;
-                }
-                return true;
-            }
-            if (!line.isEmpty()) {
-                Fail(QStringLiteral("%1: a chunk is longer than it announced").arg(address));
+            if (used < 0 && m_buffer.size() <= 1)
+                return true; // the line end may still be on its way
+            if (used < 0 || !line.isEmpty()) {
+                Fail(QStringLiteral("%1: a chunk is longer than it announced").arg(address()));
                 return false;
             }
             m_buffer.remove(0, used);
