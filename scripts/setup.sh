@@ -8,7 +8,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6opengl6-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libjpeg62-turbo-dev libzint-dev libssl-dev libshp-dev
-  libcups2-dev
+  libcups2-dev libcurl4-openssl-dev
+  lintian
   fonts-liberation2 fonts-dejavu-core poppler-utils python3-dbfread
   locales
   libqt6svg6
