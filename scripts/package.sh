@@ -6,8 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
+# Built with the flags Debian builds its own packages with (dpkg-buildflags:
+# fortified C library calls, stack protector, read-only relocations); the
+# Release build's own optimisation stays, and the debug information is left
+# out, as the package strips it anyway.
+export DEB_CFLAGS_MAINT_STRIP="-g -O2" DEB_CXXFLAGS_MAINT_STRIP="-g -O2"
 cmake -S . -B build/package -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DBRIVANTO_BUILD_TESTS=OFF -DBRIVANTO_BUILD_BENCH=OFF
+  -DBRIVANTO_BUILD_TESTS=OFF -DBRIVANTO_BUILD_BENCH=OFF \
+  -DCMAKE_C_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CFLAGS)" \
+  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
+  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
 cmake --build build/package
 deb=$(bash scripts/check-package.sh build/package | tail -1)
 if [ $# -ge 1 ]; then

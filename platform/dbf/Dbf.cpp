@@ -1258,8 +1258,9 @@ void TDbaseTable::CutBackTo(qint64 end)
     // on a full disk. What fails here is mended at the next open.
     const int fd = m_File->handle();
     const char mark = EndOfFile;
-    if (::pwrite(fd, &mark, 1, off_t(end)) == 1)
-        (void)::ftruncate(fd, off_t(end + 1));
+    if (::pwrite(fd, &mark, 1, off_t(end)) == 1 && ::ftruncate(fd, off_t(end + 1)) != 0) {
+        // Left longer than counted: the next open cuts it back.
+    }
 }
 
 void TDbaseTable::CutToCountedRecords()
