@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
 
 static_assert(CURL_ERROR_SIZE <= 256, "libcurl's error buffer is larger than the one kept");
 
@@ -96,6 +98,7 @@ bool IsDecimal(const QByteArray &text)
 
 struct THttpClient::TCallbacks
 {
+    static size_t Refuse(char *, size_t, size_t, void *) { return 0; }
     static size_t Header(char *data, size_t size, size_t count, void *client)
     {
         return static_cast<THttpClient *>(client)->HeadLine(data, size * count) ? size * count : 0;
@@ -147,15 +150,23 @@ THttpClient::THttpClient(QObject *parent) : QObject(parent)
     m_curlTimer.setSingleShot(true);
     connect(&m_curlTimer, &QTimer::timeout, this, [this] { Drive(CURL_SOCKET_TIMEOUT, 0); });
 
-    if (!CurlReady() || !(m_multi = curl_multi_init()))
+    if (!CurlReady())
         return; // every Get says so
+    NewMulti();
+    // Asked for by name: the body is written as it comes, so its size is
+    // the size announced.
+    m_headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
+}
+
+void THttpClient::NewMulti()
+{
+    m_multi = curl_multi_init();
+    if (!m_multi)
+        return;
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &TCallbacks::Socket);
     curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &TCallbacks::Timer);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
-    // Asked for by name: the body is written as it comes, so its size is
-    // the size announced.
-    m_headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
 }
 
 THttpClient::~THttpClient()
@@ -167,10 +178,18 @@ THttpClient::~THttpClient()
         curl_multi_cleanup(m_multi);
     }
     curl_slist_free_all(m_headers);
-    for (auto &[socket, watch] : m_watched) {
-        delete watch.Read;
-        delete watch.Write;
-    }
+    ForgetSockets();
+}
+
+void THttpClient::ForgetSockets()
+{
+    for (auto &[socket, watch] : m_watched)
+        for (QSocketNotifier *notifier : {watch.Read, watch.Write})
+            if (notifier) {
+                notifier->setEnabled(false);
+                notifier->deleteLater();
+            }
+    m_watched.clear();
 }
 
 void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, int deadlineMs)
@@ -252,12 +271,36 @@ void THttpClient::Disconnect() { Drop(); }
 
 void THttpClient::EndTransfer()
 {
-    if (CURL *easy = m_easy) {
-        m_easy = nullptr;
+    CURL *easy = std::exchange(m_easy, nullptr);
+    if (!easy)
+        return;
+    curl_off_t lookedUp = 0;
+    curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &lookedUp);
+    if (lookedUp > 0) {
         // Closes the connection; the socket's notifiers go with it.
         curl_multi_remove_handle(m_multi, easy);
         curl_easy_cleanup(easy);
+        return;
     }
+    // A transfer still looking up its host (or its proxy) is removed only
+    // once the lookup has ended, which may take seconds: that wait is left
+    // to a thread of its own, with the multi handle, and this client goes on
+    // with a new one. Nothing of the client's is touched from there.
+    CURLM *multi = std::exchange(m_multi, nullptr);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TCallbacks::Refuse);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TCallbacks::Refuse);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+    m_curlTimer.stop();
+    ForgetSockets();
+    std::thread([multi, easy] {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+    }).detach();
+    NewMulti();
 }
 
 void THttpClient::Drop()

@@ -116,6 +116,8 @@ private:
     void Drop();
     void Fail(const QString &reason, bool connectionFailed = false);
     void Complete();
+    void NewMulti();
+    void ForgetSockets();
     void Watch(qintptr socket, int what);
     void WatchFor(QSocketNotifier *&notifier, qintptr socket, bool wanted, bool read);
 

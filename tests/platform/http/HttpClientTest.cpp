@@ -21,10 +21,50 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <dlfcn.h>
+#include <netdb.h>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
+
+// Look-ups of names under kSlowName (".slow.invalid") wait until the test
+// lets them end, and never find the name.
+struct TSlowLookups
+{
+    std::mutex Lock;
+    std::condition_variable Changed;
+    int Started = 0;
+    int Ended = 0;
+    bool Released = false;
+};
+TSlowLookups &SlowLookups()
+{
+    static TSlowLookups lookups;
+    return lookups;
+}
+
+// The look-up of every name goes through here, in this test program: a
+// name under ".slow.invalid" is a slow server of names; any other goes on
+// to the C library.
+extern "C" int getaddrinfo(const char *node, const char *service, const addrinfo *hints, addrinfo **found)
+{
+    static const auto next = reinterpret_cast<int (*)(const char *, const char *, const addrinfo *, addrinfo **)>(
+        dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (node && QByteArrayView(node).endsWith(".slow.invalid")) {
+        TSlowLookups &slow = SlowLookups();
+        std::unique_lock lock(slow.Lock);
+        ++slow.Started;
+        slow.Changed.notify_all();
+        slow.Changed.wait_for(lock, std::chrono::seconds(5), [&] { return slow.Released; });
+        ++slow.Ended;
+        return EAI_NONAME;
+    }
+    return next(node, service, hints, found);
+}
 
 namespace {
 
@@ -149,6 +189,9 @@ private:
     QSslServer m_server;
     int m_handshakes = 0;
 };
+
+// Names under this one are looked up until the test lets the look-up end.
+constexpr char kSlowName[] = ".slow.invalid";
 
 // A port on 127.0.0.1 where nothing listens.
 quint16 ClosedPort()
@@ -682,5 +725,48 @@ TEST_F(HttpClientTest, AProgressHandlerMayDropTheRequestOrStartTheNext)
             EXPECT_EQ(ReadAll(Body()), "old");
             EXPECT_EQ(ReadAll(second), next ? QByteArray("two") : QByteArray("<missing>"));
         }
+    }
+}
+
+// A transfer dropped while its host's name is still being looked up: the
+// look-up may take seconds, and the window waits for none of them.
+TEST_F(HttpClientTest, ADropDuringANameLookupDoesNotWaitForIt)
+{
+    THttpClient client;
+    TEvents events;
+    Hook(client, events);
+    Server.Script("/next", TScriptedResponse::Ok("next body"));
+    TSlowLookups &slow = SlowLookups();
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by the next Get" : "disconnected");
+        SetUp();
+        events = {};
+        {
+            std::lock_guard lock(slow.Lock);
+            slow.Started = slow.Ended = 0;
+            slow.Released = false;
+        }
+        client.Get(QUrl(QStringLiteral("http://updates") + kSlowName), Body());
+        QDeadlineTimer wait(5000);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            std::lock_guard lock(slow.Lock);
+            if (slow.Started > 0 || wait.hasExpired())
+                break;
+        }
+        if (replaced)
+            client.Get(QUrl(Server.Url("/next")), Body());
+        else
+            client.Disconnect();
+        {
+            std::lock_guard lock(slow.Lock);
+            EXPECT_EQ(slow.Started, 1);
+            EXPECT_EQ(slow.Ended, 0); // it did not wait for the look-up
+            slow.Released = true;
+            slow.Changed.notify_all();
+        }
+        Settle(client);
+        EXPECT_EQ(events.Told, replaced ? QStringList{"success"} : QStringList());
+        EXPECT_EQ(ReadAll(Body()), replaced ? QByteArray("next body") : QByteArray("old"));
     }
 }
