@@ -1,20 +1,19 @@
 #include "HttpClient.h"
 
 #include <QSaveFile>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QSocketNotifier>
+
+#include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <utility>
+
+static_assert(CURL_ERROR_SIZE <= 256, "libcurl's error buffer is larger than the one kept");
 
 namespace {
-
-// A status line with its headers may not grow past this, nor a chunk's
-// size line or a trailer line past kMaxLine: a server that sends no line
-// end is not read into memory without end.
-constexpr qsizetype kMaxHead = 64 * 1024;
-constexpr qsizetype kMaxLine = 8 * 1024;
 
 bool IsHttps(const QUrl &url) { return url.scheme().toLower() == QLatin1String("https"); }
 
@@ -37,43 +36,98 @@ bool RedirectAllowed(const QUrl &from, const QUrl &to)
     return from.scheme().toLower() == QLatin1String("http") && IsHttps(to);
 }
 
-// The host as it goes on the wire: the ASCII form of a name, an IPv6
-// address in brackets for the Host header.
-QString WireHost(const QUrl &url) { return url.host(QUrl::EncodeUnicode); }
-
-QByteArray HostHeader(const QUrl &url)
+// libcurl is set up once for the whole program, before its first handle.
+bool CurlReady()
 {
-    QString host = WireHost(url);
-    if (host.contains(QLatin1Char(':')))
-        host = QLatin1Char('[') + host + QLatin1Char(']');
-    const int port = PortOf(url);
-    if (port != (IsHttps(url) ? 443 : 80))
-        host += QLatin1Char(':') + QString::number(port);
-    return host.toLatin1();
+    static std::once_flag once;
+    static bool ready = false;
+    std::call_once(once, [] { ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; });
+    return ready;
 }
 
-// A decimal count of bytes with nothing else around it, -1 when it is not one.
-qint64 ParseLength(QByteArray text)
+// Failures that mean no server answered: nothing listening, no such host,
+// no proxy, a handshake or certificate that failed, a connection that
+// closed or broke before a status line came.
+bool IsConnectionFailure(CURLcode code)
 {
-    text = text.trimmed();
-    if (text.isEmpty() || text.size() > 18 ||
-        !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return -1;
-    return text.toLongLong();
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_PROXY:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+        return true;
+    default:
+        return false;
+    }
 }
 
-// The first line of buffer without its line end, and how much of the
-// buffer it takes with it; -1 when no line end has come yet.
-qsizetype LineEnd(const QByteArray &buffer, QByteArray &line)
+// The values of the final answer's header `name`, as libcurl keeps them
+// (the same header sent twice gives two values).
+QList<QByteArray> HeaderValues(CURL *easy, const char *name)
 {
-    const qsizetype at = buffer.indexOf('\n');
-    if (at < 0)
-        return -1;
-    line = buffer.left(at > 0 && buffer[at - 1] == '\r' ? at - 1 : at);
-    return at + 1;
+    QList<QByteArray> values;
+    curl_header *header = nullptr;
+    for (size_t i = 0; curl_easy_header(easy, name, i, CURLH_HEADER, -1, &header) == CURLHE_OK; ++i) {
+        values << QByteArray(header->value).trimmed();
+        if (i + 1 >= header->amount)
+            break;
+    }
+    return values;
+}
+
+bool IsDecimal(const QByteArray &text)
+{
+    return !text.isEmpty() && text.size() <= 18 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 } // namespace
+
+struct THttpClient::TCallbacks
+{
+    static size_t Refuse(char *, size_t, size_t, void *) { return 0; }
+    static size_t Header(char *data, size_t size, size_t count, void *client)
+    {
+        return static_cast<THttpClient *>(client)->HeadLine(data, size * count) ? size * count : 0;
+    }
+    static size_t Write(char *data, size_t size, size_t count, void *client)
+    {
+        return static_cast<THttpClient *>(client)->BodyData(data, size * count) ? size * count : 0;
+    }
+    static int Progress(void *client, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<THttpClient *>(client)->PastDeadline() ? 1 : 0;
+    }
+    static int Socket(CURL *, curl_socket_t socket, int what, void *client, void *)
+    {
+        static_cast<THttpClient *>(client)->Watch(socket, what);
+        return 0;
+    }
+    static int Timer(CURLM *, long ms, void *client)
+    {
+        QTimer &timer = static_cast<THttpClient *>(client)->m_curlTimer;
+        // libcurl may not be called back from here: a time-out of 0 runs
+        // from the event loop too.
+        if (ms < 0)
+            timer.stop();
+        else
+            timer.start(int(std::min<long>(ms, 24L * 3600 * 1000)));
+        return 0;
+    }
+};
 
 bool THttpClient::SameOrigin(const QUrl &a, const QUrl &b)
 {
@@ -93,9 +147,50 @@ THttpClient::THttpClient(QObject *parent) : QObject(parent)
         if (Connected())
             Fail(QStringLiteral("%1: nothing came for %2 s").arg(m_url.toDisplayString()).arg(m_timeout / 1000.0));
     });
+    m_curlTimer.setSingleShot(true);
+    connect(&m_curlTimer, &QTimer::timeout, this, [this] { Drive(CURL_SOCKET_TIMEOUT, 0); });
+
+    if (!CurlReady())
+        return; // every Get says so
+    NewMulti();
+    // Asked for by name: the body is written as it comes, so its size is
+    // the size announced.
+    m_headers = curl_slist_append(nullptr, "Accept-Encoding: identity");
 }
 
-THttpClient::~THttpClient() { Drop(); }
+void THttpClient::NewMulti()
+{
+    m_multi = curl_multi_init();
+    if (!m_multi)
+        return;
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, &TCallbacks::Socket);
+    curl_multi_setopt(m_multi, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &TCallbacks::Timer);
+    curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
+}
+
+THttpClient::~THttpClient()
+{
+    Drop();
+    if (m_multi) {
+        curl_multi_setopt(m_multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+        curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, nullptr);
+        curl_multi_cleanup(m_multi);
+    }
+    curl_slist_free_all(m_headers);
+    ForgetSockets();
+}
+
+void THttpClient::ForgetSockets()
+{
+    for (auto &[socket, watch] : m_watched)
+        for (QSocketNotifier *notifier : {watch.Read, watch.Write})
+            if (notifier) {
+                notifier->setEnabled(false);
+                notifier->deleteLater();
+            }
+    m_watched.clear();
+}
 
 void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, int deadlineMs)
 {
@@ -104,8 +199,10 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, 
     m_status = 0;
     if (!IsWebAddress(url))
         throw std::runtime_error("Not an http or https address: " + url.toDisplayString().toStdString());
+    if (!m_multi || !m_headers)
+        throw std::runtime_error("libcurl could not be set up");
     auto body = std::make_unique<QSaveFile>(bodyFile);
-    // Unbuffered: every chunk reaches the file as it comes, and a write that
+    // Unbuffered: every piece reaches the file as it comes, and a write that
     // fails says why at once.
     if (!body->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw std::runtime_error("Cannot write " + bodyFile.toStdString() + ": " + body->errorString().toStdString());
@@ -114,77 +211,106 @@ void THttpClient::Get(const QUrl &url, const QString &bodyFile, qint64 maxBody, 
     m_written = 0;
     m_redirects = 0;
     m_body = std::move(body);
-    Open(url);
-    if (deadlineMs > 0) {
+    Start(url);
+    if (Connected() && deadlineMs > 0) {
+        m_deadlineAt = Clock().NowMs() + deadlineMs;
         m_deadline.SetInterval(deadlineMs);
         m_deadline.SetEnabled(true);
     }
 }
 
-void THttpClient::Open(const QUrl &url)
+void THttpClient::Start(const QUrl &url)
 {
-    ++m_connection;
     m_url = url;
-    m_buffer.clear();
-    m_stage = TStage::Head;
+    m_next.clear();
+    m_reason.clear();
+    m_end = TEnd::None;
+    m_error[0] = '\0';
     m_answered = false;
+    m_headDone = false;
+    m_progress = false;
     m_announced = -1;
-    m_left = 0;
+    CURL *easy = curl_easy_init();
+    if (!easy) {
+        Fail(QStringLiteral("%1: libcurl could not start a transfer").arg(url.toDisplayString()));
+        return;
+    }
+    const QByteArray address = url.toEncoded(QUrl::RemoveFragment);
+    curl_easy_setopt(easy, CURLOPT_URL, address.constData()); // libcurl keeps its own copy
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    // Redirects are this client's to follow, by its own rule.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, m_headers);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, "Brivanto Pro");
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // The connection closes with the transfer: nothing stays open after
+    // the request has ended.
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    // A proxy's answer to CONNECT is not the server's head.
+    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(m_maxBody));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_error.data());
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TCallbacks::Header);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TCallbacks::Write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &TCallbacks::Progress);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    if (const CURLMcode added = curl_multi_add_handle(m_multi, easy); added != CURLM_OK) {
+        curl_easy_cleanup(easy);
+        Fail(QStringLiteral("%1: %2").arg(url.toDisplayString(), QString::fromUtf8(curl_multi_strerror(added))));
+        return;
+    }
+    m_easy = easy;
     if (m_timeout > 0)
         m_silence.start(m_timeout);
-    QTcpSocket *socket = nullptr;
-    if (IsHttps(url)) {
-        // The peer's certificate is checked against the system's authorities
-        // and the host name; any error ends the handshake.
-        auto *tls = new QSslSocket(this);
-        connect(tls, &QSslSocket::encrypted, this, &THttpClient::SendRequest);
-        socket = tls;
-    } else {
-        socket = new QTcpSocket(this);
-        connect(socket, &QTcpSocket::connected, this, &THttpClient::SendRequest);
-    }
-    m_socket = socket;
-    connect(socket, &QTcpSocket::readyRead, this, &THttpClient::Read);
-    connect(socket, &QTcpSocket::errorOccurred, this, &THttpClient::SocketError);
-    connect(socket, &QTcpSocket::disconnected, this, &THttpClient::EndOfStream);
-    if (auto *tls = qobject_cast<QSslSocket *>(socket))
-        tls->connectToHostEncrypted(WireHost(url), quint16(PortOf(url)));
-    else
-        socket->connectToHost(WireHost(url), quint16(PortOf(url)));
-}
-
-void THttpClient::SendRequest()
-{
-    if (!m_socket)
-        return;
-    QByteArray target = m_url.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (m_url.hasQuery())
-        target += '?' + m_url.query(QUrl::FullyEncoded).toLatin1();
-    m_socket->write("GET " + target + " HTTP/1.1\r\nHost: " + HostHeader(m_url) +
-                    "\r\nAccept-Encoding: identity\r\nConnection: close\r\nUser-Agent: Brivanto Pro\r\n\r\n");
 }
 
 void THttpClient::Disconnect() { Drop(); }
 
-void THttpClient::CloseSocket()
+void THttpClient::EndTransfer()
 {
-    if (QTcpSocket *socket = m_socket) {
-        m_socket = nullptr;
-        // abort() may tell of the closing at once: cut every signal first.
-        disconnect(socket, nullptr, this, nullptr);
-        socket->abort();
-        socket->deleteLater();
+    CURL *easy = std::exchange(m_easy, nullptr);
+    if (!easy)
+        return;
+    curl_off_t lookedUp = 0;
+    curl_easy_getinfo(easy, CURLINFO_NAMELOOKUP_TIME_T, &lookedUp);
+    if (lookedUp > 0) {
+        // Closes the connection; the socket's notifiers go with it.
+        curl_multi_remove_handle(m_multi, easy);
+        curl_easy_cleanup(easy);
+        return;
     }
+    // A transfer still looking up its host (or its proxy) is removed only
+    // once the lookup has ended, which may take seconds: that wait is left
+    // to a thread of its own, with the multi handle, and this client goes on
+    // with a new one. Nothing of the client's is touched from there.
+    CURLM *multi = std::exchange(m_multi, nullptr);
+    curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, nullptr);
+    curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, nullptr);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &TCallbacks::Refuse);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &TCallbacks::Refuse);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 1L);
+    m_curlTimer.stop();
+    ForgetSockets();
+    std::thread([multi, easy] {
+        curl_multi_remove_handle(multi, easy);
+        curl_easy_cleanup(easy);
+        curl_multi_cleanup(multi);
+    }).detach();
+    NewMulti();
 }
 
 void THttpClient::Drop()
 {
+    ++m_request;
     m_deadline.SetEnabled(false);
+    m_deadlineAt = -1;
     m_silence.stop();
-    CloseSocket();
-    m_buffer.clear();
+    EndTransfer();
+    m_progress = false;
     if (m_body) {
         m_body->cancelWriting();
         m_body.reset();
@@ -199,307 +325,212 @@ void THttpClient::Fail(const QString &reason, bool connectionFailed)
         event(reason);
 }
 
-void THttpClient::Read()
+void THttpClient::Watch(qintptr socket, int what)
 {
-    if (!m_socket)
+    if (what == CURL_POLL_REMOVE) {
+        const auto found = m_watched.find(socket);
+        if (found == m_watched.end())
+            return;
+        // A notifier may be the one whose signal is being told: it goes
+        // once that is over.
+        for (QSocketNotifier *notifier : {found->second.Read, found->second.Write})
+            if (notifier) {
+                notifier->setEnabled(false);
+                notifier->deleteLater();
+            }
+        m_watched.erase(found);
         return;
-    const QByteArray data = m_socket->readAll();
-    if (data.isEmpty())
+    }
+    TWatch &watch = m_watched[socket];
+    WatchFor(watch.Read, socket, what == CURL_POLL_IN || what == CURL_POLL_INOUT, true);
+    WatchFor(watch.Write, socket, what == CURL_POLL_OUT || what == CURL_POLL_INOUT, false);
+}
+
+void THttpClient::WatchFor(QSocketNotifier *&notifier, qintptr socket, bool wanted, bool read)
+{
+    if (!notifier) {
+        if (!wanted)
+            return;
+        notifier = new QSocketNotifier(socket, read ? QSocketNotifier::Read : QSocketNotifier::Write, this);
+        connect(notifier, &QSocketNotifier::activated, this,
+                [this, socket, read] { Drive(socket, read ? CURL_CSELECT_IN : CURL_CSELECT_OUT); });
+    }
+    notifier->setEnabled(wanted);
+}
+
+void THttpClient::Drive(qintptr socket, int events)
+{
+    if (!m_multi)
         return;
+    int running = 0;
+    curl_multi_socket_action(m_multi, curl_socket_t(socket), events, &running);
+    // libcurl has let go: what came of it is told now, so that a handler
+    // may drop the request or start the next.
+    if (m_progress && Connected()) {
+        m_progress = false;
+        const quint64 request = m_request;
+        if (OnPacketRecvd)
+            OnPacketRecvd(m_written, m_announced);
+        if (request != m_request)
+            return;
+    }
+    int left = 0;
+    while (CURLMsg *message = curl_multi_info_read(m_multi, &left)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == m_easy && m_easy) {
+            Finished(message->data.result);
+            return;
+        }
+    }
+}
+
+bool THttpClient::HeadLine(const char *data, size_t size)
+{
+    if (m_headDone)
+        return true; // the trailer of a chunked body
+    if (m_end != TEnd::None)
+        return false;
+    m_answered = true;
     if (m_timeout > 0)
         m_silence.start(m_timeout);
-    m_buffer.append(data);
-    Parse();
-}
-
-bool THttpClient::Parse()
-{
-    // Named only in a failure's reason: not worked out for every packet.
-    const auto address = [this] { return m_url.toDisplayString(); };
-    QByteArray line;
-    for (;;) {
-        switch (m_stage) {
-        case TStage::Head: {
-            qsizetype end = m_buffer.indexOf("\r\n\r\n");
-            qsizetype skip = 4;
-            const qsizetype bare = m_buffer.indexOf("\n\n");
-            if (bare >= 0 && (end < 0 || bare < end)) {
-                end = bare;
-                skip = 2;
-            }
-            if (end < 0) {
-                if (m_buffer.size() > kMaxHead) {
-                    Fail(QStringLiteral("%1: the answer's head is longer than %2 bytes").arg(address()).arg(kMaxHead));
-                    return false;
-                }
-                return true;
-            }
-            const QByteArray head = m_buffer.left(end);
-            m_buffer.remove(0, end + skip);
-            if (!ParseHead(head))
-                return false;
-            break;
-        }
-        case TStage::Length:
-        case TStage::ChunkData: {
-            const qint64 n = std::min<qint64>(m_left, m_buffer.size());
-            if (n == 0)
-                return true;
-            if (!WriteBody(m_buffer.constData(), n))
-                return false;
-            m_buffer.remove(0, n);
-            m_left -= n;
-            if (m_left > 0)
-                return true;
-            if (m_stage == TStage::Length) {
-                Complete();
-                return false;
-            }
-            m_stage = TStage::ChunkEnd;
-            break;
-        }
-        case TStage::UntilClose:
-            if (!m_buffer.isEmpty() && !WriteBody(m_buffer.constData(), m_buffer.size()))
-                return false;
-            m_buffer.clear();
-            return true;
-        case TStage::ChunkSize: {
-            if (const TLine taken = TakeLine(line); taken != TLine::Taken)
-                return taken == TLine::NotYet;
-            // Extensions after ';' carry nothing this client needs.
-            const qsizetype semicolon = line.indexOf(';');
-            const QByteArray digits = (semicolon >= 0 ? line.left(semicolon) : line).trimmed();
-            bool ok = !digits.isEmpty() && digits.size() <= 15 &&
-                      std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit((unsigned char)c); });
-            const qint64 size = ok ? digits.toLongLong(&ok, 16) : 0;
-            if (!ok) {
-                Fail(QStringLiteral("%1: a chunk's size is not a number").arg(address()));
-                return false;
-            }
-            if (size == 0) {
-                m_stage = TStage::Trailer;
-            } else {
-                m_left = size;
-                m_stage = TStage::ChunkData;
-            }
-            break;
-        }
-        case TStage::ChunkEnd: {
-            const qsizetype used = LineEnd(m_buffer, line);
-            if (used < 0 && m_buffer.size() <= 1)
-                return true; // the line end may still be on its way
-            if (used < 0 || !line.isEmpty()) {
-                Fail(QStringLiteral("%1: a chunk is longer than it announced").arg(address()));
-                return false;
-            }
-            m_buffer.remove(0, used);
-            m_stage = TStage::ChunkSize;
-            break;
-        }
-        case TStage::Trailer: {
-            if (const TLine taken = TakeLine(line); taken != TLine::Taken)
-                return taken == TLine::NotYet;
-            if (line.isEmpty()) {
-                Complete();
-                return false;
-            }
-            break;
-        }
-        }
-    }
-}
-
-THttpClient::TLine THttpClient::TakeLine(QByteArray &line)
-{
-    const qsizetype used = LineEnd(m_buffer, line);
-    if (used >= 0) {
-        m_buffer.remove(0, used);
-        return TLine::Taken;
-    }
-    if (m_buffer.size() <= kMaxLine)
-        return TLine::NotYet;
-    Fail(QStringLiteral("%1: a line of the body's framing is longer than %2 bytes").arg(m_url.toDisplayString()).arg(kMaxLine));
-    return TLine::Failed;
-}
-
-bool THttpClient::ParseHead(const QByteArray &head)
-{
-    const QString address = m_url.toDisplayString();
-    QList<QByteArray> lines = head.split('\n');
-    for (QByteArray &line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
-    // "HTTP/1.1 200 OK": the version, the status, a reason that may be empty.
-    const QList<QByteArray> words = lines.value(0).split(' ');
-    bool ok = words.size() >= 2 && words[0].startsWith("HTTP/1.") && words[1].size() == 3;
-    const int status = ok ? words[1].toInt(&ok) : 0;
-    if (!ok || status < 100) {
-        Fail(QStringLiteral("%1: the answer is not HTTP").arg(address));
-        return false;
-    }
-    m_answered = true;
-    m_status = status;
+    const QByteArrayView line(data, qsizetype(size));
+    if (line != "\r\n" && line != "\n")
+        return true;
+    long status = 0;
+    curl_easy_getinfo(m_easy, CURLINFO_RESPONSE_CODE, &status);
     if (status < 200)
         return true; // an interim answer; the real one follows
-
-    QByteArray length, encoding, location;
-    bool twoLengths = false;
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines[i].indexOf(':');
-        if (colon <= 0)
-            continue;
-        const QByteArray name = lines[i].left(colon).trimmed().toLower();
-        const QByteArray value = lines[i].mid(colon + 1).trimmed();
-        if (name == "content-length") {
-            twoLengths = twoLengths || (!length.isNull() && length != value);
-            length = value;
-        } else if (name == "transfer-encoding") {
-            encoding = encoding.isEmpty() ? value : encoding + ", " + value;
-        } else if (name == "location") {
-            location = value;
-        }
-    }
-
-    if (status >= 300 && status <= 399 && status != 304 && !location.isEmpty()) {
-        const QUrl to = m_url.resolved(QUrl::fromEncoded(location));
+    m_headDone = true;
+    m_status = int(status);
+    const QList<QByteArray> location = HeaderValues(m_easy, "Location");
+    if (status >= 300 && status <= 399 && status != 304 && !location.isEmpty() && !location[0].isEmpty()) {
+        const QUrl to = m_url.resolved(QUrl::fromEncoded(location[0]));
         if (!RedirectAllowed(m_origin, to)) {
-            Fail(QStringLiteral("Refused redirect from %1 to %2").arg(m_origin.toDisplayString(), to.toDisplayString()));
-            return false;
+            EndFromCallback(QStringLiteral("Refused redirect from %1 to %2").arg(m_origin.toDisplayString(), to.toDisplayString()));
+        } else if (m_redirects >= kMaxRedirects) {
+            EndFromCallback(QStringLiteral("%1: more than %2 redirects").arg(m_origin.toDisplayString()).arg(kMaxRedirects));
+        } else {
+            m_end = TEnd::Redirect;
+            m_next = to;
         }
-        if (m_redirects >= kMaxRedirects) {
-            Fail(QStringLiteral("%1: more than %2 redirects").arg(m_origin.toDisplayString()).arg(kMaxRedirects));
-            return false;
-        }
-        ++m_redirects;
-        CloseSocket();
-        Open(to);
         return false;
     }
     if (status > 299) {
-        Fail(QStringLiteral("%1: status %2").arg(address).arg(status));
+        EndFromCallback(QStringLiteral("%1: status %2").arg(m_url.toDisplayString()).arg(status));
         return false;
     }
-    if (!encoding.isEmpty()) {
-        // Chunked must be the last coding; any other was not asked for.
-        if (encoding.toLower().replace(' ', "") != "chunked") {
-            Fail(QStringLiteral("%1: the body comes in an encoding not asked for (%2)")
-                     .arg(address, QString::fromLatin1(encoding)));
-            return false;
-        }
-        m_stage = TStage::ChunkSize;
-        return true;
-    }
-    if (!length.isNull()) {
-        const qint64 announced = ParseLength(length);
-        if (announced < 0 || twoLengths) {
-            Fail(QStringLiteral("%1: the body's length is not one number").arg(address));
-            return false;
-        }
-        if (announced > m_maxBody) {
-            Fail(QStringLiteral("%1 announces %2 bytes, more than %3").arg(m_origin.toDisplayString()).arg(announced).arg(m_maxBody));
-            return false;
-        }
-        m_announced = announced;
-        m_left = announced;
-        if (announced == 0) {
-            Complete();
-            return false;
-        }
-        m_stage = TStage::Length;
-        return true;
-    }
-    if (status == 204) {
-        Complete();
+    // libcurl takes chunked and passes any other coding on as it came: a
+    // body in a coding not asked for is not the body.
+    const QByteArray coding = HeaderValues(m_easy, "Transfer-Encoding").join(", ");
+    if (!coding.isEmpty() && coding.toLower() != "chunked") {
+        EndFromCallback(QStringLiteral("%1: the body comes in an encoding not asked for (%2)")
+                            .arg(m_url.toDisplayString(), QString::fromLatin1(coding)));
         return false;
     }
-    m_stage = TStage::UntilClose;
+    // Two lengths, or one that is not a plain number, leave open where
+    // the body ends.
+    const QList<QByteArray> lengths = HeaderValues(m_easy, "Content-Length");
+    if (coding.isEmpty() && !lengths.isEmpty() &&
+        (!IsDecimal(lengths[0]) || std::any_of(lengths.begin(), lengths.end(), [&](const QByteArray &l) { return l != lengths[0]; }))) {
+        EndFromCallback(QStringLiteral("%1: the body's length is not one number").arg(m_url.toDisplayString()));
+        return false;
+    }
+    curl_off_t announced = -1;
+    curl_easy_getinfo(m_easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    m_announced = announced;
+    if (announced > m_maxBody) {
+        EndFromCallback(QStringLiteral("%1 announces %2 bytes, more than %3").arg(m_origin.toDisplayString()).arg(announced).arg(m_maxBody));
+        return false;
+    }
     return true;
 }
 
-bool THttpClient::WriteBody(const char *data, qint64 size)
+bool THttpClient::BodyData(const char *data, size_t size)
 {
-    m_written += size;
+    if (m_end != TEnd::None || !m_body)
+        return false;
+    if (m_timeout > 0)
+        m_silence.start(m_timeout);
+    if (size == 0)
+        return true;
+    m_written += qint64(size);
     if (m_written > m_maxBody) {
-        Fail(QStringLiteral("The body of %1 is larger than %2 bytes").arg(m_origin.toDisplayString()).arg(m_maxBody));
+        EndFromCallback(QStringLiteral("The body of %1 is larger than %2 bytes").arg(m_origin.toDisplayString()).arg(m_maxBody));
         return false;
     }
     // A short write is tried again for the rest: the write that then fails
     // is the one that tells why (a full disk, a file-size limit).
-    for (qint64 at = 0; at < size;) {
-        const qint64 n = m_body->write(data + at, size - at);
+    for (qint64 at = 0; at < qint64(size);) {
+        const qint64 n = m_body->write(data + at, qint64(size) - at);
         if (n <= 0) {
-            Fail(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, m_body->errorString()));
+            EndFromCallback(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, m_body->errorString()));
             return false;
         }
         at += n;
     }
-    if (OnPacketRecvd) {
-        const quint64 connection = m_connection;
-        OnPacketRecvd(m_written, m_announced);
-        // The handler may have dropped the request or started another.
-        return Connected() && connection == m_connection;
-    }
+    m_progress = true;
     return true;
 }
 
-void THttpClient::EndOfStream()
+bool THttpClient::PastDeadline()
 {
-    if (!m_socket)
-        return;
-    // What came before the close is read first; it may end the request
-    // or, as a redirect, go on on another connection.
-    if (m_socket->bytesAvailable() > 0) {
-        const quint64 connection = m_connection;
-        Read();
-        if (!m_socket || connection != m_connection)
-            return;
-    }
-    const QString address = m_url.toDisplayString();
-    switch (m_stage) {
-    case TStage::UntilClose:
-        Complete();
-        return;
-    case TStage::Head:
-        if (!m_answered)
-            Fail(QStringLiteral("No connection to %1: the server closed the connection without an answer").arg(address),
-                 true);
-        else
-            Fail(QStringLiteral("%1: the answer ended before its head did").arg(address));
-        return;
-    case TStage::Length:
-        Fail(QStringLiteral("%1: %2 of %3 bytes").arg(address).arg(m_written).arg(m_announced));
-        return;
-    default:
-        Fail(QStringLiteral("%1: the body ended before its last chunk, after %2 bytes").arg(address).arg(m_written));
-        return;
-    }
+    if (m_end != TEnd::None)
+        return true;
+    if (m_deadlineAt < 0 || Clock().NowMs() < m_deadlineAt)
+        return false;
+    EndFromCallback(QStringLiteral("%1 did not end within %2 s").arg(m_origin.toDisplayString()).arg(m_deadline.Interval() / 1000.0));
+    return true;
 }
 
-void THttpClient::SocketError()
+void THttpClient::EndFromCallback(const QString &reason)
 {
-    if (!m_socket)
+    m_end = TEnd::Failure;
+    m_reason = reason;
+}
+
+void THttpClient::Finished(int result)
+{
+    const auto code = CURLcode(result);
+    const QList<QByteArray> lengths = HeaderValues(m_easy, "Content-Length");
+    const QString words = QString::fromUtf8(m_error[0] ? m_error.data() : curl_easy_strerror(code)).trimmed();
+    EndTransfer();
+    switch (m_end) {
+    case TEnd::Redirect:
+        ++m_redirects;
+        Start(QUrl(m_next)); // a copy: Start clears m_next
         return;
-    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError) {
-        EndOfStream();
+    case TEnd::Failure:
+        Fail(m_reason);
+        return;
+    case TEnd::None:
+        break;
+    }
+    if (code == CURLE_OK && m_headDone) {
+        Complete();
         return;
     }
-    const QString reason = m_socket->errorString();
-    if (!m_answered)
-        Fail(QStringLiteral("No connection to %1: %2").arg(m_url.toDisplayString(), reason), true);
+    const QString address = m_url.toDisplayString();
+    if (code == CURLE_OK)
+        Fail(QStringLiteral("%1: the answer ended before its head did").arg(address));
+    else if (code == CURLE_FILESIZE_EXCEEDED)
+        Fail(QStringLiteral("%1 announces %2 bytes, more than %3")
+                 .arg(m_origin.toDisplayString(), QString::fromLatin1(lengths.value(0, "more")))
+                 .arg(m_maxBody));
+    else if (!m_answered && IsConnectionFailure(code))
+        Fail(QStringLiteral("No connection to %1: %2").arg(address, words), true);
     else
-        Fail(QStringLiteral("%1: %2").arg(m_url.toDisplayString(), reason));
+        Fail(QStringLiteral("%1: %2").arg(address, words));
 }
 
 void THttpClient::Complete()
 {
     // Complete: the body file is replaced now, and only now.
     m_deadline.SetEnabled(false);
+    m_deadlineAt = -1;
     m_silence.stop();
-    CloseSocket();
-    m_buffer.clear();
     const bool committed = m_body->commit();
     const QString why = m_body->errorString();
     m_body.reset();
+    ++m_request;
     if (!committed) {
         if (OnFailure)
             OnFailure(QStringLiteral("Cannot write %1: %2").arg(m_bodyFile, why));

@@ -100,6 +100,14 @@ public:
     const QStringList &Requests() const { return m_requests; }
     // The raw head (request line and headers) of every request.
     const QList<QByteArray> &Heads() const { return m_heads; }
+    // Connections accepted and not yet closed by either side.
+    int OpenConnections() const
+    {
+        int open = 0;
+        for (const QPointer<QTcpSocket> &socket : m_sockets)
+            open += socket && socket->state() == QAbstractSocket::ConnectedState;
+        return open;
+    }
     void ClearLog()
     {
         m_requests.clear();
