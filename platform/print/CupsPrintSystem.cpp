@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -100,15 +101,13 @@ std::vector<TPaperMargins> ListedPapers(http_t *http, cups_dest_t *dest, cups_di
 {
     std::vector<TPaperMargins> papers;
     const int count = cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
-    std::vector<std::pair<int, int>> seen;
+    std::set<std::pair<int, int>> seen; // width and length of each paper taken
     for (int i = 0; i < count; ++i) {
         cups_size_t listed;
         if (!cupsGetDestMediaByIndex(http, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &listed))
             continue;
-        const std::pair<int, int> extent{listed.width, listed.length};
-        if (std::find(seen.begin(), seen.end(), extent) != seen.end())
+        if (!seen.insert({listed.width, listed.length}).second)
             continue;
-        seen.push_back(extent);
         cups_size_t chosen = listed;
         if (!cupsGetDestMediaBySize(http, dest, info, listed.width, listed.length, CUPS_MEDIA_FLAGS_DEFAULT, &chosen))
             chosen = listed;

@@ -150,7 +150,8 @@ public:
     // The print service's printers (its default selected) and "PDF file".
     static std::unique_ptr<TPrinter> FromSystem();
     // A fixed printer for repeatable tests: "Test printer", A4, 600 dpi,
-    // minimum margins 4, 5, 4 and 7 mm (left, top, right, bottom); it
+    // minimum margins 4, 5, 4 and 7 mm (left, top, right, bottom of the
+    // upright sheet, on every paper); it
     // prints into PDF files. "PDF file" follows it.
     static std::unique_ptr<TPrinter> TestPrinter();
 
