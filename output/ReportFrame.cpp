@@ -87,6 +87,9 @@ void TReportFrame::CreatePrintout()
     }
     Printout.reset();
     auto doc = std::make_shared<TOVPrintout>(Printer().Setup());
+    // The frame's own margins lie on the sides of the page as it is laid
+    // out; the printer's minimum beneath them turns with the sheet when the
+    // orientation is set.
     const TMargins min = doc->MinMargins();
     doc->SetMargins({min.Left + FrameMargins.Left, min.Top + FrameMargins.Top, min.Right + FrameMargins.Right,
                      min.Bottom + FrameMargins.Bottom});

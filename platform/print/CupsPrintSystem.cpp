@@ -17,6 +17,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,12 +73,49 @@ private:
     QString m_error;
 };
 
+// The sheet of a CUPS size; invalid for a size of no extent.
+QPageSize PaperOf(const cups_size_t &size)
+{
+    if (size.width <= 0 || size.length <= 0)
+        return QPageSize();
+    // A standard size within a fraction of a millimetre is that size.
+    return QPageSize(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(),
+                     QPageSize::FuzzyMatch);
+}
+
 QPageSize PageSizeOf(const cups_size_t &size)
 {
-    // A standard size within a fraction of a millimetre is that size.
-    const QPageSize page(QSizeF(size.width / 100.0, size.length / 100.0), QPageSize::Millimeter, QString(),
-                         QPageSize::FuzzyMatch);
+    const QPageSize page = PaperOf(size);
     return page.isValid() ? page : QPageSize(QPageSize::A4);
+}
+
+// CUPS gives a paper's margins from the edges of the upright sheet, in
+// hundredths of a millimetre, as the queue states them (the ImageableArea of
+// a PPD's page size, or the printer's media database).
+TMargins MarginsOf(const cups_size_t &size) { return {size.left, size.top, size.right, size.bottom}; }
+
+// Every paper the queue lists, with the margins CUPS prints it with: one
+// paper may be listed more than once (a borderless or a two-sided variant),
+// and CUPS's own choice for a job on that paper is the one that counts.
+std::vector<TPaperMargins> ListedPapers(http_t *http, cups_dest_t *dest, cups_dinfo_t *info)
+{
+    std::vector<TPaperMargins> papers;
+    const int count = cupsGetDestMediaCount(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT);
+    std::set<std::pair<int, int>> seen; // width and length of each paper taken
+    for (int i = 0; i < count; ++i) {
+        cups_size_t listed;
+        if (!cupsGetDestMediaByIndex(http, dest, info, i, CUPS_MEDIA_FLAGS_DEFAULT, &listed))
+            continue;
+        if (!seen.insert({listed.width, listed.length}).second)
+            continue;
+        cups_size_t chosen = listed;
+        if (!cupsGetDestMediaBySize(http, dest, info, listed.width, listed.length, CUPS_MEDIA_FLAGS_DEFAULT, &chosen))
+            chosen = listed;
+        const QPageSize paper = PaperOf(chosen);
+        if (paper.isValid())
+            papers.push_back({paper, MarginsOf(chosen)});
+    }
+    return papers;
 }
 
 // The media name of a sheet: its PWG name, which every CUPS queue knows.
@@ -140,8 +180,11 @@ public:
             cups_size_t size;
             if (cupsGetDestMediaDefault(http, dest, info, CUPS_MEDIA_FLAGS_DEFAULT, &size)) {
                 defaults.PageSize = PageSizeOf(size);
-                defaults.MinMargins = {size.left, size.top, size.right, size.bottom};
+                defaults.MinMargins = MarginsOf(size);
             }
+            // The media database comes with the destination's information:
+            // listing it asks the server nothing more.
+            defaults.Papers = ListedPapers(http, dest, info);
             if (ipp_attribute_t *resolution = cupsFindDestDefault(http, dest, info, "printer-resolution")) {
                 ipp_res_t units = IPP_RES_PER_INCH;
                 int y = 0;

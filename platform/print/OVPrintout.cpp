@@ -38,26 +38,32 @@ std::vector<const TDrawOp *> TPage::Texts() const
 }
 
 TOVPrintout::TOVPrintout(const TPrinterSetup &setup)
-    : Copies(setup.Copies), Collate(setup.Collate), m_setup(setup), m_margins(setup.MinMargins),
-      m_canvas(std::make_unique<TPageCanvas>(*this))
+    : Copies(setup.Copies), Collate(setup.Collate), m_setup(setup), m_canvas(std::make_unique<TPageCanvas>(*this))
 {
 }
 
 TOVPrintout::~TOVPrintout() = default;
 
+TMargins TOVPrintout::Margins() const
+{
+    const TMargins min = MinMargins();
+    return {min.Left + m_added.Left, min.Top + m_added.Top, min.Right + m_added.Right, min.Bottom + m_added.Bottom};
+}
+
 void TOVPrintout::SetMargins(const TMargins &margins)
 {
-    const TMargins &min = m_setup.MinMargins;
-    m_margins = {std::max(margins.Left, min.Left), std::max(margins.Top, min.Top),
-                 std::max(margins.Right, min.Right), std::max(margins.Bottom, min.Bottom)};
+    const TMargins min = MinMargins();
+    m_added = {std::max(margins.Left - min.Left, 0), std::max(margins.Top - min.Top, 0),
+               std::max(margins.Right - min.Right, 0), std::max(margins.Bottom - min.Bottom, 0)};
 }
 
 TRect TOVPrintout::PrintableRect() const
 {
     const QSize paper = PaperSize();
-    TRect r{MulDiv(m_margins.Left, m_setup.DpiX, 2540), MulDiv(m_margins.Top, m_setup.DpiY, 2540),
-            paper.width() - MulDiv(m_margins.Right, m_setup.DpiX, 2540),
-            paper.height() - MulDiv(m_margins.Bottom, m_setup.DpiY, 2540)};
+    const TMargins margins = Margins();
+    TRect r{MulDiv(margins.Left, m_setup.DpiX, 2540), MulDiv(margins.Top, m_setup.DpiY, 2540),
+            paper.width() - MulDiv(margins.Right, m_setup.DpiX, 2540),
+            paper.height() - MulDiv(margins.Bottom, m_setup.DpiY, 2540)};
     // Margins larger than the sheet leave an empty area, never a negative one.
     r.Right = std::max(r.Right, r.Left);
     r.Bottom = std::max(r.Bottom, r.Top);

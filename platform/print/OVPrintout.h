@@ -46,10 +46,15 @@ public:
 
     const TPrinterSetup &PrinterSetup() const { return m_setup; }
 
-    // Margins from the paper edges, in hundredths of a millimetre; never
-    // less than what the printer can reach.
-    TMargins MinMargins() const { return m_setup.MinMargins; }
-    TMargins Margins() const { return m_margins; }
+    // Margins from the edges of the sheet as the page is laid out, in
+    // hundredths of a millimetre. The minimum is what the printer cannot
+    // reach on the document's paper, turned with the sheet
+    // (MarginsAsLaidOut); the margins are never less. What a document's
+    // margins add to the minimum belongs to the page as laid out: turning
+    // the document turns the minimum with the sheet and keeps each addition
+    // on its side of the page.
+    TMargins MinMargins() const { return m_setup.MinMargins(); }
+    TMargins Margins() const;
     void SetMargins(const TMargins &margins);
 
     TPrinterOrientation Orientation() const { return m_setup.Orientation; }
@@ -119,7 +124,7 @@ private:
     bool RenderPdf(QIODevice &device, const std::vector<int> &order, bool *started) const;
 
     TPrinterSetup m_setup;
-    TMargins m_margins;
+    TMargins m_added; // the margins beyond the minimum
     std::vector<TPage> m_pages;
     int m_current = 0;
     bool m_inBeginPage = false;

@@ -19,6 +19,35 @@ QSize TPrinterSetup::PaperPixels() const
     return QSize(int(std::lround(mm.width() / 25.4 * DpiX)), int(std::lround(mm.height() / 25.4 * DpiY)));
 }
 
+TMargins MarginsAsLaidOut(const TMargins &upright, TPrinterOrientation orientation)
+{
+    if (orientation != poLandscape)
+        return upright;
+    return {upright.Bottom, upright.Left, upright.Top, upright.Right};
+}
+
+namespace {
+
+// Two papers are one when their sides differ by less than half a millimetre.
+bool SamePaper(const QPageSize &a, const QPageSize &b)
+{
+    const QSizeF sa = a.size(QPageSize::Millimeter);
+    const QSizeF sb = b.size(QPageSize::Millimeter);
+    return std::abs(sa.width() - sb.width()) < 0.5 && std::abs(sa.height() - sb.height()) < 0.5;
+}
+
+} // namespace
+
+TMargins TPrinterDefaults::MarginsOf(const QPageSize &paper) const
+{
+    if (SamePaper(paper, PageSize))
+        return MinMargins;
+    for (const TPaperMargins &listed : Papers)
+        if (SamePaper(listed.PageSize, paper))
+            return listed.Margins;
+    return MinMargins;
+}
+
 namespace {
 
 TPrinterDefaults PdfDefaults()
@@ -176,7 +205,7 @@ void TPrinter::SetPrinterIndex(int index)
     setup.PdfFile = entry.PdfFile;
     setup.PageSize = defaults.PageSize.isValid() ? defaults.PageSize : QPageSize(QPageSize::A4);
     setup.DpiX = setup.DpiY = defaults.Dpi > 0 ? defaults.Dpi : 600;
-    setup.MinMargins = defaults.MinMargins;
+    setup.PaperMargins = defaults.MarginsOf(setup.PageSize);
     const bool first = m_setup.Name.isEmpty();
     if (!first) {
         setup.Orientation = m_setup.Orientation;
@@ -191,8 +220,11 @@ void TPrinter::SetPrinterIndex(int index)
 
 void TPrinter::SetPageSize(const QPageSize &size)
 {
-    if (size.isValid())
-        m_setup.PageSize = size;
+    if (!size.isValid())
+        return;
+    m_setup.PageSize = size;
+    // A printer reaches more of one paper than of another.
+    m_setup.PaperMargins = DefaultsOf(m_index).MarginsOf(size);
 }
 
 QStringList TPrinter::Fonts() { return QFontDatabase::families(); }

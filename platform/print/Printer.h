@@ -37,6 +37,18 @@ struct TMargins
     bool operator==(const TMargins &) const = default;
 };
 
+// The margins of a sheet as a page is laid out on it, from the margins of
+// the upright sheet (the paper as it goes through the printer, which is how
+// a printer states what it cannot reach). A landscape page is read with the
+// upright sheet turned a quarter turn clockwise: its print lies a quarter
+// turn anticlockwise on the paper, as the orientation "landscape" that every
+// job names asks of the print service. So the page's top lies along the
+// paper's left edge, its left along the paper's bottom, its bottom along the
+// paper's right and its right along the paper's top. Every document takes
+// its minimum margins through this one rule, so that reports, label sheets
+// and the preview agree with the printer.
+TMargins MarginsAsLaidOut(const TMargins &upright, TPrinterOrientation orientation);
+
 struct TPrinterSetup
 {
     QString Name;
@@ -45,12 +57,25 @@ struct TPrinterSetup
     TPrinterOrientation Orientation = poPortrait;
     int DpiX = 600;
     int DpiY = 600;
-    TMargins MinMargins; // what the printer cannot reach, from the paper edges
+    // What the printer cannot reach on this paper, from the edges of the
+    // upright sheet.
+    TMargins PaperMargins;
     int Copies = 1;
     bool Collate = true;
 
     // The whole sheet in printer pixels, turned by the orientation.
     QSize PaperPixels() const;
+    // What the printer cannot reach, from the edges of the sheet as it is
+    // laid out (turned by the orientation).
+    TMargins MinMargins() const { return MarginsAsLaidOut(PaperMargins, Orientation); }
+};
+
+// One paper a printer takes and what it cannot reach on it, from the edges
+// of the upright sheet.
+struct TPaperMargins
+{
+    QPageSize PageSize;
+    TMargins Margins;
 };
 
 // What a printer starts with when it is chosen.
@@ -58,9 +83,18 @@ struct TPrinterDefaults
 {
     QPageSize PageSize = QPageSize(QPageSize::A4);
     int Dpi = 600;
+    // What the printer cannot reach on the default paper, from the edges of
+    // the upright sheet; also taken for a paper that the printer does not
+    // list.
     TMargins MinMargins;
     // The printer's own default orientation, when it states one.
     std::optional<TPrinterOrientation> Orientation;
+    // Every paper the printer lists, with its own margins.
+    std::vector<TPaperMargins> Papers;
+
+    // What the printer cannot reach on `paper`, from the edges of the
+    // upright sheet.
+    TMargins MarginsOf(const QPageSize &paper) const;
 };
 
 // One document for a system printer: a PDF file holding the pages once, in
@@ -92,8 +126,8 @@ public:
     virtual ~TPrintSystem() = default;
     // The printers; none when the service does not answer in time.
     virtual std::vector<TQueue> Queues(int timeoutMs) = 0;
-    // What one printer starts with; the built-in defaults when it does not
-    // answer in time.
+    // What one printer starts with, and the margins of every paper it
+    // lists; the built-in defaults when it does not answer in time.
     virtual TPrinterDefaults Defaults(const QString &printer, int timeoutMs) = 0;
     // Hands a job over. The job always names its paper and orientation, so
     // that a printer's own defaults never turn or scale the pages. False,
@@ -116,7 +150,8 @@ public:
     // The print service's printers (its default selected) and "PDF file".
     static std::unique_ptr<TPrinter> FromSystem();
     // A fixed printer for repeatable tests: "Test printer", A4, 600 dpi,
-    // minimum margins 4, 5, 4 and 7 mm (left, top, right, bottom); it
+    // minimum margins 4, 5, 4 and 7 mm (left, top, right, bottom of the
+    // upright sheet, on every paper); it
     // prints into PDF files. "PDF file" follows it.
     static std::unique_ptr<TPrinter> TestPrinter();
 
@@ -133,6 +168,7 @@ public:
     TPrinterOrientation Orientation() const { return m_setup.Orientation; }
     void SetOrientation(TPrinterOrientation orientation) { m_setup.Orientation = orientation; }
     QPageSize PageSize() const { return m_setup.PageSize; }
+    // Takes the paper with the printer's margins for it.
     void SetPageSize(const QPageSize &size);
     int Copies() const { return m_setup.Copies; }
     void SetCopies(int copies) { m_setup.Copies = copies < 1 ? 1 : copies; }

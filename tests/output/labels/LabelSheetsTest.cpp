@@ -151,6 +151,33 @@ TEST_F(LabelSheetsTest, TheSeedStylesGiveTheirGridsOnTheTestPrinter)
     EXPECT_EQ(boxes[1].Top, Px(4500) + Px(300));
 }
 
+// A landscape sheet reaches as far as the printer does on the sheet turned:
+// the test printer's 4, 5, 4 and 7 mm from the left, top, right and bottom
+// of the upright sheet are 7, 4, 5 and 4 mm from the left, top, right and
+// bottom of the sheet read landscape. The labels still count their margins
+// from the paper edges.
+TEST_F(LabelSheetsTest, ALandscapeSheetReachesWhatThePrinterReachesOnTheSheetTurned)
+{
+    TLabelStyle style = k45x45;
+    style.PageOrientation = 1;
+    style.Columns = 10;
+    style.Rows = 10;
+    const TEtichetaList labels = Labels(100);
+    ASSERT_EQ(Lay(style, labels), TSheetOutcome::Built);
+    EXPECT_EQ(Doc.Orientation(), poLandscape);
+    EXPECT_EQ(Doc.Margins(), (TMargins{700, 400, 500, 400}));
+    EXPECT_EQ(Doc.PrintableRect(), (TRect{Px(700), Px(400), 7016 - Px(500), 4961 - Px(400)}));
+    const std::vector<TRect> boxes = Boxes(Doc, 1);
+    ASSERT_FALSE(boxes.empty());
+    // 5 mm from the left and top paper edges: 2 mm left of the printable
+    // area and 1 mm below its top.
+    EXPECT_EQ(boxes[0].Left, MulDiv(-200, 600, 2540));
+    EXPECT_EQ(boxes[0].Top, Px(100));
+    // Across: (285 + 3 - 2 x -2) div 48 = 6 columns; down: (202 + 3 - 2 x 1)
+    // div 48 = 4 rows.
+    EXPECT_EQ(Columns(Doc, 1), std::vector<int>(6, 4));
+}
+
 TEST_F(LabelSheetsTest, LabelsRunDownTheColumnsAndALastPageHoldsTheRowsItNeeds)
 {
     const TEtichetaList eleven = Labels(11);

@@ -32,7 +32,15 @@ protected:
         letter.MinMargins = {635, 1270, 635, 1270};
         TPrinterDefaults sideways;
         sideways.Orientation = poLandscape;
-        System.QueueList = {{"CupsLetter", true, letter, {}}, {"Sideways", false, sideways, {}}};
+        // Reaches 3, 15, 6 and 9 mm from the left, top, right and bottom
+        // edges of an upright A4 sheet, and less of Letter.
+        TPrinterDefaults uneven;
+        uneven.PageSize = QPageSize(QPageSize::A4);
+        uneven.MinMargins = {300, 1500, 600, 900};
+        uneven.Papers = {{QPageSize(QPageSize::Letter), {400, 1700, 800, 1100}}};
+        System.QueueList = {{"CupsLetter", true, letter, {}},
+                            {"Sideways", false, sideways, {}},
+                            {"Uneven", false, uneven, {}}};
         StartForms({.Size = {1200, 800}});
         auto layout = std::make_unique<TCutPanel>(0, 0, 2800 * Mm, 2070 * Mm, 400, 0, 0, "MDF", "");
         layout->FreeRects.clear();
@@ -85,6 +93,40 @@ TEST_F(LabelsPrinterTest, TheSetUpShowsThePrintersOwnOrientationAndTheSheetPrint
     EXPECT_EQ(pdf.Pages, sheet->PageCount());
     EXPECT_GT(pdf.PageWidth, pdf.PageHeight);
     EXPECT_TRUE(Answers.Messages().isEmpty()) << Answers.Messages().join("|").toStdString();
+}
+
+// The sheet's printable area is all the printer reaches on the paper chosen,
+// turned with the sheet: on Letter landscape the upright sheet's 4, 17, 8
+// and 11 mm (left, top, right, bottom) are 11 mm at the page's left, 4 at
+// its top, 17 at its right and 8 at its bottom.
+TEST_F(LabelsPrinterTest, ALandscapeSheetReachesWhatThePrinterReachesOnThePaperTurned)
+{
+    SetPrinterSetupDialog([](TPrinter &printer, QWidget *) {
+        TPrinterSetupForm form(printer);
+        form.PrinterBox->setCurrentIndex(form.PrinterBox->findText("Uneven"));
+        form.PaperBox->setCurrentIndex(form.PaperBox->findText(QPageSize::name(QPageSize::Letter)));
+        form.OrientationBox->setCurrentIndex(1);
+        form.Apply();
+        return true;
+    });
+    Form1->SpeedButton4Click();
+    EXPECT_EQ(Form1->ComboBox5->currentText(), "Landscape");
+    const std::shared_ptr<TOVPrintout> sheet = PrintPreviewForm->Printout;
+    ASSERT_TRUE(sheet);
+    EXPECT_EQ(sheet->PrinterSetup().Name, "Uneven");
+    EXPECT_EQ(sheet->Orientation(), poLandscape);
+    EXPECT_EQ(sheet->Margins(), (TMargins{1100, 400, 1700, 800}));
+    EXPECT_EQ(Form1->OVLabelPreview->OVPrintout(), sheet);
+
+    SetPrintDialog([](const TPrinterSetup &, TPrintRequest &, QWidget *) { return true; });
+    QString error;
+    ASSERT_EQ(sheet->Print(nullptr, &error), prPrinted) << error.toStdString();
+    ASSERT_EQ(System.Jobs.size(), 1u);
+    EXPECT_EQ(System.Jobs[0].Job.PageSize.id(), QPageSize::Letter);
+    EXPECT_EQ(System.Jobs[0].Job.Orientation, poLandscape);
+    const TPdfReadBack pdf = ReadPdf(System.Jobs[0].Document);
+    EXPECT_NEAR(pdf.PageWidth, 792, 0.5);
+    EXPECT_NEAR(pdf.PageHeight, 612, 0.5);
 }
 
 } // namespace

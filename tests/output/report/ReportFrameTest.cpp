@@ -104,8 +104,12 @@ TEST_F(ReportFrameTest, CreatePrintoutSetsMarginsOrientationAndMetrics)
 {
     Frame.Orientation = poLandscape;
     Frame.CreatePrintout();
-    // The test printer reaches 4, 5, 4 and 7 mm from the edges.
-    EXPECT_EQ(Doc().Margins(), (TMargins{1400, 2800, 1400, 3200}));
+    // The test printer cannot reach 4, 5, 4 and 7 mm from the left, top,
+    // right and bottom edges of the upright sheet; turned for landscape
+    // that is 7 mm at the page's left, 4 at its top, 5 at its right and 4
+    // at its bottom, and the frame adds 10, 23, 10 and 25 mm.
+    EXPECT_EQ(Doc().MinMargins(), (TMargins{700, 400, 500, 400}));
+    EXPECT_EQ(Doc().Margins(), (TMargins{1700, 2700, 1500, 2900}));
     EXPECT_EQ(Doc().Orientation(), poLandscape);
     EXPECT_GT(W(), H());
     EXPECT_EQ(ReportMetrics.RuleStep, 8);

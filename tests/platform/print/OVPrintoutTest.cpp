@@ -46,6 +46,31 @@ INSTANTIATE_TEST_SUITE_P(
                       // Below the printer's minimum the minimum holds.
                       GeometryCase{poPortrait, 600, {0, 0, 0, 0}, {94, 118, 4961 - 94, 7016 - 165}}));
 
+// The test printer cannot reach 4, 5, 4 and 7 mm from the edges of the
+// upright sheet. Margins a document adds to that stay on their side of the
+// page as laid out, whether the document is turned before or after they are
+// set, and the minimum beneath them turns with the sheet.
+TEST(Printout, TurningTheSheetTurnsTheMinimumAndKeepsTheAddedMargins)
+{
+    const TMargins added{1000, 2300, 1100, 2500};
+    for (const bool turnFirst : {true, false}) {
+        SCOPED_TRACE(turnFirst ? "turned first" : "margins first");
+        TOVPrintout doc(TestSetup());
+        EXPECT_EQ(doc.MinMargins(), (TMargins{400, 500, 400, 700}));
+        if (turnFirst)
+            doc.SetOrientation(poLandscape);
+        const TMargins min = doc.MinMargins();
+        doc.SetMargins({min.Left + added.Left, min.Top + added.Top, min.Right + added.Right,
+                        min.Bottom + added.Bottom});
+        if (!turnFirst)
+            doc.SetOrientation(poLandscape);
+        EXPECT_EQ(doc.MinMargins(), (TMargins{700, 400, 500, 400}));
+        EXPECT_EQ(doc.Margins(), (TMargins{1700, 2700, 1600, 2900}));
+        // In sheet pixels at 600 dpi, on the A4 sheet turned (7016 x 4961).
+        EXPECT_EQ(doc.PrintableRect(), (TRect{402, 638, 7016 - 378, 4961 - 685}));
+    }
+}
+
 TEST(Printout, PagesAndTheBeginPageEvent)
 {
     auto doc = TestDocument();

@@ -33,14 +33,23 @@ TPrinterDefaults QueueDefaults(QPageSize::PageSizeId paper, TMargins margins,
 }
 
 // A queue whose printable area is inset like a laser printer's (a quarter
-// inch at the sides, half an inch at the top and bottom), a queue printing
-// into PDF files on A4, and a queue whose own default is landscape.
+// inch at the sides, half an inch at the top and bottom, a little less on
+// A4), a queue printing into PDF files on A4, a queue whose own default is
+// landscape, and one that reaches less of each side than of the others,
+// differently on A4 and on Letter.
 void AddQueues(TFakePrintSystem &system)
 {
+    TPrinterDefaults letter = QueueDefaults(QPageSize::Letter, {635, 1270, 635, 1270}, std::nullopt, 300);
+    letter.Papers = {{QPageSize(QPageSize::A4), {500, 1000, 500, 1000}},
+                     {QPageSize(QPageSize::Letter), {635, 1270, 635, 1270}}};
+    TPrinterDefaults uneven = QueueDefaults(QPageSize::A4, {300, 1500, 600, 900});
+    uneven.Papers = {{QPageSize(QPageSize::A4), {300, 1500, 600, 900}},
+                     {QPageSize(QPageSize::Letter), {400, 1700, 800, 1100}}};
     system.QueueList = {
-        {"CupsLetter", true, QueueDefaults(QPageSize::Letter, {635, 1270, 635, 1270}, std::nullopt, 300), {}},
+        {"CupsLetter", true, letter, {}},
         {"CupsPdf", false, QueueDefaults(QPageSize::A4, {0, 0, 0, 0}), {}},
         {"Sideways", false, QueueDefaults(QPageSize::A4, {420, 420, 420, 420}, poLandscape), {}},
+        {"Uneven", false, uneven, {}},
     };
 }
 
@@ -110,12 +119,12 @@ TEST_F(PrintJobTest, TheDefaultQueueIsChosenWithItsPaperMarginsAndResolution)
     TPrinter &printer = Printer();
     EXPECT_TRUE(PrinterKnown());
     EXPECT_EQ(System.QueueRequests, 1);
-    EXPECT_EQ(printer.Printers(), QStringList({"CupsLetter", "CupsPdf", "Sideways", "PDF file"}));
+    EXPECT_EQ(printer.Printers(), QStringList({"CupsLetter", "CupsPdf", "Sideways", "Uneven", "PDF file"}));
     EXPECT_EQ(printer.PrinterName(), "CupsLetter");
     const TPrinterSetup &s = printer.Setup();
     EXPECT_FALSE(s.PdfFile);
     EXPECT_EQ(s.PageSize.id(), QPageSize::Letter);
-    EXPECT_EQ(s.MinMargins, (TMargins{635, 1270, 635, 1270}));
+    EXPECT_EQ(s.PaperMargins, (TMargins{635, 1270, 635, 1270}));
     EXPECT_EQ(s.DpiX, 300);
     EXPECT_EQ(s.Orientation, poPortrait);
     // Only the chosen printer was asked for its defaults.
@@ -158,7 +167,41 @@ TEST_F(PrintJobTest, TheSetUpDialogShowsTheDefaultsOfTheChosenPrinter)
     EXPECT_EQ(Printer().PageSize().id(), QPageSize::A4);
     EXPECT_EQ(Printer().Orientation(), poPortrait);
     EXPECT_EQ(Printer().Copies(), 2);
-    EXPECT_EQ(Printer().Setup().MinMargins, (TMargins{420, 420, 420, 420}));
+    EXPECT_EQ(Printer().Setup().PaperMargins, (TMargins{420, 420, 420, 420}));
+}
+
+// The set-up takes what the printer cannot reach on the paper chosen, not
+// on its default paper; a paper the printer does not list keeps the
+// default paper's margins. The margins stay those of the upright sheet
+// whatever the orientation.
+TEST_F(PrintJobTest, TheSetUpTakesTheMarginsOfThePaperChosen)
+{
+    struct TCase
+    {
+        const char *Printer;
+        QPageSize::PageSizeId Paper;
+        TPrinterOrientation Orientation;
+        TMargins Expected;
+    };
+    const TCase cases[] = {
+        {"CupsLetter", QPageSize::Letter, poPortrait, {635, 1270, 635, 1270}},
+        {"CupsLetter", QPageSize::A4, poPortrait, {500, 1000, 500, 1000}},
+        {"CupsLetter", QPageSize::A4, poLandscape, {500, 1000, 500, 1000}},
+        {"CupsLetter", QPageSize::Legal, poPortrait, {635, 1270, 635, 1270}},
+        {"Uneven", QPageSize::A4, poPortrait, {300, 1500, 600, 900}},
+        {"Uneven", QPageSize::Letter, poLandscape, {400, 1700, 800, 1100}},
+        {"Uneven", QPageSize::A5, poPortrait, {300, 1500, 600, 900}},
+        {"Sideways", QPageSize::Letter, poPortrait, {420, 420, 420, 420}},
+        {"PDF file", QPageSize::A3, poLandscape, {0, 0, 0, 0}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(std::string(c.Printer) + " " + QPageSize::name(c.Paper).toStdString());
+        SetUpPrinter(c.Printer, c.Paper, c.Orientation);
+        EXPECT_EQ(Printer().PageSize().id(), c.Paper);
+        EXPECT_EQ(Printer().Setup().PaperMargins, c.Expected);
+    }
+    // Each printer was asked once, when first chosen.
+    EXPECT_EQ(System.DefaultsRequests, 3);
 }
 
 struct TJobCase
@@ -224,7 +267,7 @@ TEST_P(PrintJobCases, TheJobCarriesTheSetUpsPaperAndOrientationUnscaled)
     EXPECT_EQ(got.Rotation, 0);
     EXPECT_NEAR(got.PageWidth, sheet.width(), 0.5);
     EXPECT_NEAR(got.PageHeight, sheet.height(), 0.5);
-    const TMargins margins = Printer().Setup().MinMargins;
+    const TMargins margins = Printer().Setup().MinMargins();
     for (const char *word : {"Topleft", "Rightedge"}) {
         SCOPED_TRACE(word);
         ASSERT_TRUE(got.Words.count(word) && want.Words.count(word))
@@ -241,6 +284,8 @@ INSTANTIATE_TEST_SUITE_P(SetUps, PrintJobCases,
                                            TJobCase{"CupsLetter", QPageSize::Letter, poLandscape},
                                            TJobCase{"CupsPdf", QPageSize::Letter, poPortrait},
                                            TJobCase{"Sideways", QPageSize::A4, poLandscape},
+                                           TJobCase{"Uneven", QPageSize::A4, poLandscape},
+                                           TJobCase{"Uneven", QPageSize::Letter, poPortrait},
                                            TJobCase{"PDF file", QPageSize::A4, poLandscape},
                                            TJobCase{"PDF file", QPageSize::Legal, poPortrait}));
 
