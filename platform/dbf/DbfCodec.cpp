@@ -1,8 +1,7 @@
 #include "DbfCodec.h"
 
-#include <QStringDecoder>
-#include <cerrno>
-#include <iconv.h>
+#include "Iconv.h"
+#include "TextCodec.h"
 
 namespace {
 
@@ -31,71 +30,6 @@ constexpr Driver Drivers[] = {
     {0xCA, "CP1254"}, {0xCB, "CP1253"}, {0xCC, "CP1257"},
 };
 
-class Iconv
-{
-public:
-    Iconv(const char *to, const char *from) : m_Handle(iconv_open(to, from)) {}
-    ~Iconv()
-    {
-        if (ok())
-            iconv_close(m_Handle);
-    }
-    Iconv(const Iconv &) = delete;
-    Iconv &operator=(const Iconv &) = delete;
-    bool ok() const { return m_Handle != iconv_t(-1); }
-    iconv_t get() const { return m_Handle; }
-
-private:
-    iconv_t m_Handle;
-};
-
-// Decodes through iconv; a byte that the code page does not define is taken
-// as the Latin-1 character of the same value rather than dropped.
-QString DecodeWith(const char *codePage, const QByteArray &bytes)
-{
-    Iconv cd("UTF-8", codePage);
-    if (!cd.ok())
-        return QString::fromLatin1(bytes);
-    QByteArray out;
-    QByteArray buffer(qMax<qsizetype>(16, bytes.size() * 4), '\0');
-    char *in = const_cast<char *>(bytes.constData());
-    size_t inLeft = size_t(bytes.size());
-    while (inLeft > 0) {
-        char *dst = buffer.data();
-        size_t dstLeft = size_t(buffer.size());
-        const size_t rc = iconv(cd.get(), &in, &inLeft, &dst, &dstLeft);
-        out.append(buffer.constData(), buffer.size() - qsizetype(dstLeft));
-        if (rc == size_t(-1) && (errno == EILSEQ || errno == EINVAL)) {
-            out.append(QString(QChar(uchar(*in))).toUtf8());
-            ++in;
-            --inLeft;
-            iconv(cd.get(), nullptr, nullptr, nullptr, nullptr);
-        } else if (rc == size_t(-1) && errno != E2BIG) {
-            break;
-        }
-    }
-    return QString::fromUtf8(out);
-}
-
-bool EncodeWith(const char *codePage, const QString &text, QByteArray &out)
-{
-    Iconv cd(codePage, "UTF-8");
-    if (!cd.ok())
-        return false;
-    QByteArray utf8 = text.toUtf8();
-    out = QByteArray(qMax<qsizetype>(16, utf8.size() * 4), '\0');
-    char *in = utf8.data();
-    size_t inLeft = size_t(utf8.size());
-    char *dst = out.data();
-    size_t dstLeft = size_t(out.size());
-    if (iconv(cd.get(), &in, &inLeft, &dst, &dstLeft) == size_t(-1))
-        return false;
-    if (iconv(cd.get(), nullptr, nullptr, &dst, &dstLeft) == size_t(-1))
-        return false;
-    out.truncate(out.size() - qsizetype(dstLeft));
-    return true;
-}
-
 } // namespace
 
 QByteArray TDbfCodec::CodePageOf(unsigned char languageDriver)
@@ -111,12 +45,8 @@ TDbfCodec::TDbfCodec(unsigned char languageDriver) : m_CodePage(CodePageOf(langu
 QString TDbfCodec::Decode(const QByteArray &bytes) const
 {
     if (!m_CodePage.isEmpty())
-        return DecodeWith(m_CodePage.constData(), bytes);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    return DecodeWith("CP1252", bytes);
+        return Iconv::Decode(bytes, m_CodePage.constData());
+    return DecodeText(bytes);
 }
 
 bool TDbfCodec::Encode(const QString &text, int maxBytes, QByteArray &out) const
@@ -133,7 +63,7 @@ bool TDbfCodec::Encode(const QString &text, int maxBytes, QByteArray &out) const
     for (;;) {
         if (m_CodePage.isEmpty())
             out = rest.toUtf8();
-        else if (!EncodeWith(m_CodePage.constData(), rest, out))
+        else if (!Iconv::Encode(rest, m_CodePage.constData(), out))
             return false;
         if (out.size() <= maxBytes)
             return true;

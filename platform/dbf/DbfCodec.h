@@ -1,8 +1,10 @@
 #pragma once
 // Text of character fields, in the code page that a table's language-driver
-// byte names. Tables without a known code page (byte 0, which our own tables
-// carry) hold UTF-8; text in them that is not valid UTF-8 is read as
-// Windows-1252.
+// byte names. A table without a known code page (byte 0) is the program's
+// own, which writes UTF-8, or one the older program left in its desktop's
+// code page: each value is read as a text file is (DecodeText), UTF-8 when
+// its bytes are valid UTF-8, else in the code page of the user's locale.
+// Such a table is written in UTF-8.
 #include <QByteArray>
 #include <QString>
 

@@ -30,8 +30,10 @@ int AnsiCodePage();
 void ReloadAnsiCodePage(const QString &localeName = QString());
 
 // Bytes in one of the Windows code pages 1250 to 1258 (any other number is
-// taken as 1252). A byte that the code page leaves undefined is read as the
-// character of the same value, as Windows does for those of Windows-1252.
+// taken as 1252), through iconv. A byte that the code page leaves undefined
+// is read as the character of the same value, as Windows does for those of
+// Windows-1252. A letter followed by a combining mark of Windows-1255 or
+// 1258 reads as the one composed character where Unicode has it.
 QString DecodeCodePage(const QByteArray &bytes, int codePage);
 QString DecodeWindows1252(const QByteArray &bytes);
 // Bytes in the code page of the user's locale (AnsiCodePage).

@@ -3,6 +3,7 @@
 #include "DataDirLock.h"
 #include "DbfBytes.h"
 #include "ProgramPaths.h"
+#include "TextLocaleScope.h"
 #include "setari.h"
 
 #include <QDate>
@@ -343,6 +344,56 @@ TEST_F(DataModuleTest, ConvertsTheOldLabelTable)
                                  "BAND5START", "BAND1", "BAND4", "BAND5", "BARCODEFON", "BARCODESIZ", "BARCODESTA"}),
               QStringList({"1|Small|True|Tahoma|1|16|0|0|True|True|False|Free 3 of 9 Extended|36|*"}));
     EXPECT_EQ(Rows("etichete.db", {"LABELNAME"}), QStringList({"Small"}));
+}
+
+// Old tables without a code page mark, in the code page of a Central
+// European desktop, converted at start-up: the new tables hold the text as
+// the user's locale reads it, in UTF-8, for good.
+TEST_F(DataModuleTest, OldTablesAreConvertedInTheCodePageOfTheLocale)
+{
+    const struct
+    {
+        const char *Locale;
+        const char *Material, *PartNo, *Job, *Style; // UTF-8
+    } cases[] = {
+        {"C", "Pal U\u00BA\u00E3", "\u00AF\u00F3\u00B3w", "Buc\u00E3t\u00E3rie", "Etichet\u00E3"},
+        {"de_DE.UTF-8", "Pal U\u00BA\u00E3", "\u00AF\u00F3\u00B3w", "Buc\u00E3t\u00E3rie", "Etichet\u00E3"},
+        {"ro_RO.UTF-8", "Pal U\u015F\u0103", "\u017B\u00F3\u0142w", "Buc\u0103t\u0103rie", "Etichet\u0103"},
+        {"pl_PL.UTF-8", "Pal U\u015F\u0103", "\u017B\u00F3\u0142w", "Buc\u0103t\u0103rie", "Etichet\u0103"},
+        {"ru_RU.UTF-8", "Pal U\u0454\u0433", "\u0407\u0443\u0456w", "Buc\u0433t\u0433rie", "Etichet\u0433"},
+    };
+    std::vector<Field> labelFields = {{"LABELNAME", 'C', 10}, {"BORDER", 'L', 1}, {"FONTFACE", 'C', 8}};
+    for (const char *n : {"WIDTH", "HEIGHT", "COLUMNS", "ROWS", "COLUMNSPAC", "ROWSPACE", "STARTX", "STARTY",
+                          "FONTSIZE", "BAND1START", "BAND2START", "BAND3START", "BAND4START", "ALIGNMENT",
+                          "BORDERSTYL", "PAGEORIENT", "OLDEXTRA"})
+        labelFields.push_back({n, 'N', 4});
+    QByteArray style = " " + C("Etichet\xE3", 10) + "Y" + C("Arial", 8);
+    for (int i = 0; i < 17; ++i)
+        style += N("1", 4);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Locale);
+        const TTextLocaleScope locale(c.Locale);
+        QDir(Dir).removeRecursively();
+        Put("stoc.db", DbfBytes::Make(OldStockFields, {OldStockRecord(' ', "\xAF\xF3\xB3w", 5, "Pal U\xBA\xE3", 2800)}));
+        Put("jobs.db", DbfBytes::Make(OldJobFields, {OldJob(' ', 3, "Buc\xE3t\xE3rie", "1.5000", 12)}));
+        Put("etichete.db", DbfBytes::Make(labelFields, {style}));
+        Start().reset();
+        const struct
+        {
+            const char *File, *Field;
+            const char *Text;
+        } written[] = {
+            {"stock.db", "MATERIAL", c.Material},
+            {"stock.db", "PARTNO", c.PartNo},
+            {"jobs.db", "NAME", c.Job},
+            {"labels.db", "LABELNAME", c.Style},
+        };
+        for (const auto &w : written) {
+            const QByteArray bytes = DbfBytes::Read(PathOf(w.File));
+            EXPECT_EQ(bytes.at(29), '\0') << w.File;
+            EXPECT_EQ(DbfBytes::FieldText(bytes, 1, w.Field).trimmed(), QByteArray(w.Text)) << w.File;
+        }
+    }
 }
 
 TEST_F(DataModuleTest, StartUpFailuresNameTheFileOrFolder)

@@ -1,6 +1,7 @@
 #include "Dbf.h"
 #include "DbfBytes.h"
 #include "DbfDateTime.h"
+#include "TextLocaleScope.h"
 
 #include <QDate>
 #include <QTemporaryDir>
@@ -586,14 +587,14 @@ TEST_F(DbfTest, DamagedFilesAreReportedWithoutACrash)
 
 TEST_F(DbfTest, ReadsTextAsTheLanguageDriverSays)
 {
-    // 0x57 is Windows-1252, 0x26 code page 866, 0 UTF-8 with a Windows-1252
-    // fallback for bytes that are not UTF-8.
+    // 0x57 is Windows-1252, 0xC8 Windows-1250, 0x26 code page 866, whatever
+    // the user's locale.
+    const TTextLocaleScope locale("ro_RO.UTF-8");
     const struct { unsigned char Driver; QByteArray Stored; const char *Text; } cases[] = {
-        {0x57, "Ch\xEAne\x80", "Chêne€"},
-        {0x26, "\x84\xe3\xa1", "Дуб"},
-        {0x00, "Ch\xC3\xAAne", "Chêne"},
-        {0x00, "Ch\xEAne", "Chêne"},
-        {0x03, "\x81", "\xC2\x81"}, // undefined in Windows-1252: kept as its Latin-1 character
+        {0x57, "Ch\xEAne\x80", "Ch\u00EAne\u20AC"},
+        {0xC8, "U\xBA\xE3", "U\u015F\u0103"},
+        {0x26, "\x84\xe3\xa1", "\u0414\u0443\u0431"},
+        {0x03, "\x81", "\u0081"}, // undefined in Windows-1252: kept as its Latin-1 character
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Text);
@@ -602,6 +603,71 @@ TEST_F(DbfTest, ReadsTextAsTheLanguageDriverSays)
         auto t = Table("cp.db");
         t->Open();
         EXPECT_EQ(t->Fields(0)->AsString(), QString::fromUtf8(c.Text));
+    }
+}
+
+// A table without a code page (language driver 0) is the program's own, in
+// UTF-8, or one the older program left in its desktop's code page: each
+// value is read as UTF-8 when it is, else in the code page of the user's
+// locale, so that one table may hold both.
+TEST_F(DbfTest, AnUnmarkedTableIsReadValueByValueInTheUsersCodePage)
+{
+    const QByteArray stored[] = {
+        "Pal U\xC5\x9F\xC4\x83", // UTF-8
+        "Pal U\xBA\xE3",           // Windows-1250
+        "Ch\xEAne \x80",           // Windows-1252
+        "\xC4\xF3\xE1",            // Windows-1251
+        "Plain",
+    };
+    const struct
+    {
+        const char *Locale;
+        const char *Texts[5]; // UTF-8
+    } locales[] = {
+        {"C", {"Pal U\u015F\u0103", "Pal U\u00BA\u00E3", "Ch\u00EAne \u20AC", "\u00C4\u00F3\u00E1", "Plain"}},
+        {"de_DE.UTF-8", {"Pal U\u015F\u0103", "Pal U\u00BA\u00E3", "Ch\u00EAne \u20AC", "\u00C4\u00F3\u00E1", "Plain"}},
+        {"ro_RO.UTF-8", {"Pal U\u015F\u0103", "Pal U\u015F\u0103", "Ch\u0119ne \u20AC", "\u00C4\u00F3\u00E1", "Plain"}},
+        {"pl_PL.UTF-8", {"Pal U\u015F\u0103", "Pal U\u015F\u0103", "Ch\u0119ne \u20AC", "\u00C4\u00F3\u00E1", "Plain"}},
+        {"ru_RU.UTF-8", {"Pal U\u015F\u0103", "Pal U\u0454\u0433", "Ch\u043Ane \u0402", "\u0414\u0443\u0431", "Plain"}},
+    };
+    std::vector<QByteArray> records;
+    for (const QByteArray &s : stored)
+        records.push_back(" " + s.leftJustified(12, ' ') + "x");
+    const QByteArray file = DbfBytes::Make({{"NAME", 'C', 12}, {"MARK", 'C', 1}}, records);
+    for (const auto &l : locales) {
+        SCOPED_TRACE(l.Locale);
+        const TTextLocaleScope locale(l.Locale);
+        DbfBytes::Write(PathOf("old.db"), file);
+        auto t = Table("old.db");
+        t->Open();
+        QStringList expected;
+        for (const char *text : l.Texts)
+            expected << QString::fromUtf8(text);
+        EXPECT_EQ(Names(*t), expected);
+        // A filter compares the text as read.
+        t->SetFilter(QStringLiteral("NAME='%1'").arg(expected.at(1)));
+        t->SetFiltered(true);
+        t->First();
+        EXPECT_EQ(t->RecNo(), expected.at(0) == expected.at(1) ? 1 : 2);
+        t->SetFiltered(false);
+
+        // What the program writes stays as it was: UTF-8, the table still
+        // unmarked, the other fields of the record as they were stored.
+        t->SetRecNo(4);
+        t->Edit();
+        t->FieldByName("MARK")->SetAsString("y");
+        t->Post();
+        t->SetRecNo(3);
+        t->Edit();
+        t->FieldByName("NAME")->SetAsString(QString::fromUtf8("Stejar \u0218"));
+        t->Post();
+        t->Close();
+        const QByteArray after = DbfBytes::Read(PathOf("old.db"));
+        EXPECT_EQ(after.at(29), '\0');
+        EXPECT_EQ(DbfBytes::FieldText(after, 2, "NAME"), stored[1].leftJustified(12, ' '));
+        EXPECT_EQ(DbfBytes::FieldText(after, 3, "NAME"), QByteArray("Stejar \xC8\x98").leftJustified(12, ' '));
+        EXPECT_EQ(DbfBytes::FieldText(after, 4, "NAME"), stored[3].leftJustified(12, ' '));
+        EXPECT_EQ(DbfBytes::FieldText(after, 4, "MARK"), "y");
     }
 }
 

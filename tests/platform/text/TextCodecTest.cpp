@@ -122,21 +122,53 @@ TEST(TextCodec, EightBitTextIsReadInTheCodePageOfTheLocale)
 
 TEST(TextCodec, EveryCodePageDecodesEveryByte)
 {
-    // One character per byte, ASCII as it is; a few bytes known in each.
-    QByteArray all;
-    for (int b = 0; b < 256; ++b)
-        all += char(b);
+    // One character per byte, ASCII as it is; a few bytes known in each,
+    // and bytes a code page leaves undefined read as the character of the
+    // same value.
     const std::pair<int, std::pair<unsigned char, char16_t>> known[] = {
         {1250, {0x8A, 0x0160}}, {1251, {0xA8, 0x0401}}, {1252, {0x9F, 0x0178}}, {1253, {0xC1, 0x0391}},
         {1254, {0xD0, 0x011E}}, {1255, {0xE0, 0x05D0}}, {1256, {0xC7, 0x0627}}, {1257, {0xC0, 0x0104}},
         {1258, {0xD0, 0x0110}}, {1252, {0x81, 0x0081}}, {1253, {0xAA, 0x00AA}}, {999, {0x80, 0x20AC}},
+        {1250, {0x98, 0x0098}}, {1251, {0x98, 0x0098}}, {1257, {0xA1, 0x00A1}}, {1258, {0xEC, 0x0301}},
+        {1252, {0x00, 0x0000}}, {1250, {0xFF, 0x02D9}}, {1251, {0xFF, 0x044F}}, {1256, {0x81, 0x067E}},
     };
     for (const auto &[page, byteAndChar] : known) {
-        const QString text = DecodeCodePage(all, page);
-        ASSERT_EQ(text.size(), 256) << page;
-        EXPECT_EQ(text.left(128), QString::fromLatin1(all.left(128))) << page;
-        EXPECT_EQ(text.at(byteAndChar.first).unicode(), byteAndChar.second) << page;
+        for (int b = 0; b < 256; ++b) {
+            const QString text = DecodeCodePage(QByteArray(1, char(b)), page);
+            ASSERT_EQ(text.size(), 1) << page << " " << b;
+            if (b < 0x80) {
+                EXPECT_EQ(text.at(0).unicode(), b) << page;
+            }
+            if (b == byteAndChar.first) {
+                EXPECT_EQ(text.at(0).unicode(), byteAndChar.second) << page << " " << b;
+            }
+        }
     }
+}
+
+// Windows-1258 writes Vietnamese letters as a letter and a combining mark
+// and Windows-1255 Hebrew points after their letter: the two read as the
+// one composed character. A byte taken as it is keeps its place.
+TEST(TextCodec, CombiningMarksJoinTheirLetterAndUndefinedBytesKeepTheirPlace)
+{
+    const struct
+    {
+        int Page;
+        QByteArray Bytes;
+        const char *Text; // UTF-8
+    } cases[] = {
+        {1258, "Vi\xEA\xF2t Nam", "Vi\u1EC7t Nam"},
+        {1258, "a\xEC", "\u00E1"},
+        {1258, "\xDD\xDE", "\u1EEE"},
+        {1258, "a\x81", "a\u0081"},
+        {1258, "a\x81\xEC", "a\u0081\u0301"},
+        {1258, "\x81\x8A a", "\u0081\u008A a"},
+        {1255, "\xF9\xD1", "\uFB2A"},
+        {1255, "\xF9\x81\xE0", "\u05E9\u0081\u05D0"},
+        {1250, "\x98U\xBA\xE3\x81", "\u0098U\u015F\u0103\u0081"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(DecodeCodePage(c.Bytes, c.Page), QString::fromUtf8(c.Text)) << c.Page << " " << c.Bytes.toHex().constData();
 }
 
 TEST(TextCodec, MalformedSequencesAreNotUtf8)
