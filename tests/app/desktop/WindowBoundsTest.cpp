@@ -12,6 +12,7 @@
 #include "UserRegistry.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QScreen>
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
