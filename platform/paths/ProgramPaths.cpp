@@ -65,6 +65,14 @@ QString WithShippedLanguages(const QString &programDir, const QStringList &share
     return programDir;
 }
 
+// Whether dir holds the program folder of an earlier installation: a data
+// folder or a settings file. Two looks at the folder, nothing written.
+bool HoldsProgramFolder(const QString &dir)
+{
+    const QString base = WithSlash(dir);
+    return QFileInfo(base + QStringLiteral("db")).isDir() || QFileInfo(base + kSettingsFile).isFile();
+}
+
 } // namespace
 
 QString WithSlash(const QString &dir)
@@ -102,12 +110,6 @@ QString ResolveProgramDir(const TInputs &inputs)
     const QString dir = WithSlash(dataHome) + QStringLiteral("BrivantoPro/");
     QDir().mkpath(dir);
     return WithShippedLanguages(dir, inputs.SharedDirs);
-}
-
-bool HoldsProgramFolder(const QString &dir)
-{
-    const QString base = WithSlash(dir);
-    return QFileInfo(base + QStringLiteral("db")).isDir() || QFileInfo(base + kSettingsFile).isFile();
 }
 
 QString ProgramDir()

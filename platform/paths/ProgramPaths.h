@@ -32,10 +32,6 @@ struct TInputs
 // The inputs of the running program, from its environment.
 TInputs CurrentInputs();
 
-// Whether dir holds the program folder of an earlier installation: a "db"
-// folder or a settings file.
-bool HoldsProgramFolder(const QString &dir);
-
 // Chooses the program folder, creates it when missing, and copies into its
 // language folder the shipped language files that folder lacks.
 QString ResolveProgramDir(const TInputs &inputs);
