@@ -252,15 +252,24 @@ void TSettingsForm::SetUpDataDir()
     auto usable = [](const QString &d) {
         return QDir().mkpath(d) && QFileInfo(d).isDir() && QFileInfo(d).isWritable();
     };
+    const auto unusable = [](const QString &d) {
+        return tr("The data directory %1 cannot be created or written to.").arg(QDir::toNativeSeparators(d));
+    };
     if (!usable(dir)) {
-        Report(false,
-               tr("The data directory %1 cannot be created or written to. The default data directory %2 is "
-                  "used instead; choose another data directory in the settings.")
-                   .arg(QDir::toNativeSeparators(dir), QDir::toNativeSeparators(defaultDir)),
-               nullptr);
-        dir = defaultDir;
-        if (dir != DBDir && !usable(dir))
-            Report(false, tr("The data directory %1 cannot be created or written to.").arg(dir), nullptr);
+        // The default itself (an earlier installation's folder that can no
+        // longer be written, say): there is nothing else to offer.
+        if (dir == defaultDir) {
+            Report(false, unusable(dir), nullptr);
+        } else {
+            Report(false,
+                   tr("The data directory %1 cannot be created or written to. The default data directory %2 is "
+                      "used instead; choose another data directory in the settings.")
+                       .arg(QDir::toNativeSeparators(dir), QDir::toNativeSeparators(defaultDir)),
+                   nullptr);
+            dir = defaultDir;
+            if (!usable(dir))
+                Report(false, unusable(dir), nullptr);
+        }
     }
     m_dataDir = dir;
     m_dataDirSet = true;

@@ -11,6 +11,7 @@ namespace {
 
 const QString kLanguageFolder = QStringLiteral("Lang");
 const QString kHelpFile = QStringLiteral("brivanto-help.rcc");
+const QString kSettingsFile = QStringLiteral("brivanto.cfg");
 
 QString &ProgramDirOverride()
 {
@@ -19,6 +20,12 @@ QString &ProgramDirOverride()
 }
 
 QString &ResolvedProgramDir()
+{
+    static QString dir;
+    return dir;
+}
+
+QString &ExecutableDirOverride()
 {
     static QString dir;
     return dir;
@@ -58,6 +65,14 @@ QString WithShippedLanguages(const QString &programDir, const QStringList &share
     return programDir;
 }
 
+// Whether dir holds the program folder of an earlier installation: a data
+// folder or a settings file. Two looks at the folder, nothing written.
+bool HoldsProgramFolder(const QString &dir)
+{
+    const QString base = WithSlash(dir);
+    return QFileInfo(base + QStringLiteral("db")).isDir() || QFileInfo(base + kSettingsFile).isFile();
+}
+
 } // namespace
 
 QString WithSlash(const QString &dir)
@@ -71,8 +86,7 @@ TInputs CurrentInputs()
 {
     TInputs in;
     in.Home = qEnvironmentVariable("BRIVANTO_HOME");
-    if (QCoreApplication::instance())
-        in.ExecutableDir = QCoreApplication::applicationDirPath();
+    in.ExecutableDir = ExecutableDir();
     in.DataHome = qEnvironmentVariable("XDG_DATA_HOME");
     in.SharedDirs = SharedDirs();
     return in;
@@ -84,7 +98,10 @@ QString ResolveProgramDir(const TInputs &inputs)
         QDir().mkpath(inputs.Home);
         return WithShippedLanguages(WithSlash(inputs.Home), inputs.SharedDirs);
     }
-    if (!inputs.ExecutableDir.isEmpty() && QFileInfo(inputs.ExecutableDir).isWritable())
+    // An earlier installation's folder stays in use even where it can no
+    // longer be written: the failures to write are reported then, where a
+    // fresh folder elsewhere would hide the user's data without a word.
+    if (!inputs.ExecutableDir.isEmpty() && HoldsProgramFolder(inputs.ExecutableDir))
         return WithShippedLanguages(WithSlash(inputs.ExecutableDir), inputs.SharedDirs);
     // The XDG rules ignore a relative data home.
     QString dataHome = inputs.DataHome;
@@ -110,11 +127,24 @@ void SetProgramDir(const QString &dir)
     ResolvedProgramDir().clear();
 }
 
+QString ExecutableDir()
+{
+    if (!ExecutableDirOverride().isEmpty())
+        return ExecutableDirOverride();
+    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
+}
+
+void SetExecutableDir(const QString &dir)
+{
+    ExecutableDirOverride() = dir.isEmpty() ? QString() : QDir::cleanPath(dir);
+    ResolvedProgramDir().clear();
+}
+
 QStringList SharedDirs()
 {
     if (!SharedDirsOverride().isEmpty())
         return SharedDirsOverride();
-    return DefaultSharedDirs(QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString());
+    return DefaultSharedDirs(ExecutableDir());
 }
 
 void SetSharedDirs(const QStringList &dirs)
@@ -142,7 +172,7 @@ QString LanguageDir()
 
 QString SettingsFile()
 {
-    return ProgramDir() + QStringLiteral("brivanto.cfg");
+    return ProgramDir() + kSettingsFile;
 }
 
 QString HelpFile()

@@ -2,13 +2,16 @@
 // Where the program's files live.
 //
 // The program folder holds the settings file, the language folder, the
-// update files, the saved-files folder and the default data folder. It is
-// $BRIVANTO_HOME when set; else the executable's folder when that is
-// writable; else $XDG_DATA_HOME/BrivantoPro (~/.local/share/BrivantoPro by
-// default), which is created at first start. Whichever it is, its language
-// folder is given each shipped language file it lacks. Shipped read-only
-// files are found beside the executable or in the installed share folder
-// (<prefix>/share/brivanto).
+// update files, the saved-files folder and the default data folder: the
+// user's files. It is $BRIVANTO_HOME when set; else the executable's folder
+// when that already holds the program folder of an earlier installation (a
+// "db" folder or "brivanto.cfg"), writable or not, so that nobody's data
+// moves or is left behind; else $XDG_DATA_HOME/BrivantoPro
+// (~/.local/share/BrivantoPro by default), which is created at first start.
+// A build folder or a system folder thus never receives a user's data.
+// Whichever it is, its language folder is given each shipped language file
+// it lacks. Shipped read-only files are found beside the executable or in
+// the installed share folder (<prefix>/share/brivanto).
 //
 // Every folder returned here ends with '/'.
 
@@ -38,6 +41,13 @@ QString ProgramDir();
 // Makes ProgramDir() return dir (tests, or a caller that knows better);
 // an empty text forgets the override and resolves again on the next call.
 void SetProgramDir(const QString &dir);
+
+// The folder of the running program, or the one set by SetExecutableDir.
+QString ExecutableDir();
+// Makes the program behave as if started from dir (tests): the program
+// folder is resolved again, and the default shared folders follow; an
+// empty text restores the running program's own folder.
+void SetExecutableDir(const QString &dir);
 
 // The folders searched for shipped files, first match wins.
 QStringList SharedDirs();

@@ -602,7 +602,8 @@ struct TFreshFolderCase
 {
     const char *Name;
     bool Home;          // BRIVANTO_HOME names it
-    bool WritableExe;   // else the executable's folder, else the data folder
+    bool EarlierExe;    // else the executable's folder, holding an earlier
+                        // installation's data folder; else the data folder
 };
 
 void PrintTo(const TFreshFolderCase &c, std::ostream *out) { *out << c.Name; }
@@ -629,14 +630,14 @@ TEST_P(FreshProgramFolderTest, ListsAndShowsTheShippedEnglish)
         in.Home = Home.filePath("fresh");
     else
         qunsetenv("BRIVANTO_HOME");
-    in.ExecutableDir = c.WritableExe ? Home.filePath("bin") : Home.filePath("missing/bin");
-    QDir().mkpath(Home.filePath("bin"));
+    in.ExecutableDir = Home.filePath("bin");
+    QDir().mkpath(Home.filePath(c.EarlierExe ? "bin/db" : "bin"));
     in.DataHome = Home.filePath("data");
     // Where the build finds the shipped files: here the source tree's lang/.
     in.SharedDirs = {qEnvironmentVariable("BRIVANTO_SOURCE_DIR") + "/"};
     ProgramPaths::SetSharedDirs(in.SharedDirs);
     const QString dir = ProgramPaths::ResolveProgramDir(in);
-    EXPECT_EQ(dir, Home.filePath(c.Home ? "fresh/" : c.WritableExe ? "bin/" : "data/BrivantoPro/"));
+    EXPECT_EQ(dir, Home.filePath(c.Home ? "fresh/" : c.EarlierExe ? "bin/" : "data/BrivantoPro/"));
     QFile fresh(dir + "brivanto.cfg");
     ASSERT_TRUE(fresh.open(QIODevice::WriteOnly) && fresh.write(quiet) == quiet.size());
     fresh.close();

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -52,13 +54,64 @@ TEST_F(ProgramPathsTest, HomeWinsAndIsCreated)
     EXPECT_TRUE(QDir(in.Home).exists());
 }
 
-TEST_F(ProgramPathsTest, WritableExecutableFolderIsTheProgramFolder)
+// The executable's folder is the program folder only when an earlier
+// installation left one there; a folder as the build leaves it (the shipped
+// language files and samples, nothing of the user's) is not one, and gets
+// nothing written into it.
+TEST_F(ProgramPathsTest, TheExecutableFolderServesOnlyWhenItHoldsAnEarlierProgramFolder)
 {
-    ProgramPaths::TInputs in;
-    in.ExecutableDir = Dir("bin");
-    in.DataHome = m_tmp.filePath("data");
-    EXPECT_EQ(ProgramPaths::ResolveProgramDir(in), in.ExecutableDir + "/");
-    EXPECT_FALSE(QDir(in.DataHome).exists());
+    struct Case
+    {
+        const char *Name;
+        const char *Home;     // BRIVANTO_HOME below the temporary folder, or ""
+        const char *DataHome; // XDG_DATA_HOME below the temporary folder, "" for unset, "./..." as it is
+        std::function<void(const QString &exe)> Prepare;
+        const char *Expected; // below the temporary folder
+    };
+    const auto file = [](const char *name) {
+        return [name](const QString &exe) {
+            QFile f(exe + "/" + name);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[Settings]\r\n");
+        };
+    };
+    const auto folder = [](const char *name) { return [name](const QString &exe) { QDir().mkpath(exe + "/" + name); }; };
+    const auto nothing = [](const QString &) {};
+    const Case cases[] = {
+        {"build folder", "", "xdg", folder("Lang"), "xdg/BrivantoPro/"},
+        {"empty folder", "", "xdg", nothing, "xdg/BrivantoPro/"},
+        {"earlier db folder", "", "xdg", folder("db"), "bin/"},
+        {"earlier settings file", "", "xdg", file("brivanto.cfg"), "bin/"},
+        {"a file named db", "", "xdg", file("db"), "xdg/BrivantoPro/"},
+        {"home over an earlier folder", "home", "xdg", folder("db"), "home/"},
+        {"data home unset", "", "", nothing, "user/.local/share/BrivantoPro/"},
+        {"relative data home", "", "./xdg", nothing, "user/.local/share/BrivantoPro/"},
+    };
+    // ~ is a temporary folder too ("user/").
+    const QByteArray savedHome = qgetenv("HOME");
+    qputenv("HOME", Dir("user").toUtf8());
+    for (const Case &c : cases) {
+        QTemporaryDir tmp;
+        ProgramPaths::TInputs in;
+        const QString exe = tmp.filePath("bin");
+        QDir().mkpath(exe);
+        c.Prepare(exe);
+        if (*c.Home)
+            in.Home = tmp.filePath(c.Home);
+        in.ExecutableDir = exe;
+        const QString dataHome = c.DataHome;
+        in.DataHome = dataHome.startsWith("./") || dataHome.isEmpty() ? dataHome : tmp.filePath(dataHome);
+        const QStringList before = QDir(exe).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const QString dir = ProgramPaths::ResolveProgramDir(in);
+        const QString expected = QString(c.Expected).startsWith("user/") ? m_tmp.filePath(c.Expected) : tmp.filePath(c.Expected);
+        EXPECT_EQ(dir, expected) << c.Name;
+        EXPECT_TRUE(QDir(dir).exists()) << c.Name;
+        if (dir != exe + "/") {
+            EXPECT_EQ(QDir(exe).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before) << c.Name;
+        }
+        QDir(m_tmp.filePath("user")).removeRecursively();
+    }
+    qputenv("HOME", savedHome);
 }
 
 // Whichever folder is the program folder, made from nothing, its language
@@ -74,15 +127,16 @@ TEST_F(ProgramPathsTest, EveryKindOfProgramFolderGetsTheShippedLanguages)
     };
     const Case cases[] = {
         {"home", "home", "bin1", "home/"},
-        {"executable folder", "", "bin2", "bin2/"},
-        {"data folder", "", "missing/bin", "data/BrivantoPro/"}, // not writable: not there
+        {"earlier installation", "", "bin2", "bin2/"}, // it holds a data folder
+        {"data folder", "", "bin3", "data/BrivantoPro/"},
     };
     for (const Case &c : cases) {
         ProgramPaths::TInputs in;
         if (*c.Home)
             in.Home = m_tmp.filePath(c.Home);
-        in.ExecutableDir = QString(c.ExecutableDir).startsWith("missing") ? m_tmp.filePath(c.ExecutableDir)
-                                                                         : Dir(c.ExecutableDir);
+        in.ExecutableDir = Dir(c.ExecutableDir);
+        if (QString(c.Expected) == QString(c.ExecutableDir) + "/")
+            Dir(QString(c.ExecutableDir) + "/db");
         in.DataHome = m_tmp.filePath("data");
         in.SharedDirs = {m_tmp.filePath("share/")};
         const QString dir = ProgramPaths::ResolveProgramDir(in);

@@ -407,6 +407,16 @@ TEST_F(SettingsStoreTest, UnusableDataDirectoryIsReportedAndTheDefaultUsed)
     EXPECT_TRUE(m_errors[0].contains(bad));
 }
 
+// Nothing else to offer when the default itself cannot be used: said once,
+// without offering it in its own place.
+TEST_F(SettingsStoreTest, AnUnusableDefaultDataDirectoryIsReportedPlainly)
+{
+    Touch("db");
+    m_form.LoadSettings();
+    EXPECT_EQ(m_form.DataDir(), Home() + "db/");
+    EXPECT_EQ(m_errors, QStringList{"The data directory " + Home() + "db/ cannot be created or written to."});
+}
+
 TEST_F(SettingsStoreTest, LengthWrappersUseTheSettingsInForce)
 {
     m_form.LoadSettings();
