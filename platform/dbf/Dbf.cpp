@@ -1258,9 +1258,11 @@ void TDbaseTable::CutBackTo(qint64 end)
     // on a full disk. What fails here is mended at the next open.
     const int fd = m_File->handle();
     const char mark = EndOfFile;
-    if (::pwrite(fd, &mark, 1, off_t(end)) == 1 && ::ftruncate(fd, off_t(end + 1)) != 0) {
-        // Left longer than counted: the next open cuts it back.
-    }
+    if (::pwrite(fd, &mark, 1, off_t(end)) != 1)
+        return;
+    // A cut that fails leaves the file longer than counted: the next open
+    // cuts it back.
+    [[maybe_unused]] const int cut = ::ftruncate(fd, off_t(end + 1));
 }
 
 void TDbaseTable::CutToCountedRecords()

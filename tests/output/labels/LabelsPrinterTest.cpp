@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 namespace {
 
 constexpr int Mm = 100;
@@ -59,6 +62,32 @@ protected:
         SetPrintDialog(nullptr);
         TFormsFixture::TearDown();
     }
+
+    // The labels tab's printer set-up, where the user picks the printer and
+    // sets what `choose` sets, then confirms; the sheet it lays out, which
+    // must be a landscape sheet for that printer, shown in the preview.
+    std::shared_ptr<TOVPrintout> LandscapeSheetAfterSetUp(const QString &printerName,
+                                                          std::function<void(TPrinterSetupForm &)> choose)
+    {
+        SetPrinterSetupDialog([printerName, choose](TPrinter &printer, QWidget *) {
+            TPrinterSetupForm form(printer);
+            form.PrinterBox->setCurrentIndex(form.PrinterBox->findText(printerName));
+            choose(form);
+            form.Apply();
+            return true;
+        });
+        Form1->SpeedButton4Click();
+        EXPECT_EQ(Form1->ComboBox5->currentText(), "Landscape");
+        const std::shared_ptr<TOVPrintout> sheet = PrintPreviewForm->Printout;
+        if (!sheet) {
+            ADD_FAILURE() << "no sheet";
+            return sheet;
+        }
+        EXPECT_EQ(sheet->PrinterSetup().Name, printerName);
+        EXPECT_EQ(sheet->Orientation(), poLandscape);
+        EXPECT_EQ(Form1->OVLabelPreview->OVPrintout(), sheet);
+        return sheet;
+    }
 };
 
 TEST_F(LabelsPrinterTest, TheSetUpShowsThePrintersOwnOrientationAndTheSheetPrintsSo)
@@ -68,19 +97,8 @@ TEST_F(LabelsPrinterTest, TheSetUpShowsThePrintersOwnOrientationAndTheSheetPrint
     EXPECT_EQ(PrintPreviewForm->Printout->PrinterSetup().Name, "CupsLetter");
 
     // The user picks the printer and leaves what the dialog then shows.
-    SetPrinterSetupDialog([](TPrinter &printer, QWidget *) {
-        TPrinterSetupForm form(printer);
-        form.PrinterBox->setCurrentIndex(form.PrinterBox->findText("Sideways"));
-        form.Apply();
-        return true;
-    });
-    Form1->SpeedButton4Click();
-    EXPECT_EQ(Form1->ComboBox5->currentText(), "Landscape");
-    const std::shared_ptr<TOVPrintout> sheet = PrintPreviewForm->Printout;
+    const std::shared_ptr<TOVPrintout> sheet = LandscapeSheetAfterSetUp("Sideways", [](TPrinterSetupForm &) {});
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->PrinterSetup().Name, "Sideways");
-    EXPECT_EQ(sheet->Orientation(), poLandscape);
-    EXPECT_EQ(Form1->OVLabelPreview->OVPrintout(), sheet);
 
     SetPrintDialog([](const TPrinterSetup &, TPrintRequest &, QWidget *) { return true; });
     QString error;
@@ -101,22 +119,12 @@ TEST_F(LabelsPrinterTest, TheSetUpShowsThePrintersOwnOrientationAndTheSheetPrint
 // its top, 17 at its right and 8 at its bottom.
 TEST_F(LabelsPrinterTest, ALandscapeSheetReachesWhatThePrinterReachesOnThePaperTurned)
 {
-    SetPrinterSetupDialog([](TPrinter &printer, QWidget *) {
-        TPrinterSetupForm form(printer);
-        form.PrinterBox->setCurrentIndex(form.PrinterBox->findText("Uneven"));
+    const std::shared_ptr<TOVPrintout> sheet = LandscapeSheetAfterSetUp("Uneven", [](TPrinterSetupForm &form) {
         form.PaperBox->setCurrentIndex(form.PaperBox->findText(QPageSize::name(QPageSize::Letter)));
         form.OrientationBox->setCurrentIndex(1);
-        form.Apply();
-        return true;
     });
-    Form1->SpeedButton4Click();
-    EXPECT_EQ(Form1->ComboBox5->currentText(), "Landscape");
-    const std::shared_ptr<TOVPrintout> sheet = PrintPreviewForm->Printout;
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->PrinterSetup().Name, "Uneven");
-    EXPECT_EQ(sheet->Orientation(), poLandscape);
     EXPECT_EQ(sheet->Margins(), (TMargins{1100, 400, 1700, 800}));
-    EXPECT_EQ(Form1->OVLabelPreview->OVPrintout(), sheet);
 
     SetPrintDialog([](const TPrinterSetup &, TPrintRequest &, QWidget *) { return true; });
     QString error;
